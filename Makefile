@@ -1,0 +1,35 @@
+# Quick start: `make play` runs the game, `make test` builds and runs every test.
+JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+RELEASE   := build/release
+ASAN      := build/asan
+PLAY_ARGS ?=
+
+.PHONY: play test bench deps build-release build-asan clean
+
+deps:
+	@scripts/install-deps
+
+build-release: deps
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+build-asan: deps
+	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+
+# A window when a display exists, else the same frames headless.
+play: build-release
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  $(RELEASE)/sushi-lane $(PLAY_ARGS); \
+	else \
+	  $(RELEASE)/sushi-lane --headless --autoplay $(PLAY_ARGS); \
+	fi
+
+test: build-asan
+	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: build-release
+	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
+
+clean:
+	rm -rf build

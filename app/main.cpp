@@ -1,0 +1,48 @@
+// sushi-lane: the game. A window when a display exists, else the same frames headless.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "game/app/GameOptions.h"
+#include "runtime/core/Application.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Player.h"
+#include "runtime/platform/DataDirectory.h"
+
+namespace {
+
+const char* kHelp = R"(sushi-lane: a casual 3D sushi-restaurant game.
+
+Usage: sushi-lane [options]
+  --headless          run without a window (no display needed)
+  --frames N          run N frames, then quit (headless default: 600)
+  --seed S            seed of the random generator (default: from the clock)
+  --data-dir D        persistent data directory (default: $XDG_DATA_HOME/sushi-lane)
+  --content-url U     base URL of the content server (default: the baked folder, file://)
+  --autoplay          a bot plays rounds through the input layer
+  --screenshot FILE   write the last frame as a PNG
+  --lang L            language of the texts (en, zh, ja)
+  --screen WxH        screen size in pixels (default 1280x720)
+  --help              this text
+)";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> flags = {"headless", "autoplay", "help"};
+    if (!rt::CommandLine::Parse(argc, argv, flags)) {
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
+    if (rt::CommandLine::Has("help")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    rt::PlayerOptions options;
+    if (!sushi::ReadGameOptions(options)) {
+        std::fputs(kHelp, stderr);
+        return 2;
+    }
+    rt::Player player(options);
+    return player.Run();
+}

@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace rt {
+
+class Engine;
+
+// A window and its event pump, provided by the render module when it is linked in.
+class WindowDriver {
+public:
+    virtual ~WindowDriver() = default;
+    virtual bool Open(int width, int height, const std::string& title) = 0;
+    // Reads input events; false once the window was closed.
+    virtual bool PumpEvents() = 0;
+    virtual void Present() = 0;
+};
+
+using WindowDriverFactory = std::function<std::unique_ptr<WindowDriver>()>;
+void SetWindowDriverFactory(WindowDriverFactory f);
+bool HasWindowDriver();
+
+struct PlayerOptions {
+    bool headless = true;
+    int64_t frames = -1;  // -1: until quit (headless: a bounded default)
+    uint64_t seed = 0;
+    int width = 1280;
+    int height = 720;
+    std::string title = "sushi-lane";
+};
+
+// Boots an engine, loads the first scene and runs frames: exactly 1/60 s each headless, or at
+// the steady clock's pace in a window.
+class Player {
+public:
+    explicit Player(PlayerOptions options);
+    ~Player();
+    // Returns the process exit code.
+    int Run();
+    Engine& engine();
+    // Called after every frame (screenshots, autoplay checks).
+    std::function<void(int64_t frame)> afterFrame;
+
+private:
+    PlayerOptions _options;
+    std::unique_ptr<Engine> _engine;
+};
+
+}  // namespace rt

@@ -1,0 +1,112 @@
+#include "runtime/platform/DataDirectory.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "runtime/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace rt {
+namespace {
+fs::path& Current() {
+    static fs::path p = DataDirectory::Default();
+    return p;
+}
+}  // namespace
+
+fs::path DataDirectory::Default() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return fs::path(xdg) / "sushi-lane";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/sushi-lane";
+    return fs::temp_directory_path() / "sushi-lane";
+}
+
+const fs::path& DataDirectory::Path() { return Current(); }
+void DataDirectory::Set(const fs::path& dir) { Current() = dir; }
+void DataDirectory::ResetToDefault() { Current() = Default(); }
+
+bool DataDirectory::IsSafeRelative(std::string_view relative) {
+    if (relative.empty()) return false;
+    for (char c : relative)
+        if (c == '\0' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    fs::path p{std::string(relative)};
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+std::optional<fs::path> DataDirectory::Join(std::string_view relative) {
+    if (!IsSafeRelative(relative)) {
+        Log::Warning("DataDirectory: refused the file name '{}'", relative);
+        return std::nullopt;
+    }
+    return Current() / fs::path(std::string(relative));
+}
+
+bool DataDirectory::Ensure(std::string_view sub) {
+    fs::path p = Current();
+    if (!sub.empty()) {
+        auto j = Join(sub);
+        if (!j) return false;
+        p = *j;
+    }
+    std::error_code ec;
+    fs::create_directories(p, ec);
+    if (ec) {
+        Log::Error("DataDirectory: cannot create {}: {}", p.string(), ec.message());
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    fs::path tmp = path;
+    tmp += ".tmp" + std::to_string(::getpid());
+    {
+        FILE* f = std::fopen(tmp.c_str(), "wb");
+        if (!f) {
+            Log::Error("WriteFileAtomic: cannot open {}", tmp.string());
+            return false;
+        }
+        bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        ok = std::fflush(f) == 0 && ok;
+        ok = ::fsync(fileno(f)) == 0 && ok;
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok) {
+            Log::Error("WriteFileAtomic: writing {} failed", tmp.string());
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        Log::Error("WriteFileAtomic: cannot rename onto {}: {}", path.string(), ec.message());
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path, size_t maxBytes) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    if (size > maxBytes) {
+        Log::Warning("ReadFile: {} is larger than {} bytes", path.string(), maxBytes);
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string data(size, '\0');
+    in.read(data.data(), static_cast<std::streamsize>(size));
+    if (static_cast<size_t>(in.gcount()) != size) return std::nullopt;
+    return data;
+}
+
+}  // namespace rt
