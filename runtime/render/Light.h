@@ -1,0 +1,27 @@
+#pragma once
+#include "runtime/core/Component.h"
+#include "runtime/core/Fields.h"
+#include "runtime/core/Math.h"
+
+namespace rt {
+
+enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+
+// A light: directional lights shine along their +Z; point lights fade to nothing at `range`.
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    float intensity = 1.0f;
+    float range = 10.0f;
+    int cullingMask = -1;
+
+    static void Describe(Fields<Light>& f) {
+        f.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity)
+            .Field("range", &Light::range).Field("cullingMask", &Light::cullingMask);
+    }
+};
+
+}  // namespace rt
+
+RT_ENUM_NAMES(rt::LightType, {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});

@@ -1,0 +1,65 @@
+#pragma once
+#include <vector>
+
+#include "runtime/core/Math.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Light.h"
+#include "runtime/render/Texture.h"
+#include "runtime/render/UIDrawList.h"
+
+namespace rt {
+
+class Mesh;
+class Material;
+class RenderTexture;
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    Mat4 model{1.0f};
+    int queue = 2000;
+    float viewDepth = 0;  // for sorting transparent draws back to front
+};
+
+struct LightData {
+    LightType type = LightType::Directional;
+    Vec3 position{0};
+    Vec3 direction{0, 0, 1};
+    Color color = Color::White();
+    float intensity = 1;
+    float range = 10;
+};
+
+// What one camera draws: where, how it clears, and the visible draws in order.
+struct CameraPass {
+    Mat4 view{1.0f};
+    Mat4 projection{1.0f};
+    Vec4 pixelRect{0, 0, 0, 0};
+    CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+    Color background = Color::Black();
+    RenderTexture* target = nullptr;  // null: the screen
+    Vec3 cameraPosition{0};
+    std::vector<DrawItem> items;
+    std::vector<LightData> lights;
+    Color ambient{0.35f, 0.35f, 0.4f, 1};
+};
+
+// Where pictures are made: OpenGL, or nothing at all for tests.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    // True when it actually rasterizes.
+    virtual bool draws() const = 0;
+    virtual void BeginFrame(int screenWidth, int screenHeight) = 0;
+    // Draws a camera into its target; a texture target's CPU pixels hold the result afterwards.
+    virtual void RenderCamera(const CameraPass& pass) = 0;
+    virtual void DrawUI(const UIDrawList& list, int screenWidth, int screenHeight) = 0;
+    // The last frame's screen, bottom row first.
+    virtual std::vector<Color32> ReadScreen(int screenWidth, int screenHeight) = 0;
+    virtual void Present() {}
+    virtual void ForgetTexture(int instanceId) { (void)instanceId; }
+};
+
+}  // namespace rt

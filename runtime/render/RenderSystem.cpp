@@ -1,0 +1,235 @@
+#include "runtime/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "runtime/core/Application.h"
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Transform.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/GLBackend.h"
+#include "runtime/render/Light.h"
+#include "runtime/render/Mesh.h"
+#include "runtime/render/NullBackend.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/RenderTexture.h"
+
+namespace rt {
+namespace {
+
+BackendKind g_defaultBackend = BackendKind::Null;
+int g_defaultW = 1280, g_defaultH = 720;
+RenderSystem* g_current = nullptr;
+
+const bool g_reset = Application::AddResetHook([] {
+    g_defaultBackend = BackendKind::Null;
+    g_defaultW = 1280, g_defaultH = 720;
+});
+
+// Pooled textures nobody asked for in this many frames are freed.
+constexpr int kPoolKeepFrames = 15;
+
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        Mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0], planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1], planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2], planes[5] = t[3] - t[2];
+    }
+    bool Sees(const Bounds& b) const {
+        for (const Vec4& p : planes) {
+            Vec3 n(p);
+            float r = glm::dot(glm::abs(n), b.extents);
+            if (glm::dot(n, b.center) + p.w + r < 0) return false;
+        }
+        return true;
+    }
+};
+
+bool LayerIn(int mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1 << layer)) != 0; }
+
+void Forget(int id) {
+    if (g_current) g_current->backend().ForgetTexture(id);
+}
+
+void Install(Engine& engine) {
+    auto& rs = engine.Service<RenderSystem>();
+    engine.AddHook(Phase::Render, [&rs] { rs.RenderFrame(); }, 100);
+    engine.AddHook(Phase::EndOfFrame, [&rs] { rs.TrimPool(); }, 100);
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem() : _screenW(g_defaultW), _screenH(g_defaultH) {
+    if (g_defaultBackend == BackendKind::OffscreenGL && Application::isHeadless()) {
+        auto gl = GLBackend::CreateOffscreen(_screenW, _screenH);
+        if (gl) _backend = std::move(gl);
+        else Log::Warning("Render: no offscreen GL context could be made; drawing nothing");
+    }
+    if (!_backend) _backend = std::make_unique<NullBackend>();
+    g_current = this;
+    Texture::SetGoneListener(&Forget);
+}
+
+RenderSystem::~RenderSystem() {
+    _pool.clear();
+    if (g_current == this) {
+        g_current = nullptr;
+        Texture::SetGoneListener(nullptr);
+    }
+}
+
+void RenderSystem::SetDefaultBackend(BackendKind kind) { g_defaultBackend = kind; }
+BackendKind RenderSystem::DefaultBackend() { return g_defaultBackend; }
+void RenderSystem::SetDefaultScreenSize(int w, int h) { g_defaultW = w, g_defaultH = h; }
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> b) { _backend = b ? std::move(b) : std::make_unique<NullBackend>(); }
+
+void RenderSystem::SetScreenSize(int w, int h) {
+    _screenW = std::max(w, 1);
+    _screenH = std::max(h, 1);
+}
+
+void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
+    std::vector<Frustum> frusta;
+    std::vector<int> masks;
+    for (Camera* c : cams) {
+        frusta.emplace_back(c->projectionMatrix() * c->worldToCameraMatrix());
+        masks.push_back(c->cullingMask);
+    }
+    std::vector<Ref<Renderer>> nowVisible;
+    for (Renderer* r : FindObjectsOfType<Renderer>()) {
+        if (!r->isActiveAndEnabled() || !r->DrawnMesh()) continue;
+        Bounds b = r->bounds();
+        int layer = r->gameObject()->layer();
+        bool seen = false;
+        for (size_t i = 0; i < frusta.size() && !seen; ++i) seen = LayerIn(masks[i], layer) && frusta[i].Sees(b);
+        if (seen) nowVisible.emplace_back(r);
+    }
+    // Leaving first, so a message handler that moves things sees a settled state.
+    for (auto& ref : _visible) {
+        Renderer* r = ref.get();
+        if (!r) continue;
+        bool still = std::any_of(nowVisible.begin(), nowVisible.end(), [&](auto& n) { return n.get() == r; });
+        if (!still) {
+            r->_visible = false;
+            BehaviourMessages::BecameInvisible(r->gameObject());
+        }
+    }
+    for (auto& ref : nowVisible) {
+        Renderer* r = ref.get();
+        if (r && !r->_visible) {
+            r->_visible = true;
+            BehaviourMessages::BecameVisible(r->gameObject());
+        }
+    }
+    _visible = std::move(nowVisible);
+}
+
+CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& renderers) {
+    CameraPass pass;
+    pass.view = cam.worldToCameraMatrix();
+    pass.projection = cam.projectionMatrix();
+    pass.pixelRect = cam.pixelRect();
+    pass.clearFlags = cam.clearFlags;
+    pass.background = cam.backgroundColor;
+    pass.target = cam.targetTexture.get();
+    pass.cameraPosition = cam.transform()->position();
+    pass.ambient = ambientLight;
+    if (!_backend->draws()) return pass;
+
+    Frustum frustum(pass.projection * pass.view);
+    for (Renderer* r : renderers) {
+        if (!LayerIn(cam.cullingMask, r->gameObject()->layer())) continue;
+        const Mesh* mesh = r->DrawnMesh();
+        if (!mesh) continue;
+        Mat4 model = r->transform()->localToWorldMatrix();
+        if (!frustum.Sees(mesh->bounds().Transformed(model))) continue;
+        float depth = (pass.view * model * Vec4(mesh->bounds().center, 1.0f)).z;
+        auto mats = r->sharedMaterials();
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            // Sub-meshes past the material list draw with the last material.
+            const Material* m = mats.empty() ? nullptr : mats[std::min<size_t>(s, mats.size() - 1)];
+            if (!m || mesh->GetTriangles(s).empty()) continue;
+            pass.items.push_back({mesh, s, m, model, m->renderQueue(), depth});
+        }
+    }
+    std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        if (a.queue >= 2500) return a.viewDepth > b.viewDepth;  // far to near for blending
+        return false;
+    });
+    for (Light* l : FindObjectsOfType<Light>()) {
+        if (!l->isActiveAndEnabled()) continue;
+        pass.lights.push_back({l->type, l->transform()->position(), l->transform()->forward(), l->color, l->intensity,
+                               l->range});
+    }
+    return pass;
+}
+
+void RenderSystem::RenderFrame() {
+    ++_frame;
+    auto cams = Camera::allCameras();
+    UpdateVisibility(cams);
+    _backend->BeginFrame(_screenW, _screenH);
+    std::vector<Renderer*> renderers;
+    if (_backend->draws())
+        for (Renderer* r : FindObjectsOfType<Renderer>())
+            if (r->isActiveAndEnabled()) renderers.push_back(r);
+    for (Camera* c : cams) _backend->RenderCamera(BuildPass(*c, renderers));
+    _backend->DrawUI(_ui, _screenW, _screenH);
+    _ui.Clear();
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+    std::vector<Renderer*> renderers;
+    if (_backend->draws())
+        for (Renderer* r : FindObjectsOfType<Renderer>())
+            if (r->isActiveAndEnabled()) renderers.push_back(r);
+    _backend->RenderCamera(BuildPass(cam, renderers));
+}
+
+std::vector<Color32> RenderSystem::ReadScreen() { return _backend->ReadScreen(_screenW, _screenH); }
+
+RenderTexture* RenderSystem::GetTemporary(int w, int h, int depth, int format) {
+    for (auto& t : _pool) {
+        if (!t->_inUse && t->width() == w && t->height() == h && t->depth() == depth &&
+            static_cast<int>(t->format()) == format) {
+            t->_inUse = true;
+            t->Create();
+            return t.get();
+        }
+    }
+    auto t = std::make_unique<RenderTexture>(w, h, depth, static_cast<RenderTextureFormat>(format));
+    t->set_name("TempBuffer " + std::to_string(_pool.size()));
+    t->_temporary = true;
+    t->_inUse = true;
+    t->Create();
+    _pool.push_back(std::move(t));
+    return _pool.back().get();
+}
+
+void RenderSystem::ReleaseTemporary(RenderTexture* rt) {
+    if (!rt) return;
+    auto it = std::find_if(_pool.begin(), _pool.end(), [&](auto& t) { return t.get() == rt; });
+    if (it == _pool.end()) {
+        Log::Warning("RenderTexture.ReleaseTemporary: {} was not handed out by GetTemporary", rt->name());
+        return;
+    }
+    if (!rt->_inUse) {
+        Log::Warning("RenderTexture.ReleaseTemporary: {} was already released", rt->name());
+        return;
+    }
+    rt->_inUse = false;
+    rt->_releasedFrame = _frame;
+    if (RenderTexture::active() == rt) RenderTexture::set_active(nullptr);
+}
+
+void RenderSystem::TrimPool() {
+    std::erase_if(_pool, [&](auto& t) { return !t->_inUse && _frame - t->_releasedFrame > kPoolKeepFrames; });
+}
+
+RT_ENGINE_MODULE("Render", Install);
+
+}  // namespace rt

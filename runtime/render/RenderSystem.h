@@ -1,0 +1,69 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "runtime/core/Engine.h"
+#include "runtime/render/RenderBackend.h"
+#include "runtime/render/UIDrawList.h"
+
+namespace rt {
+
+class Camera;
+class Renderer;
+class RenderTexture;
+
+enum class BackendKind { Null, OffscreenGL };
+
+// Per-engine rendering state: the back end, the screen size, the pool of temporary render
+// textures, visibility, and the frame's draw (cameras in depth order, then the interface).
+class RenderSystem : public EngineService {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    static RenderSystem& Get() { return Engine::Current().Service<RenderSystem>(); }
+
+    // What a new engine starts with. OffscreenGL falls back to Null (with a warning) when no GL
+    // context can be made. Reset between tests.
+    static void SetDefaultBackend(BackendKind kind);
+    static BackendKind DefaultBackend();
+    static void SetDefaultScreenSize(int width, int height);
+
+    RenderBackend& backend() { return *_backend; }
+    void SetBackend(std::unique_ptr<RenderBackend> b);
+
+    int screenWidth() const { return _screenW; }
+    int screenHeight() const { return _screenH; }
+    void SetScreenSize(int w, int h);
+
+    Color ambientLight{0.35f, 0.35f, 0.40f, 1.0f};
+
+    // The interface to draw over this frame's 3D view.
+    UIDrawList& uiDrawList() { return _ui; }
+
+    // The frame's draw (the engine's render phase calls it).
+    void RenderFrame();
+    void RenderCamera(Camera& cam);
+    std::vector<Color32> ReadScreen();
+
+    RenderTexture* GetTemporary(int w, int h, int depth, int format);
+    void ReleaseTemporary(RenderTexture* rt);
+    // Frees pooled textures not asked for in a while.
+    void TrimPool();
+    size_t pooledCount() const { return _pool.size(); }
+
+    int frame() const { return _frame; }
+
+private:
+    void UpdateVisibility(const std::vector<Camera*>& cams);
+    CameraPass BuildPass(Camera& cam, const std::vector<Renderer*>& renderers);
+
+    std::unique_ptr<RenderBackend> _backend;
+    int _screenW = 1280, _screenH = 720;
+    UIDrawList _ui;
+    std::vector<std::unique_ptr<RenderTexture>> _pool;
+    std::vector<Ref<Renderer>> _visible;
+    int _frame = 0;
+};
+
+}  // namespace rt

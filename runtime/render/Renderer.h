@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "runtime/core/Component.h"
+#include "runtime/core/Ref.h"
+#include "runtime/render/Bounds.h"
+#include "runtime/render/Material.h"
+
+namespace rt {
+
+class Mesh;
+
+// Something drawn with materials, one per sub-mesh. `material()` gives this renderer its own copy
+// (named "<name> (Instance)") the first time it is asked; `sharedMaterial()` is the asset itself,
+// or that copy once made.
+class Renderer : public Component {
+public:
+    std::vector<Ref<Material>> sharedMaterialList;  // serialized as "sharedMaterials"
+    int sortingOrder = 0;
+
+    static void Describe(Fields<Renderer>& f) {
+        f.Field("sharedMaterials", &Renderer::sharedMaterialList).Field("sortingOrder", &Renderer::sortingOrder);
+    }
+
+    Material* sharedMaterial() const;
+    void set_sharedMaterial(Material* m);
+    std::vector<Material*> sharedMaterials() const;
+    void set_sharedMaterials(const std::vector<Material*>& m);
+
+    // This renderer's own copy of the first material (made on first use; null without one).
+    Material* material();
+    void set_material(Material* m) { set_sharedMaterial(m); }
+    std::vector<Material*> materials();
+
+    // World-space box around what is drawn.
+    Bounds bounds() const;
+    // True while some camera sees it (updated each frame in the render phase).
+    bool isVisible() const { return _visible; }
+
+    // The mesh drawn this frame, in this renderer's local space; null draws nothing.
+    virtual const Mesh* DrawnMesh() = 0;
+    virtual Bounds localBounds() const = 0;
+
+protected:
+    friend class RenderSystem;
+    Material* Instance(size_t slot);
+
+    std::vector<std::unique_ptr<Material>> _instances;
+    bool _visible = false;
+};
+
+}  // namespace rt

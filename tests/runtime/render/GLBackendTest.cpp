@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Transform.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/GLBackend.h"
+#include "runtime/render/Light.h"
+#include "runtime/render/MeshFilter.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/render/Primitives.h"
+#include "runtime/render/RenderSystem.h"
+#include "runtime/render/Texture2D.h"
+#include "tests/support/World.h"
+
+namespace rt {
+namespace {
+
+// One real picture through OpenGL in SDL's offscreen driver; skipped where no context can be made.
+TEST(GLBackend, RendersACameraIntoATextureAndReadsItBack) {
+    testing::World world;
+    auto gl = GLBackend::CreateOffscreen(64, 64);
+    if (!gl) GTEST_SKIP() << "no OpenGL context on this machine";
+    auto& rs = RenderSystem::Get();
+    rs.SetScreenSize(64, 64);
+    rs.SetBackend(std::move(gl));
+
+    auto quad = Primitives::Box({1, 1, 1});
+    Texture2D stripes(2, 1);
+    stripes.set_filterMode(FilterMode::Point);
+    stripes.SetPixel(0, 0, {1, 1, 0, 1});
+    stripes.SetPixel(1, 0, {0, 1, 1, 1});
+    stripes.Apply();
+    Material unlit("Unlit/Texture");
+    unlit.set_mainTexture(&stripes);
+    unlit.set_color({1, 0.5f, 1, 1});
+    auto* box = GameObject::Create("Box");
+    box->transform()->set_position({0, 0, 3});
+    box->AddComponent<MeshFilter>()->set_sharedMesh(quad.get());
+    box->AddComponent<MeshRenderer>()->set_sharedMaterial(&unlit);
+
+    RenderTexture target(32, 32);
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 1, 1};
+    cam->targetTexture = &target;
+
+    world.Step();
+    ASSERT_TRUE(target.IsCreated());
+    EXPECT_EQ(target.Texel(0, 0), (Color32{0, 0, 255, 255})) << "the corner is background";
+    // The box's near face: the left half of the picture shows the yellow texel, tinted.
+    EXPECT_EQ(target.Texel(13, 16), (Color32{255, 128, 0, 255}));
+    EXPECT_EQ(target.Texel(18, 16), (Color32{0, 128, 255, 255}));
+
+    // A changed texture is uploaded again.
+    stripes.SetPixel(0, 0, {0, 0, 0, 1});
+    stripes.Apply();
+    cam->Render();
+    EXPECT_EQ(target.Texel(13, 16), (Color32{0, 0, 0, 255}));
+
+    // A lit material is darker facing away from the light than towards it.
+    Material lit("Standard");
+    box->GetComponent<MeshRenderer>()->set_sharedMaterial(&lit);
+    rs.ambientLight = Color::Black();
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->set_forward({0, 0, -1});  // shining towards the camera: on the box's back
+    sun->AddComponent<Light>();
+    cam->Render();
+    int dark = target.Texel(16, 16).r;
+    sun->transform()->set_forward({0, 0, 1});  // from behind the camera onto the near face
+    cam->Render();
+    EXPECT_LT(dark, 10);
+    EXPECT_GT(target.Texel(16, 16).r, 200);
+
+    // The screen: nothing drew to it but its clear.
+    cam->targetTexture = nullptr;
+    world.Step();
+    auto screen = rs.ReadScreen();
+    ASSERT_EQ(screen.size(), 64u * 64u);
+    EXPECT_EQ(screen[0], (Color32{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace rt

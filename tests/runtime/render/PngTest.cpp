@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <stb/stb_image_write.h>
+
+#include "runtime/render/ImageConversion.h"
+#include "runtime/render/Texture2D.h"
+#include "tests/support/World.h"
+
+namespace rt {
+namespace {
+
+Texture2D Gradient(int w, int h) {
+    Texture2D t(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            t.mutablePixels()[static_cast<size_t>(y) * w + x] = {uint8_t(x * 7), uint8_t(y * 11), uint8_t(x ^ y), uint8_t(255 - x)};
+    t.Apply();
+    return t;
+}
+
+void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    b[at] = uint8_t(v >> 24), b[at + 1] = uint8_t(v >> 16), b[at + 2] = uint8_t(v >> 8), b[at + 3] = uint8_t(v);
+}
+
+// Rewrites the header's CRC after a change, so that only the change itself is judged.
+void FixHeaderCrc(std::vector<uint8_t>& b) {
+    uLong crc = crc32(0L, b.data() + 12, 17);
+    PutBe32(b, 29, static_cast<uint32_t>(crc));
+}
+
+TEST(ImageConversion, RoundTripKeepsEveryPixelAndTheOrientation) {
+    testing::World world;
+    Texture2D src = Gradient(37, 23);
+    auto png = ImageConversion::EncodeToPNG(src);
+    ASSERT_GT(png.size(), 33u);
+    Texture2D back(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(back, png));
+    EXPECT_EQ(back.width(), 37);
+    EXPECT_EQ(back.height(), 23);
+    EXPECT_EQ(back.pixels(), src.pixels());
+
+    // Another encoder's file reads the same; its first row is the top of the picture.
+    std::vector<uint8_t> rgba(37 * 23 * 4);
+    for (int y = 0; y < 23; ++y)
+        std::memcpy(&rgba[static_cast<size_t>(y) * 37 * 4], &src.pixels()[static_cast<size_t>(22 - y) * 37], 37 * 4);
+    std::vector<uint8_t> other;
+    auto sink = [](void* ctx, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(ctx);
+        out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    };
+    ASSERT_TRUE(stbi_write_png_to_func(sink, &other, 37, 23, 4, rgba.data(), 37 * 4));
+    Texture2D fromOther(1, 1);
+    EXPECT_TRUE(ImageConversion::LoadImage(fromOther, other));
+    EXPECT_EQ(fromOther.pixels(), src.pixels());
+}
+
+TEST(ImageConversion, RefusesBadFilesAndKeepsThePixels) {
+    testing::World world;
+    const auto good = ImageConversion::EncodeToPNG(Gradient(16, 16));
+    auto with = [&](auto change) {
+        auto b = good;
+        change(b);
+        return b;
+    };
+    struct Case { const char* what; std::vector<uint8_t> bytes; };
+    const Case cases[] = {
+        {"empty", {}},
+        {"not a PNG", std::vector<uint8_t>(64, 'x')},
+        {"signature only", std::vector<uint8_t>(good.begin(), good.begin() + 8)},
+        {"cut inside the header", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+        {"cut inside the image data", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2)},
+        {"no end chunk", std::vector<uint8_t>(good.begin(), good.end() - 12)},
+        {"bad signature byte", with([](auto& b) { b[1] = 'Q'; })},
+        {"header of the wrong length", with([](auto& b) { PutBe32(b, 8, 12); })},
+        {"zero width", with([](auto& b) { PutBe32(b, 16, 0); FixHeaderCrc(b); })},
+        {"huge width", with([](auto& b) { PutBe32(b, 16, 9000); FixHeaderCrc(b); })},
+        {"huge height", with([](auto& b) { PutBe32(b, 20, 0x7fffffff); FixHeaderCrc(b); })},
+        {"width larger than the data", with([](auto& b) { PutBe32(b, 16, 4096); FixHeaderCrc(b); })},
+        {"unknown colour type", with([](auto& b) { b[25] = 5; FixHeaderCrc(b); })},
+        {"header checksum wrong", with([](auto& b) { b[29] ^= 0xff; })},
+        {"image data corrupted", with([](auto& b) { b[45] ^= 0x55; })},
+        {"chunk length past the end", with([](auto& b) { PutBe32(b, 33, 0x7ffffff0); })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Texture2D t(3, 2);
+        t.SetPixel(0, 0, {1, 0, 0, 1});
+        world.log().Clear();
+        EXPECT_FALSE(ImageConversion::LoadImage(t, c.bytes));
+        EXPECT_EQ(t.width(), 3);
+        EXPECT_EQ(t.height(), 2);
+        EXPECT_EQ(t.GetPixel(0, 0), (Color{1, 0, 0, 1}));
+        EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "LoadImage: refused"));
+    }
+}
+
+TEST(ImageConversion, ReadsTheSizeFromTheHeader) {
+    auto png = ImageConversion::EncodeToPNG(Gradient(5, 9));
+    ImageConversion::Info info;
+    ASSERT_TRUE(ImageConversion::ReadPNGInfo(png, info));
+    EXPECT_EQ(info.width, 5);
+    EXPECT_EQ(info.height, 9);
+}
+
+TEST(ImageConversion, LoadingCanMakeTheTextureUnreadable) {
+    testing::World world;
+    auto png = ImageConversion::EncodeToPNG(Gradient(4, 4));
+    Texture2D t(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(t, png, true));
+    EXPECT_FALSE(t.isReadable());
+    EXPECT_TRUE(ImageConversion::EncodeToPNG(t).empty());
+}
+
+}  // namespace
+}  // namespace rt
