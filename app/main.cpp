@@ -8,6 +8,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Player.h"
 #include "runtime/platform/DataDirectory.h"
+#include "runtime/render/ScreenCapture.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ Usage: sushi-lane [options]
   --data-dir D        persistent data directory (default: $XDG_DATA_HOME/sushi-lane)
   --content-url U     base URL of the content server (default: the baked folder, file://)
   --autoplay          a bot plays rounds through the input layer
-  --screenshot FILE   write the last frame as a PNG
+  --screenshot FILE   write the last frame as a PNG (runs 30 frames unless --frames is given)
   --lang L            language of the texts (en, zh, ja)
   --screen WxH        screen size in pixels (default 1280x720)
   --help              this text
@@ -44,5 +45,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     rt::Player player(options);
-    return player.Run();
+    int code = player.Run();
+    if (auto shot = rt::CommandLine::Get("screenshot")) {
+        if (!rt::ScreenCapture::CaptureScreenshot(*shot) && code == 0) code = 1;
+    }
+    return code;
 }

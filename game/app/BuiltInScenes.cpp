@@ -1,5 +1,7 @@
 // The scenes built into the app, by build index. Until their own content lands they are
-// placeholders that hold only a root object named after the scene.
+// placeholders that hold only a root object named after the scene; the first one shows a small
+// lit counter so that a window or a screenshot has something to look at.
+#include "game/app/ShowcaseScene.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/scene/SceneManager.h"
@@ -16,7 +18,7 @@ rt::SceneBuilder Placeholder(const char* root) {
 
 void RegisterBuiltInScenes(rt::Engine& engine) {
     auto& scenes = engine.Scenes();
-    scenes.RegisterBuiltIn(0, "Splash", Placeholder("Splash"));
+    scenes.RegisterBuiltIn(0, "Splash", [](rt::Scene& scene) { return BuildShowcaseScene(scene, "Splash"); });
     scenes.RegisterBuiltIn(1, "Start", Placeholder("Start"));
     scenes.RegisterBuiltIn(2, "Loading", Placeholder("Loading"));
     scenes.RegisterBuiltIn(3, "ConfirmDialog", Placeholder("ConfirmDialog"));

@@ -8,6 +8,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/DataDirectory.h"
+#include "runtime/render/RenderSystem.h"
 
 namespace sushi {
 namespace {
@@ -59,6 +60,16 @@ bool ReadGameOptions(rt::PlayerOptions& options) {
         }
         rt::DataDirectory::Set(*v);
     }
+    if (auto v = CommandLine::Get("screenshot")) {
+        if (v->empty()) {
+            rt::Log::Error("--screenshot needs a file name");
+            return false;
+        }
+        // The picture is real even without a window: GL in SDL's offscreen driver.
+        rt::RenderSystem::SetDefaultBackend(rt::BackendKind::OffscreenGL);
+        if (!CommandLine::Has("frames")) options.frames = 30;
+    }
+    rt::RenderSystem::SetDefaultScreenSize(options.width, options.height);
     if (!rt::DataDirectory::Ensure()) return false;
     return true;
 }
