@@ -686,6 +686,11 @@ void GLBackend::Present() {
     SDL_GL_SwapWindow(I.window);
 }
 
+void GLBackend::Finish() {
+    SDL_GL_MakeCurrent(_impl->window, _impl->context);
+    _impl->gl.Finish();
+}
+
 void GLBackend::ForgetTexture(int id) {
     auto it = _impl->textures.find(id);
     if (it == _impl->textures.end()) return;

@@ -32,6 +32,7 @@ public:
     void DrawUI(const UIDrawList& list, int screenWidth, int screenHeight) override;
     std::vector<Color32> ReadScreen(int screenWidth, int screenHeight) override;
     void Present() override;
+    void Finish() override;
     void ForgetTexture(int instanceId) override;
 
     std::string rendererName() const;

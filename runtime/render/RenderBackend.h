@@ -59,6 +59,8 @@ public:
     // The last frame's screen, bottom row first.
     virtual std::vector<Color32> ReadScreen(int screenWidth, int screenHeight) = 0;
     virtual void Present() {}
+    // Waits until every draw issued so far is done (benchmarks, captures).
+    virtual void Finish() {}
     virtual void ForgetTexture(int instanceId) { (void)instanceId; }
 };
 
