@@ -309,6 +309,24 @@ TEST_F(PlayerPrefsTest, AFailedSaveKeepsTheValuesForTheNextSave) {
     EXPECT_FALSE(PlayerPrefs::HasKey("before"));
 }
 
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeOpenedKeepsValuesInMemoryUntilItCan) {
+    // The data directory's place is taken by a file: nothing can be created there.
+    fs::path blocked = dir / "blocked";
+    WriteBytes(blocked, "a file");
+    rt::DataDirectory::Set(blocked);
+    PlayerPrefs::SetInt("kept", 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 8);
+    world.log().Clear();
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_GE(world.log().Count(rt::LogLevel::Error), 1);
+    EXPECT_EQ(ReadBytes(blocked), "a file");
+
+    fs::remove(blocked);
+    EXPECT_TRUE(PlayerPrefs::Save());
+    Relaunch(blocked);
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 8);
+}
+
 TEST_F(PlayerPrefsTest, EachDataDirectoryHasItsOwnStore) {
     fs::path a = dir / "a", b = dir / "b";
     rt::DataDirectory::Set(a);
