@@ -1,4 +1,5 @@
 #pragma once
+<<<<<<< HEAD
 #include <optional>
 #include <string>
 
@@ -36,6 +37,22 @@ private:
     sushi::Collection _collection;
     sushi::Pack _pack;
     sushi::Theme _theme;
+=======
+#include "game/app/Singleton.h"
+
+namespace sushi {
+
+// Holds the master data tables that ship inside the app.
+class ScriptableAssetManager : public Singleton<ScriptableAssetManager> {
+public:
+    ScriptableAssetManager() { set_name("ScriptableAssetManager"); }
+
+    // Loads the five built-in tables ("Character", "Neta", "Collection", "Pack", "Theme").
+    void InitLoad();
+    bool loaded() const { return _loaded; }
+
+private:
+>>>>>>> gameapp
     bool _loaded = false;
 };
 
