@@ -1,6 +1,5 @@
 #include "game/data/ScriptableAssetManager.h"
 
-<<<<<<< HEAD
 #include <filesystem>
 
 #include "game/data/MasterTableParser.h"
@@ -73,15 +72,6 @@ void ScriptableAssetManager::CheckTables() {
         rt::Log::Error("ScriptableAssetManager: {}", error);
         _collection = sushi::Collection{};
     }
-=======
-#include "runtime/core/Log.h"
-
-namespace sushi {
-
-void ScriptableAssetManager::InitLoad() {
-    // The tables themselves arrive with the master data; until then there is nothing to read.
-    rt::Log::Debug("ScriptableAssetManager: InitLoad (Character, Neta, Collection, Pack, Theme)");
->>>>>>> gameapp
     _loaded = true;
 }
 

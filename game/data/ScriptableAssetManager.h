@@ -1,5 +1,4 @@
 #pragma once
-<<<<<<< HEAD
 #include <optional>
 #include <string>
 
@@ -13,8 +12,10 @@ class ScriptableAssetManager : public Singleton<ScriptableAssetManager> {
 public:
     // Loads Character, Neta, Collection, Pack and Theme. A table that is missing or malformed is
     // left empty with an error line naming the file and line; the game starts regardless.
+    ScriptableAssetManager() { set_name("ScriptableAssetManager"); }
+
     void InitLoad();
-    bool IsLoaded() const { return _loaded; }
+    bool loaded() const { return _loaded; }
 
     const sushi::Character& Character() const { return _character; }
     const sushi::Neta& Neta() const { return _neta; }
@@ -37,22 +38,6 @@ private:
     sushi::Collection _collection;
     sushi::Pack _pack;
     sushi::Theme _theme;
-=======
-#include "game/app/Singleton.h"
-
-namespace sushi {
-
-// Holds the master data tables that ship inside the app.
-class ScriptableAssetManager : public Singleton<ScriptableAssetManager> {
-public:
-    ScriptableAssetManager() { set_name("ScriptableAssetManager"); }
-
-    // Loads the five built-in tables ("Character", "Neta", "Collection", "Pack", "Theme").
-    void InitLoad();
-    bool loaded() const { return _loaded; }
-
-private:
->>>>>>> gameapp
     bool _loaded = false;
 };
 

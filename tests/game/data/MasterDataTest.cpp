@@ -3,6 +3,8 @@
 #include <set>
 
 #include "game/data/MasterTableParser.h"
+#include "runtime/core/Application.h"
+#include "runtime/platform/DataDirectory.h"
 #include "game/data/ScriptableAssetManager.h"
 #include "game/data/SushiConfig.h"
 #include "game/data/SushiPackManager.h"
