@@ -542,8 +542,9 @@ void PhysicsWorld::AttachJoint(FixedJoint* j) {
         Log::Warning("FixedJoint on {}: connected to its own body", j->gameObject()->name());
         return;
     }
-    const btTransform& wa = a->_rb->getWorldTransform();
-    btTransform frameA = btTransform::getIdentity();
+    // The anchor is the object's origin, in the body's centre-of-mass frame.
+    const btTransform frameA(btQuaternion::getIdentity(), bt::To(-a->_comOffset));
+    const btTransform wa = a->_rb->getWorldTransform() * frameA;
     if (b) {
         btTransform frameB = b->_rb->getWorldTransform().inverse() * wa;
         j->_constraint = std::make_unique<btFixedConstraint>(*a->_rb, *b->_rb, frameA, frameB);
@@ -561,12 +562,15 @@ void PhysicsWorld::AttachJoint(FixedJoint* j) {
 }
 
 void PhysicsWorld::CheckJoints() {
-    const float dt = Time::fixedDeltaTime();
-    (void)dt;
     for (FixedJoint* j : std::vector<FixedJoint*>(_joints)) {
         if (!j->_constraint) continue;
-        j->_lastForce = j->_feedback->m_appliedForceBodyA.length();
-        j->_lastTorque = j->_feedback->m_appliedTorqueBodyA.length();
+        // Bullet reports the torque about the centre of mass; the joint carries it about its anchor.
+        const btVector3 f = j->_feedback->m_appliedForceBodyA;
+        const btRigidBody* rb = j->_bodyA->_rb.get();
+        const btVector3 anchor = rb->getWorldTransform() * bt::To(-j->_bodyA->_comOffset);
+        const btVector3 torque = j->_feedback->m_appliedTorqueBodyA + (rb->getCenterOfMassPosition() - anchor).cross(f);
+        j->_lastForce = f.length();
+        j->_lastTorque = torque.length();
         if (j->_lastForce > j->_breakForce || j->_lastTorque > j->_breakTorque) {
             DetachJoint(j);
             j->_broken = true;
@@ -617,6 +621,11 @@ void PhysicsWorld::Sync() {
     }
     SyncPoses();
     _syncing = false;
+    // Reparenting found while syncing poses is built now rather than a step late.
+    if (!_dirtyColliders.empty() || !_dirtyBodies.empty()) {
+        if (++_resyncDepth < 2) Sync();
+        --_resyncDepth;
+    }
 }
 
 void PhysicsWorld::UpdateBodyPose(Rigidbody* b) {
@@ -640,6 +649,10 @@ void PhysicsWorld::SyncPoses() {
             Transform* ct = c->transform();
             if (ct->version() == c->_syncedVersion) continue;
             c->_syncedVersion = ct->version();
+            if (OwnerBody(c) != b) {  // moved to another parent
+                reshaped = true;
+                continue;
+            }
             Transform* T = b->transform();
             Quat inv = glm::inverse(T->rotation());
             Vec3 relPos = inv * (ct->TransformPoint(c->shapeCenter()) - T->position());
@@ -660,6 +673,10 @@ void PhysicsWorld::SyncPoses() {
         if (!c->_object) continue;
         Transform* t = c->transform();
         if (t->version() == c->_syncedVersion) continue;
+        if (OwnerBody(c) != c->_body) {  // moved under or away from a body
+            MarkDirty(c);
+            continue;
+        }
         if (glm::length(AbsScale(t) - c->_builtScale) > 1e-6f) {
             RebuildStandalone(c);
             continue;

@@ -143,6 +143,7 @@ private:
     std::vector<int> _hooks;
     int _steps = 0;
     bool _syncing = false;
+    int _resyncDepth = 0;
 };
 
 }  // namespace rt
