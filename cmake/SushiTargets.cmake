@@ -25,7 +25,7 @@ function(sushi_test)
   add_executable(${T_NAME} ${_src})
   target_compile_options(${T_NAME} PRIVATE ${SUSHI_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${T_NAME} PRIVATE sushi_test_support GTest::gmock GTest::gtest)
+  target_link_libraries(${T_NAME} PRIVATE sushi_test_main sushi_test_support GTest::gmock GTest::gtest)
   sushi_link_whole(${T_NAME} ${T_LIBS})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT 600
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
