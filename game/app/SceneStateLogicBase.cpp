@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "game/app/Analytics.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
+#include "runtime/platform/Analytics.h"
 #include "runtime/scene/SceneManager.h"
 
 namespace sushi {
@@ -199,7 +199,7 @@ void SceneStateLogicBase::OnLoadingAssetBundleSceneFinished(ST requested, bool i
 }
 
 void SceneStateLogicBase::OnSceneLoaded(rt::Scene& scene, rt::LoadSceneMode mode) {
-    Analytics::CustomEvent("OnSceneLoaded", {{"scene_name", scene.name()}});
+    rt::Analytics::CustomEvent("OnSceneLoaded", {{"scene_name", scene.name()}});
     const ST type = SceneTypeOf(scene);
     rt::Log::Debug("{}.OnSceneLoaded: scene={} (index={}), name={}, mode={}", "SceneStateLogic", EnumName(type),
                    scene.buildIndex(), scene.name(), rt::ToString(mode));

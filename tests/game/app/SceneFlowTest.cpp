@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/app/Analytics.h"
+#include "runtime/platform/Analytics.h"
 #include "game/app/AnalyticsLogger.h"
 #include "runtime/core/Application.h"
 #include "tests/game/app/SceneFlowHarness.h"
@@ -295,8 +295,8 @@ TEST(SceneFlow, SubSceneMarkers) {
 TEST(SceneFlow, LoadsAreReportedToAnalytics) {
     rt::testing::World world;
     std::vector<std::string> loaded;
-    Analytics::SetSink([&](const std::string& name, const Analytics::Fields& f) {
-        if (name == "OnSceneLoaded") loaded.push_back(f.at("scene_name"));
+    rt::Analytics::AddListener([&](const nlohmann::json& e) {
+        if (e["event"] == "OnSceneLoaded") loaded.push_back(e["scene_name"]);
     });
     SceneFlow flow(world);
     flow.Request(API::GoToNextScene);
@@ -309,8 +309,8 @@ TEST(SceneFlow, LoadsAreReportedToAnalytics) {
 TEST(AnalyticsLogger, ReportsTheSubSceneOrTheSceneThePlayerLeftFrom) {
     rt::testing::World world;
     std::vector<std::string> reported;
-    Analytics::SetSink([&](const std::string& name, const Analytics::Fields& f) {
-        if (name == "OnApplicationPause") reported.push_back(f.at("scene_name"));
+    rt::Analytics::AddListener([&](const nlohmann::json& e) {
+        if (e["event"] == "OnApplicationPause") reported.push_back(e["scene_name"]);
     });
     SceneFlow flow(world);
     auto pause = [] {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/app/Analytics.h"
 #include "game/app/AnalyticsLogger.h"
 #include "game/app/AppConfig.h"
 #include "game/app/LocalizeManager.h"
@@ -9,6 +8,7 @@
 #include "game/data/ScriptableAssetManager.h"
 #include "game/platform_client/Tavrel.h"
 #include "runtime/core/Application.h"
+#include "runtime/platform/Analytics.h"
 #include "runtime/scene/SceneManager.h"
 #include "tests/support/World.h"
 
@@ -49,9 +49,9 @@ TEST(RuntimeInitializer, ThePlatformClientRunsInProductionModeInAReleaseBuild) {
 
 TEST(AnalyticsLogger, LivesThroughSceneLoadsAndReportsPausesOnly) {
     rt::testing::World world;
-    std::vector<std::pair<std::string, Analytics::Fields>> sent;
-    Analytics::SetSink([&](const std::string& name, const Analytics::Fields& f) {
-        if (name != "OnSceneLoaded") sent.emplace_back(name, f);
+    std::vector<nlohmann::json> sent;
+    rt::Analytics::AddListener([&](const nlohmann::json& e) {
+        if (e["event"] != "OnSceneLoaded") sent.push_back(e);
     });
     world.Boot();
     world.Step();
@@ -64,9 +64,9 @@ TEST(AnalyticsLogger, LivesThroughSceneLoadsAndReportsPausesOnly) {
     rt::Application::SetPaused(true);
     rt::Application::SetPaused(false);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].first, "OnApplicationPause");
-    ASSERT_EQ(sent[0].second.size(), 1u);
-    EXPECT_EQ(sent[0].second.count("scene_name"), 1u);
+    EXPECT_EQ(sent[0]["event"], "OnApplicationPause");
+    EXPECT_TRUE(sent[0].contains("scene_name"));
+    EXPECT_EQ(sent[0].size(), 3u);  // event, time, scene_name
 }
 
 }  // namespace
