@@ -3,43 +3,12 @@
 #include "game/app/EventManager.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
-
-#if __has_include("runtime/platform/PlayerPrefs.h")
 #include "runtime/platform/PlayerPrefs.h"
-#define SUSHI_HAS_PLAYER_PREFS 1
-#else
-#include "runtime/core/Application.h"
-#endif
 
 namespace sushi {
 
 using ST = AppConst::SceneType;
 using CT = AppConst::CharacterType;
-
-namespace {
-
-#ifdef SUSHI_HAS_PLAYER_PREFS
-int ReadPrefInt(const std::string& key) { return rt::PlayerPrefs::GetInt(key, 0); }
-void WritePrefInt(const std::string& key, int value) {
-    rt::PlayerPrefs::SetInt(key, value);
-    rt::PlayerPrefs::Save();
-}
-#else
-// Until the preference store is linked in, the flag lives for the run only.
-std::map<std::string, int>& Prefs() {
-    static std::map<std::string, int> m;
-    return m;
-}
-const bool g_resetPrefs = rt::Application::AddResetHook([] { Prefs().clear(); });
-int ReadPrefInt(const std::string& key) {
-    (void)g_resetPrefs;
-    auto it = Prefs().find(key);
-    return it == Prefs().end() ? 0 : it->second;
-}
-void WritePrefInt(const std::string& key, int value) { Prefs()[key] = value; }
-#endif
-
-}  // namespace
 
 const char* ToString(StateManager::SceneManagementAPI api) {
     switch (api) {
@@ -138,10 +107,13 @@ void StateManager::ReplaceNextCustomer(CT customer) {
     if (next < _customerList.size()) _customerList[next] = customer;
 }
 
-void StateManager::SetCustomerFirstRoundEnd() { WritePrefInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 1); }
+void StateManager::SetCustomerFirstRoundEnd() {
+    rt::PlayerPrefs::SetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 1);
+    rt::PlayerPrefs::Save();
+}
 
 bool StateManager::IsCustomerFirstRoundEnded() const {
-    return ReadPrefInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END) == 1;
+    return rt::PlayerPrefs::GetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 0) == 1;
 }
 
 }  // namespace sushi

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "runtime/platform/Analytics.h"
+#include "runtime/platform/PlayerPrefs.h"
 #include "game/app/AnalyticsLogger.h"
 #include "runtime/core/Application.h"
 #include "tests/game/app/SceneFlowHarness.h"
@@ -415,8 +416,11 @@ TEST(CustomerRotation, TheFirstRoundEndIsRemembered) {
     rt::testing::World world;
     auto* state = StateManager::Instance();
     EXPECT_FALSE(state->IsCustomerFirstRoundEnded());
+    rt::PlayerPrefs::SetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 2);
+    EXPECT_FALSE(state->IsCustomerFirstRoundEnded());
     state->SetCustomerFirstRoundEnd();
     EXPECT_TRUE(state->IsCustomerFirstRoundEnded());
+    EXPECT_EQ(rt::PlayerPrefs::GetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END), 1);
 }
 
 }  // namespace
