@@ -31,7 +31,8 @@ TEST(RuntimeInitializer, CreatesTheServicesInOrderBeforeTheFirstScene) {
     EXPECT_TRUE(AppConfig::HasInstance());
     EXPECT_TRUE(StateManager::HasInstance());
     EXPECT_TRUE(ScriptableAssetManager::Instance()->loaded());
-    EXPECT_TRUE(LocalizeManager::Instance()->loaded());
+    EXPECT_TRUE(LocalizeManager::Instance()->isInitialized());
+    EXPECT_FALSE(LocalizeManager::Instance()->localizedMap().empty());
     EXPECT_TRUE(Tavrel::IsInitialized());
     EXPECT_EQ(Tavrel::AppId(), "218");
     EXPECT_EQ(Tavrel::CurrentMode(), rt::Application::isDebugBuild() ? Tavrel::Mode::Dev : Tavrel::Mode::Production);
