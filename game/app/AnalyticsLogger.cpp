@@ -1,7 +1,7 @@
 #include "game/app/AnalyticsLogger.h"
 
-#include "runtime/platform/Analytics.h"
 #include "game/app/StateManager.h"
+#include "runtime/platform/Analytics.h"
 
 namespace sushi {
 

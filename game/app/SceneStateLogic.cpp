@@ -95,7 +95,9 @@ bool SceneStateLogic::ValidatePushSubScene(ST parent, ST sub) {
 bool SceneStateLogic::ValidatePopSubScene(ST, ST) { return false; }
 
 void SceneStateLogic::OnTransitionStarted(ST from, ST to) {
-    auto opensKitchen = [](ST s) { return IsOneOf(s, {ST::NigiriAquariumScene, ST::GunkanKitchenScene, ST::MakiKitchenScene}); };
+    auto opensKitchen = [](ST s) {
+        return IsOneOf(s, {ST::NigiriAquariumScene, ST::GunkanKitchenScene, ST::MakiKitchenScene});
+    };
     auto* bus = EventManager::Instance();
     if (from == ST::CounterScene && opensKitchen(to))
         bus->TriggerEvent(AppConst::EVENT_ON_KITCHEN_STARTED);
@@ -109,13 +111,12 @@ void SceneStateLogic::OnCurrentSceneChanged(ST oldScene, ST newScene) {
     EventManager::Instance()->TriggerEvent(EVENT_ON_CURRENT_SCENE_CHANGED,
                                            EventObject(OnCurrentSceneChangedEventParam(newScene, oldScene)));
 
-    const bool release =
-        (oldScene == ST::NigiriAquariumScene && newScene == ST::CounterScene) ||
-        (oldScene == ST::NigiriKitchenScene && newScene == ST::NigiriAquariumScene) ||
-        IsOneOf(oldScene, {ST::NigiriKappaCutScene, ST::GunkanKitchenScene, ST::MakiKitchenScene, ST::CompleteScene,
-                           ST::CollectionsScene, ST::CustomerSyncopeCutScene}) ||
-        (oldScene == ST::ThemeShopScene && newScene != ST::ConfirmDialog) ||
-        (oldScene == ST::CounterScene && newScene == ST::StartScene);
+    const bool release = (oldScene == ST::NigiriAquariumScene && newScene == ST::CounterScene) ||
+                         (oldScene == ST::NigiriKitchenScene && newScene == ST::NigiriAquariumScene) ||
+                         IsOneOf(oldScene, {ST::NigiriKappaCutScene, ST::GunkanKitchenScene, ST::MakiKitchenScene,
+                                            ST::CompleteScene, ST::CollectionsScene, ST::CustomerSyncopeCutScene}) ||
+                         (oldScene == ST::ThemeShopScene && newScene != ST::ConfirmDialog) ||
+                         (oldScene == ST::CounterScene && newScene == ST::StartScene);
     if (release) ReleaseUnusedAssets();
 
     // Once the kappa cut-scene has played, the nigiri kitchen no longer returns to the aquarium.

@@ -51,8 +51,7 @@ ST SceneStateLogicBase::SceneTypeOf(const rt::Scene& scene) {
 }
 
 ST SceneStateLogicBase::SceneTypeOf(const rt::Component* caller) {
-    if (!caller || caller->IsDestroyed() || !caller->gameObject() || !caller->gameObject()->scene())
-        return ST::Invalid;
+    if (!caller || caller->IsDestroyed() || !caller->gameObject() || !caller->gameObject()->scene()) return ST::Invalid;
     return SceneTypeOf(*caller->gameObject()->scene());
 }
 

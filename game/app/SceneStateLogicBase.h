@@ -28,7 +28,7 @@ public:
 
     struct TransitionDef {
         SceneType Destination = SceneType::Invalid;  // Invalid: no transition
-        bool IsUnloadCurrentScene = false;            // close the current scene once the destination loaded
+        bool IsUnloadCurrentScene = false;           // close the current scene once the destination loaded
         bool IsAssetBundleScene = false;
         bool ParallelLoadingEnabled = false;
         TransitionType TransitionMethod = TransitionType::Replace;

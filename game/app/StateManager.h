@@ -39,8 +39,12 @@ public:
     // The table stored for the caller's own scene; null when none.
     const TransitionParam* GetTransitionParam(const rt::Component* caller) const;
 
-    bool RequestPushSubScene(SceneType parent, SceneType sub) { return _sceneStateLogic->RequestPushSubScene(parent, sub); }
-    bool RequestPopSubScene(SceneType parent, SceneType sub) { return _sceneStateLogic->RequestPopSubScene(parent, sub); }
+    bool RequestPushSubScene(SceneType parent, SceneType sub) {
+        return _sceneStateLogic->RequestPushSubScene(parent, sub);
+    }
+    bool RequestPopSubScene(SceneType parent, SceneType sub) {
+        return _sceneStateLogic->RequestPopSubScene(parent, sub);
+    }
 
     SceneType GetCurrentScene() const { return _sceneStateLogic->GetCurrentScene(); }
     SceneType GetCurrentSubScene() const { return _sceneStateLogic->GetCurrentSubScene(); }

@@ -54,9 +54,9 @@ public:
         });
         world.Boot();
         auto* bus = EventManager::Instance();
-        for (const std::string* e : {&AppConst::EVENT_ON_KITCHEN_STARTED, &AppConst::EVENT_ON_KITCHEN_CANCELED,
-                                     &AppConst::EVENT_ON_COMPLETION_SCENE_ENDED,
-                                     &AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR})
+        for (const std::string* e :
+             {&AppConst::EVENT_ON_KITCHEN_STARTED, &AppConst::EVENT_ON_KITCHEN_CANCELED,
+              &AppConst::EVENT_ON_COMPLETION_SCENE_ENDED, &AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR})
             bus->StartListening(*e, [this, name = *e] { events.push_back(name.substr(6)); });
         bus->StartListeningObject(SceneStateLogic::EVENT_ON_CURRENT_SCENE_CHANGED, this, &SceneFlow::OnChanged);
         StateManager::Instance()->sceneStateLogic().releaseUnusedAssets = [this] { ++released; };

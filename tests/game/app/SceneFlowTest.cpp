@@ -2,10 +2,10 @@
 
 #include <set>
 
-#include "runtime/platform/Analytics.h"
-#include "runtime/platform/PlayerPrefs.h"
 #include "game/app/AnalyticsLogger.h"
 #include "runtime/core/Application.h"
+#include "runtime/platform/Analytics.h"
+#include "runtime/platform/PlayerPrefs.h"
 #include "tests/game/app/SceneFlowHarness.h"
 
 namespace sushi::testing {
