@@ -117,6 +117,7 @@ void WebRequests::Worker() {
     auto* multi = static_cast<CURLM*>(_multi);
     std::vector<std::shared_ptr<WebTransfer>> active;
     auto finish = [&](const std::shared_ptr<WebTransfer>& t) {
+        curl_easy_getinfo(static_cast<CURL*>(t->easy), CURLINFO_RESPONSE_CODE, &t->status);
         curl_multi_remove_handle(multi, static_cast<CURL*>(t->easy));
         Release(*t);
         std::lock_guard lock(_mutex);
@@ -145,7 +146,6 @@ void WebRequests::Worker() {
             active.erase(it);
             t->curlCode = msg->data.result;
             t->curlError = curl_easy_strerror(msg->data.result);
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &t->status);
             finish(t);
         }
         // Aborts, stalls and the expected size, checked between polls.

@@ -25,6 +25,9 @@ TestHttpServer::TestHttpServer(std::filesystem::path root, double maxLifetimeSec
     _server->set_read_timeout(5, 0);
     _server->set_write_timeout(5, 0);
     _server->set_payload_max_length(16u << 20);
+    // One request per connection: a client's idle connection never holds up the server's stop.
+    _server->set_keep_alive_max_count(1);
+    _server->set_keep_alive_timeout(1);
 
     auto record = [this](const httplib::Request& req) {
         Request r{req.method, req.path, {}, req.body};
