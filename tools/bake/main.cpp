@@ -23,7 +23,7 @@ using Files = std::map<std::string, std::string>;
 
 namespace {
 
-const char* const kResourceFolders[] = {"Texts", "tables", "scenes", "templates", "SpriteAtlases"};
+const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases"};
 const char* const kVariants[] = {"ld", "sd", "hd"};
 constexpr const char* kMeshSuffix = ".mesh.json";
 
@@ -106,12 +106,16 @@ bool BakeResources(const fs::path& assets, const fs::path& out) {
     return true;
 }
 
-// The master data travels in "data" as one text asset: every table by its name.
+// The master data travels in "data" as one text asset: every table by its name (CSV tables of
+// MasterData/ as their text, JSON tables of tables/ as JSON).
 std::string MasterData(const fs::path& assets) {
     nlohmann::ordered_json tables = nlohmann::ordered_json::object();
-    Files files;
-    ReadTree(assets / "tables", files);
-    for (const auto& [rel, bytes] : files) {
+    Files csv, json;
+    ReadTree(assets / "MasterData", csv);
+    ReadTree(assets / "tables", json);
+    for (const auto& [rel, bytes] : csv)
+        if (rel.ends_with(".csv") && rel.find('/') == std::string::npos) tables[rel.substr(0, rel.size() - 4)] = bytes;
+    for (const auto& [rel, bytes] : json) {
         if (!rel.ends_with(".json") || rel.find('/') != std::string::npos) continue;
         auto table = nlohmann::ordered_json::parse(bytes, nullptr, false);
         if (!table.is_discarded()) tables[rel.substr(0, rel.size() - 5)] = table;

@@ -68,7 +68,10 @@ TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
     EXPECT_FALSE(manifest->Find("nigiri_scene"));
     auto data = rt::Archive::OpenFile(out / kPlatform / "data", "data");
     ASSERT_TRUE(data);
-    EXPECT_TRUE(data->FindEntry("master"));
+    auto master = nlohmann::json::parse(data->Read(data->FindEntry("master").value_or("")).value_or(""), nullptr, false);
+    ASSERT_TRUE(master.is_object());
+    EXPECT_TRUE(master["tables"].contains("Neta"));
+    EXPECT_TRUE(fs::exists(out / "resources" / "MasterData" / "Neta.csv"));
 
     for (const auto& e : manifest->entries()) {
         SCOPED_TRACE(e.name);
