@@ -17,14 +17,6 @@ using rt::ArchiveDownload;
 using Fault = rt::testing::TestHttpServer::Fault;
 
 namespace {
-bool WaitDone(rt::testing::World& world, const ArchiveDownload& d) {
-    for (int i = 0; i < 3000 && !d.isDone(); ++i) {
-        world.Step();
-        if (!d.isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return d.isDone();
-}
-
 // A content folder with one archive and the manifest entry that describes it.
 struct Content {
     rt::testing::World world;

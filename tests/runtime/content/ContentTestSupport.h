@@ -1,9 +1,13 @@
 #pragma once
 #include <zip.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
+
+#include "tests/support/World.h"
 
 // Builds a zip in memory from entry names and bytes.
 inline std::string MakeZip(const std::map<std::string, std::string>& entries) {
@@ -29,4 +33,15 @@ inline std::string MakeZip(const std::map<std::string, std::string>& entries) {
     zip_source_free(src);
     zip_error_fini(&err);
     return out;
+}
+
+// Steps frames, with a short real pause each, until a request or download is done (at most
+// about 30 s of real time: the other side is a real thread or server).
+template <typename Request>
+bool WaitDone(rt::testing::World& world, const Request& r) {
+    for (int i = 0; i < 3000 && !r.isDone(); ++i) {
+        world.Step();
+        if (!r.isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return r.isDone();
 }

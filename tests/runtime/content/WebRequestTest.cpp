@@ -5,6 +5,7 @@
 #include "runtime/content/ContentPaths.h"
 #include "runtime/content/WebRequest.h"
 #include "runtime/platform/DataDirectory.h"
+#include "tests/runtime/content/ContentTestSupport.h"
 #include "tests/support/TestHttpServer.h"
 #include "tests/support/World.h"
 
@@ -13,15 +14,6 @@ using rt::WebRequest;
 using Fault = rt::testing::TestHttpServer::Fault;
 
 namespace {
-// Steps frames, with a short real pause each, until the request is done (at most ~30 s).
-bool WaitDone(rt::testing::World& world, const WebRequest& r) {
-    for (int i = 0; i < 3000 && !r.isDone(); ++i) {
-        world.Step();
-        if (!r.isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return r.isDone();
-}
-
 struct Served {
     rt::testing::World world;
     std::filesystem::path root;
