@@ -8,6 +8,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/DataDirectory.h"
+#include "runtime/platform/DeviceInfo.h"
 #include "runtime/render/RenderSystem.h"
 
 namespace sushi {
@@ -71,6 +72,8 @@ bool ReadGameOptions(rt::PlayerOptions& options) {
     }
     rt::RenderSystem::SetDefaultScreenSize(options.width, options.height);
     if (!rt::DataDirectory::Ensure()) return false;
+    // Device facts (screen, dpi, language, network) may be set on the command line too.
+    if (!rt::DeviceInfo::ApplyCommandLine()) return false;
     return true;
 }
 

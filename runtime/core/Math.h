@@ -19,13 +19,6 @@ struct Color {
     static Color Clear() { return {0, 0, 0, 0}; }
 };
 
-// A half-line: screen rays from cameras, ray casts in physics. `direction` is unit length.
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 namespace math {
 
 constexpr float kDeg2Rad = 0.017453292519943295f;

@@ -113,10 +113,7 @@ Ray Camera::ViewportPointToRay(const Vec3& vp) const {
     float n = nearClipPlane;
     Vec3 a = ViewportToWorldPoint({vp.x, vp.y, n});
     Vec3 b = ViewportToWorldPoint({vp.x, vp.y, n + 1.0f});
-    Ray r;
-    r.origin = a;
-    r.direction = glm::normalize(b - a);
-    return r;
+    return Ray(a, b - a);
 }
 Ray Camera::ScreenPointToRay(const Vec3& screen) const { return ViewportPointToRay(ScreenToViewportPoint(screen)); }
 

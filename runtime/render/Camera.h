@@ -4,6 +4,7 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/Fields.h"
 #include "runtime/core/Math.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/render/RenderTexture.h"
 
 namespace rt {

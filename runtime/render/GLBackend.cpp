@@ -12,6 +12,7 @@
 #include "runtime/render/Material.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/RenderTexture.h"
+#include "runtime/ui/PixelTexture.h"
 
 namespace rt {
 
@@ -174,8 +175,13 @@ const char* kUIFS = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
 uniform sampler2D uMainTex;
+uniform int uAlphaTex;
 out vec4 oColor;
-void main() { oColor = texture(uMainTex, vUV) * vColor; }
+void main() {
+    vec4 t = texture(uMainTex, vUV);
+    // Glyph atlases hold coverage only.
+    oColor = uAlphaTex == 1 ? vec4(vColor.rgb, vColor.a * t.a) : t * vColor;
+}
 )";
 
 enum class Program { Lit, Unlit, Transparent, Sprite };
@@ -192,7 +198,7 @@ struct Prog {
     GLuint id = 0;
     GLint mvp = -1, model = -1, normalMat = -1, st = -1, mainTex = -1, color = -1, ambient = -1, camPos = -1;
     GLint lightCount = -1, lightType = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightRange = -1, gloss = -1;
-    GLint screen = -1;
+    GLint screen = -1, alphaTex = -1;
 };
 
 struct MeshGL {
@@ -207,6 +213,7 @@ struct TexGL {
     uint64_t version = 0;
     int w = 0, h = 0;
     GLuint fbo = 0, depth = 0;  // render textures only
+    Ref<Object> owner;          // interface textures, which do not say when they go
 };
 
 }  // namespace
@@ -260,7 +267,7 @@ struct GLBackend::Impl {
         p.mainTex = u("uMainTex"), p.color = u("uColor"), p.ambient = u("uAmbient"), p.camPos = u("uCamPos");
         p.lightCount = u("uLightCount"), p.lightType = u("uLightType"), p.lightPos = u("uLightPos");
         p.lightDir = u("uLightDir"), p.lightColor = u("uLightColor"), p.lightRange = u("uLightRange");
-        p.gloss = u("uGloss"), p.screen = u("uScreen");
+        p.gloss = u("uGloss"), p.screen = u("uScreen"), p.alphaTex = u("uAlphaTex");
         return true;
     }
 
@@ -335,6 +342,31 @@ struct GLBackend::Impl {
         if (!e) gl.BindTexture(GL_TEXTURE_2D, white);
     }
 
+    // The interface's textures: ours, or its own CPU pixel type.
+    void BindUITexture(const Object* o) {
+        if (auto* t = dynamic_cast<const Texture*>(o)) return BindTexture(t);
+        gl.ActiveTexture(GL_TEXTURE0);
+        auto* p = dynamic_cast<const PixelTexture*>(o);
+        if (!p || p->width() <= 0 || p->height() <= 0 ||
+            p->pixels().size() != static_cast<size_t>(p->width()) * p->height() * 4) {
+            gl.BindTexture(GL_TEXTURE_2D, white);
+            return;
+        }
+        TexGL& e = textures[p->GetInstanceID()];
+        if (!e.tex) gl.GenTextures(1, &e.tex), e.owner.assign(p);
+        gl.BindTexture(GL_TEXTURE_2D, e.tex);
+        if (e.version != p->version() || e.w != p->width() || e.h != p->height()) {
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width(), p->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          p->pixels().data());
+            e.version = p->version(), e.w = p->width(), e.h = p->height();
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        }
+    }
+
     MeshGL* MeshFor(const Mesh& m) {
         MeshGL& e = meshes[m.GetInstanceID()];
         if (e.vao && e.version == m.version()) return &e;
@@ -385,6 +417,14 @@ struct GLBackend::Impl {
                 gl.DeleteBuffers(1, &it->second.vbo);
                 gl.DeleteBuffers(1, &it->second.ebo);
                 it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (!it->second.owner.empty() && !it->second.owner.object_even_if_destroyed()) {
+                gl.DeleteTextures(1, &it->second.tex);
+                it = textures.erase(it);
             } else {
                 ++it;
             }
@@ -599,7 +639,7 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
 }
 
 void GLBackend::DrawUI(const UIDrawList& list, int w, int h) {
-    if (list.empty()) return;
+    if (list.quads().empty()) return;
     auto& I = *_impl;
     auto& gl = I.gl;
     SDL_GL_MakeCurrent(I.window, I.context);
@@ -631,8 +671,9 @@ void GLBackend::DrawUI(const UIDrawList& list, int w, int h) {
         // A run of quads with the same texture and clip is one draw.
         size_t j = i;
         verts.clear();
-        while (j < quads.size() && quads[j].texture == quads[i].texture && quads[j].clip == quads[i].clip &&
-               (!quads[j].clip || quads[j].clipRect == quads[i].clipRect)) {
+        while (j < quads.size() && quads[j].texture == quads[i].texture &&
+               quads[j].alphaTexture == quads[i].alphaTexture && quads[j].clipped == quads[i].clipped &&
+               (!quads[j].clipped || quads[j].clip == quads[i].clip)) {
             const UIQuad& q = quads[j];
             const Vec2 uvs[4] = {{q.uv.x, q.uv.y}, {q.uv.x, q.uv.w}, {q.uv.z, q.uv.w}, {q.uv.z, q.uv.y}};
             const int order[6] = {0, 1, 2, 0, 2, 3};
@@ -643,14 +684,16 @@ void GLBackend::DrawUI(const UIDrawList& list, int w, int h) {
             ++j;
         }
         const UIQuad& first = quads[i];
-        if (first.clip) {
+        if (first.clipped) {
             gl.Enable(GL_SCISSOR_TEST);
-            gl.Scissor(static_cast<GLint>(first.clipRect.x), static_cast<GLint>(first.clipRect.y),
-                       static_cast<GLsizei>(std::max(first.clipRect.z, 0.0f)), static_cast<GLsizei>(std::max(first.clipRect.w, 0.0f)));
+            gl.Scissor(static_cast<GLint>(std::floor(first.clip.x)), static_cast<GLint>(std::floor(first.clip.y)),
+                       static_cast<GLsizei>(std::max(std::ceil(first.clip.width), 0.0f)),
+                       static_cast<GLsizei>(std::max(std::ceil(first.clip.height), 0.0f)));
         } else {
             gl.Disable(GL_SCISSOR_TEST);
         }
-        I.BindTexture(first.texture);
+        gl.Uniform1i(p.alphaTex, first.alphaTexture ? 1 : 0);
+        I.BindUITexture(first.texture);
         gl.BindBuffer(GL_ARRAY_BUFFER, I.uiVbo);
         gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STREAM_DRAW);
         gl.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size() / 8));

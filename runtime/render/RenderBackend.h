@@ -5,7 +5,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/Light.h"
 #include "runtime/render/Texture.h"
-#include "runtime/render/UIDrawList.h"
+#include "runtime/ui/UIDrawList.h"
 
 namespace rt {
 

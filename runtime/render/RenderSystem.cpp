@@ -13,6 +13,8 @@
 #include "runtime/render/NullBackend.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/RenderTexture.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/UIDrawList.h"
 
 namespace rt {
 namespace {
@@ -89,6 +91,7 @@ void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> b) { _backend = b ?
 void RenderSystem::SetScreenSize(int w, int h) {
     _screenW = std::max(w, 1);
     _screenH = std::max(h, 1);
+    Canvas::SetScreenSize(_screenW, _screenH);
 }
 
 void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
@@ -178,8 +181,8 @@ void RenderSystem::RenderFrame() {
         for (Renderer* r : FindObjectsOfType<Renderer>())
             if (r->isActiveAndEnabled()) renderers.push_back(r);
     for (Camera* c : cams) _backend->RenderCamera(BuildPass(*c, renderers));
-    _backend->DrawUI(_ui, _screenW, _screenH);
-    _ui.Clear();
+    // The interface goes over every camera, as the UI laid it out this frame.
+    _backend->DrawUI(UIDrawList::Current(), _screenW, _screenH);
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

@@ -4,7 +4,6 @@
 
 #include "runtime/core/Engine.h"
 #include "runtime/render/RenderBackend.h"
-#include "runtime/render/UIDrawList.h"
 
 namespace rt {
 
@@ -38,9 +37,6 @@ public:
 
     Color ambientLight{0.35f, 0.35f, 0.40f, 1.0f};
 
-    // The interface to draw over this frame's 3D view.
-    UIDrawList& uiDrawList() { return _ui; }
-
     // The frame's draw (the engine's render phase calls it).
     void RenderFrame();
     void RenderCamera(Camera& cam);
@@ -60,7 +56,6 @@ private:
 
     std::unique_ptr<RenderBackend> _backend;
     int _screenW = 1280, _screenH = 720;
-    UIDrawList _ui;
     std::vector<std::unique_ptr<RenderTexture>> _pool;
     std::vector<Ref<Renderer>> _visible;
     int _frame = 0;
