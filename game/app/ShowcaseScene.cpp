@@ -10,6 +10,10 @@
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/Primitives.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 
 namespace sushi {
 namespace {
@@ -78,7 +82,7 @@ bool BuildShowcaseScene(rt::Scene& scene, const char* rootName) {
 
     auto* table = mk.Mesh(rt::Primitives::RoundedBox({6.0f, 0.3f, 2.4f}, 0.08f));
     auto* edge = mk.Mesh(rt::Primitives::RoundedBox({6.2f, 0.9f, 0.2f}, 0.06f));
-    auto* back = mk.Mesh(rt::Primitives::Box({12.0f, 6.0f, 0.2f}));
+    auto* back = mk.Mesh(rt::Primitives::Box({14.0f, 9.0f, 0.2f}));
     auto* plate = mk.Mesh(rt::Primitives::Cylinder(0.42f, 0.06f, 40));
     auto* foot = mk.Mesh(rt::Primitives::Cylinder(0.28f, 0.05f, 32));
     auto* ball = mk.Mesh(rt::Primitives::Sphere(0.22f, 28, 18));
@@ -119,7 +123,7 @@ bool BuildShowcaseScene(rt::Scene& scene, const char* rootName) {
                 break;
         }
     }
-    mk.Shape("TeaCup", cup, tea, {2.6f, 0.31f, 0.85f});
+    mk.Shape("TeaCup", cup, tea, {0.0f, 0.31f, 0.85f});
 
     auto* cam = rt::GameObject::Create("Main Camera", &scene);
     cam->set_tag("MainCamera");
@@ -147,6 +151,39 @@ bool BuildShowcaseScene(rt::Scene& scene, const char* rootName) {
     pl->color = Rgb(255, 210, 160);
     pl->intensity = 0.6f;
     pl->range = 6.0f;
+
+    // A button in the lower right: each click warms or cools the room's light.
+    auto* canvasGo = rt::GameObject::Create("Canvas", &scene);
+    canvasGo->AddComponent<rt::RectTransform>();
+    canvasGo->AddComponent<rt::Canvas>();
+    auto* buttonGo = rt::GameObject::Create("LightButton", &scene);
+    buttonGo->transform()->SetParent(canvasGo->transform(), false);
+    auto* rect = buttonGo->AddComponent<rt::RectTransform>();
+    rect->set_anchorMin({1, 0});
+    rect->set_anchorMax({1, 0});
+    rect->set_pivot({1, 0});
+    rect->set_sizeDelta({150, 60});
+    rect->set_anchoredPosition({-24, 24});
+    auto* face = buttonGo->AddComponent<rt::Image>();
+    face->color = Rgb(232, 92, 70);
+    auto* button = buttonGo->AddComponent<rt::Button>();
+    button->targetGraphic = face;
+    auto* dotGo = rt::GameObject::Create("Lamp Icon", &scene);
+    dotGo->transform()->SetParent(buttonGo->transform(), false);
+    auto* dotRect = dotGo->AddComponent<rt::RectTransform>();
+    dotRect->set_sizeDelta({28, 28});
+    auto* dot = dotGo->AddComponent<rt::Image>();
+    dot->color = Rgb(255, 236, 180);
+    dot->raycastTarget = false;
+    rt::Ref<rt::Light> lampRef(pl);
+    rt::Ref<rt::Image> dotRef(dot);
+    button->onClick.Add([lampRef, dotRef] {
+        rt::Light* light = lampRef.get();
+        if (!light) return;
+        bool warm = light->color.b < 0.5f;
+        light->color = warm ? Rgb(190, 215, 255) : Rgb(255, 150, 80);
+        if (auto* d = dotRef.get()) d->color = light->color;
+    });
     return true;
 }
 
