@@ -148,9 +148,11 @@ std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& tex) {
             for (size_t i = 0; i < stride; ++i) dst[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
         }
     }
+    // Level 3: a photo-sized square in a fraction of the time of the higher levels, within a few
+    // per cent of their size.
     uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 3) != Z_OK) {
         Log::Error("EncodeToPNG: compression failed");
         return {};
     }
