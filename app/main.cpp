@@ -48,9 +48,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     rt::Player player(options);
-    int code = player.Run();
-    if (auto shot = rt::CommandLine::Get("screenshot")) {
-        if (!rt::ScreenCapture::CaptureScreenshot(*shot) && code == 0) code = 1;
+    // The picture of the last frame, taken while the window (if any) still stands; a run that
+    // ends early is photographed when it ends.
+    auto shot = rt::CommandLine::Get("screenshot");
+    bool shotTaken = false, shotOk = true;
+    if (shot) {
+        player.afterFrame = [&](int64_t frame) {
+            if (frame != options.frames) return;
+            shotTaken = true;
+            shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
+        };
     }
+    int code = player.Run();
+    if (shot && !shotTaken) shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
+    if (!shotOk && code == 0) code = 1;
     return code;
 }

@@ -42,10 +42,8 @@ SdlWindow::~SdlWindow() {
     // The engine's render system holds the GL context of this window; drop it first.
     if (Engine::HasCurrent())
         if (auto* rs = Engine::Current().FindService<RenderSystem>()) rs->SetBackend(nullptr);
-    if (_window) {
-        SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    // SDL's video stays up for the process, as with the offscreen back end.
+    if (_window) SDL_DestroyWindow(_window);
 }
 
 bool SdlWindow::Open(int width, int height, const std::string& title) {
@@ -53,6 +51,8 @@ bool SdlWindow::Open(int width, int height, const std::string& title) {
         Log::Warning("Window: SDL video could not start: {}", SDL_GetError());
         return false;
     }
+    static const bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)pinned;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

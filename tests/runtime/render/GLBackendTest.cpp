@@ -10,6 +10,9 @@
 #include "runtime/render/Primitives.h"
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/Texture2D.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 #include "tests/support/World.h"
 
 namespace rt {
@@ -77,6 +80,40 @@ TEST(GLBackend, RendersACameraIntoATextureAndReadsItBack) {
     auto screen = rs.ReadScreen();
     ASSERT_EQ(screen.size(), 64u * 64u);
     EXPECT_EQ(screen[0], (Color32{0, 0, 255, 255}));
+}
+
+TEST(GLBackend, DrawsTheInterfaceOverTheCameras) {
+    testing::World world;
+    auto gl = GLBackend::CreateOffscreen(100, 50);
+    if (!gl) GTEST_SKIP() << "no OpenGL context on this machine";
+    auto& rs = RenderSystem::Get();
+    rs.SetScreenSize(100, 50);
+    rs.SetBackend(std::move(gl));
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    auto* panel = GameObject::Create("Panel");
+    panel->transform()->SetParent(canvas->transform(), false);
+    auto* rect = panel->AddComponent<RectTransform>();
+    rect->set_anchorMin({0, 0});
+    rect->set_anchorMax({0, 0});
+    rect->set_pivot({0, 0});
+    rect->set_sizeDelta({20, 10});
+    rect->set_anchoredPosition({10, 5});
+    panel->AddComponent<Image>()->color = {1, 0, 0, 0.5f};
+
+    world.Step();
+    auto screen = rs.ReadScreen();
+    ASSERT_EQ(screen.size(), 100u * 50u);
+    auto at = [&](int x, int y) { return screen[static_cast<size_t>(y) * 100 + x]; };
+    EXPECT_EQ(at(15, 8).r, 128) << "half-transparent red over black, bottom-left origin";
+    EXPECT_EQ(at(15, 8).g, 0);
+    EXPECT_EQ(at(50, 40), (Color32{0, 0, 0, 255})) << "outside the panel";
+    EXPECT_EQ(at(5, 8), (Color32{0, 0, 0, 255}));
 }
 
 }  // namespace
