@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runtime/core/Object.h"
-#include "runtime/render/Bounds.h"
+#include "runtime/core/Bounds.h"
 
 namespace rt {
 

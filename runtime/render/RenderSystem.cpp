@@ -148,7 +148,7 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
         const Mesh* mesh = r->DrawnMesh();
         if (!mesh) continue;
         Mat4 model = r->transform()->localToWorldMatrix();
-        if (!frustum.Sees(mesh->bounds().Transformed(model))) continue;
+        if (!frustum.Sees(TransformBounds(mesh->bounds(), model))) continue;
         float depth = (pass.view * model * Vec4(mesh->bounds().center, 1.0f)).z;
         auto mats = r->sharedMaterials();
         for (int s = 0; s < mesh->subMeshCount(); ++s) {

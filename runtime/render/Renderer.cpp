@@ -1,5 +1,7 @@
 #include "runtime/render/Renderer.h"
 
+#include <cmath>
+
 #include "runtime/core/Transform.h"
 
 namespace rt {
@@ -45,6 +47,14 @@ std::vector<Material*> Renderer::materials() {
     return out;
 }
 
-Bounds Renderer::bounds() const { return localBounds().Transformed(transform()->localToWorldMatrix()); }
+Bounds TransformBounds(const Bounds& local, const Mat4& m) {
+    Bounds out;
+    out.center = Vec3(m * Vec4(local.center, 1.0f));
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) out.extents[i] += std::abs(m[j][i]) * local.extents[j];
+    return out;
+}
+
+Bounds Renderer::bounds() const { return TransformBounds(localBounds(), transform()->localToWorldMatrix()); }
 
 }  // namespace rt

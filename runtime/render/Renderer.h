@@ -4,12 +4,15 @@
 
 #include "runtime/core/Component.h"
 #include "runtime/core/Ref.h"
-#include "runtime/render/Bounds.h"
+#include "runtime/core/Bounds.h"
 #include "runtime/render/Material.h"
 
 namespace rt {
 
 class Mesh;
+
+// The world box around a local box after `m` (rotation, scale and translation).
+Bounds TransformBounds(const Bounds& local, const Mat4& m);
 
 // Something drawn with materials, one per sub-mesh. `material()` gives this renderer its own copy
 // (named "<name> (Instance)") the first time it is asked; `sharedMaterial()` is the asset itself,

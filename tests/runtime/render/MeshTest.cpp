@@ -3,6 +3,8 @@
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Transform.h"
 #include "runtime/render/Mesh.h"
+#include "runtime/render/MeshFilter.h"
+#include "runtime/render/MeshRenderer.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
 #include "tests/support/World.h"
@@ -52,6 +54,29 @@ TEST(Mesh, NormalsFaceTheSideTheTriangleIsClockwiseFrom) {
     ball->RecalculateNormals();
     EXPECT_GT(glm::dot(ball->normals()[ball->vertexCount() / 2], ball->vertices()[ball->vertexCount() / 2]), 0.9f)
         << "generated triangles wind clockwise from outside";
+}
+
+TEST(Renderer, WorldBoundsFollowTheTransform) {
+    testing::World world;
+    auto bar = Primitives::Box({2, 1, 1});
+    auto* go = GameObject::Create("Bar");
+    go->AddComponent<MeshFilter>()->set_sharedMesh(bar.get());
+    auto* r = go->AddComponent<MeshRenderer>();
+    struct Case { const char* what; Vec3 pos, euler, scale, extents; };
+    const Case cases[] = {
+        {"as made", {0, 0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 0.5f, 0.5f}},
+        {"turned a quarter about Y", {3, 0, 0}, {0, 90, 0}, {1, 1, 1}, {0.5f, 0.5f, 1}},
+        {"scaled", {0, -2, 0}, {0, 0, 0}, {2, 1, 3}, {2, 0.5f, 1.5f}},
+        {"turned 45 degrees about Z", {0, 0, 0}, {0, 0, 45}, {1, 1, 1}, {1.06066f, 1.06066f, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        go->transform()->set_position(c.pos);
+        go->transform()->set_eulerAngles(c.euler);
+        go->transform()->set_localScale(c.scale);
+        ExpectNear(r->bounds().center, c.pos);
+        ExpectNear(r->bounds().extents, c.extents);
+    }
 }
 
 TEST(SkinnedMeshRenderer, BakeMeshWritesTheCurrentPose) {
