@@ -19,7 +19,8 @@ struct DrawItem {
     const Material* material = nullptr;
     Mat4 model{1.0f};
     int queue = 2000;
-    float viewDepth = 0;  // for sorting transparent draws back to front
+    float viewDepth = 0;   // for sorting transparent draws back to front
+    int sortingOrder = 0;  // the renderer's; orders transparent draws before their depth
 };
 
 struct LightData {

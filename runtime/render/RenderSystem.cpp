@@ -155,13 +155,14 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
             // Sub-meshes past the material list draw with the last material.
             const Material* m = mats.empty() ? nullptr : mats[std::min<size_t>(s, mats.size() - 1)];
             if (!m || mesh->GetTriangles(s).empty()) continue;
-            pass.items.push_back({mesh, s, m, model, m->renderQueue(), depth});
+            pass.items.push_back({mesh, s, m, model, m->renderQueue(), depth, r->sortingOrder});
         }
     }
     std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
-        if (a.queue >= 2500) return a.viewDepth > b.viewDepth;  // far to near for blending
-        return false;
+        if (a.queue < 2500) return false;
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+        return a.viewDepth > b.viewDepth;  // far to near for blending
     });
     for (Light* l : FindObjectsOfType<Light>()) {
         if (!l->isActiveAndEnabled()) continue;

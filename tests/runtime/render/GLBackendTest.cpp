@@ -82,6 +82,45 @@ TEST(GLBackend, RendersACameraIntoATextureAndReadsItBack) {
     EXPECT_EQ(screen[0], (Color32{0, 0, 255, 255}));
 }
 
+TEST(GLBackend, BlendsTransparentDrawsFarToNearUnlessTheSortingOrderSays) {
+    testing::World world;
+    auto gl = GLBackend::CreateOffscreen(32, 32);
+    if (!gl) GTEST_SKIP() << "no OpenGL context on this machine";
+    auto& rs = RenderSystem::Get();
+    rs.SetScreenSize(32, 32);
+    rs.SetBackend(std::move(gl));
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = {0, 0, 0, 1};
+    RenderTexture target(32, 32);
+    cam->targetTexture = &target;
+
+    auto box = Primitives::Box({2, 2, 0.1f});
+    Material red("Unlit/Transparent"), green("Unlit/Transparent");
+    red.set_color({1, 0, 0, 0.5f});
+    green.set_color({0, 1, 0, 0.5f});
+    auto make = [&](const char* name, float z, Material* m) {
+        auto* go = GameObject::Create(name);
+        go->transform()->set_position({0, 0, z});
+        go->AddComponent<MeshFilter>()->set_sharedMesh(box.get());
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->set_sharedMaterial(m);
+        return r;
+    };
+    make("Near", 3, &red);
+    MeshRenderer* far = make("Far", 5, &green);
+
+    cam->Render();
+    Color32 c = target.Texel(16, 16);
+    EXPECT_EQ(c.r, 128) << "the near red went over the far green";
+    EXPECT_NEAR(c.g, 64, 1);
+    far->sortingOrder = 1;
+    cam->Render();
+    c = target.Texel(16, 16);
+    EXPECT_EQ(c.g, 128) << "a higher sorting order draws later";
+    EXPECT_NEAR(c.r, 64, 1);
+}
+
 TEST(GLBackend, DrawsTheInterfaceOverTheCameras) {
     testing::World world;
     auto gl = GLBackend::CreateOffscreen(100, 50);
