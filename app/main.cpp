@@ -23,13 +23,16 @@ Usage: sushi-lane [options]
   --screenshot FILE   write the last frame as a PNG
   --lang L            language of the texts (en, zh, ja)
   --screen WxH        screen size in pixels (default 1280x720)
+  --dpi N             screen density (default 96)
+  --offline           the device has no network
+  --camera-image FILE a front camera whose pictures are this image
   --help              this text
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;

@@ -8,6 +8,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/DataDirectory.h"
+#include "runtime/platform/DeviceInfo.h"
 
 namespace sushi {
 namespace {
@@ -60,6 +61,8 @@ bool ReadGameOptions(rt::PlayerOptions& options) {
         rt::DataDirectory::Set(*v);
     }
     if (!rt::DataDirectory::Ensure()) return false;
+    // Device facts (screen, dpi, language, network) may be set on the command line too.
+    if (!rt::DeviceInfo::ApplyCommandLine()) return false;
     return true;
 }
 

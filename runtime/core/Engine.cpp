@@ -42,7 +42,7 @@ bool RegisterEngineModule(const char* name, ModuleInstaller installer) {
 }
 
 Engine::Engine() {
-    if (g_current) Log::Warning("Engine: a second engine replaces the current one");
+    _previous = g_current;  // nested engines (a test inside a test) hand back on destruction
     g_current = this;
     TimeStateRef() = TimeState{};
     _scenes = std::make_unique<SceneManagerState>();
@@ -50,8 +50,10 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
+    Engine* self = g_current;
+    g_current = this;  // our objects' OnDestroy may reach for the engine
     Shutdown();
-    if (g_current == this) g_current = nullptr;
+    g_current = (self == this) ? _previous : self;
 }
 
 Engine& Engine::Current() {

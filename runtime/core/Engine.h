@@ -160,6 +160,7 @@ private:
 
     std::unique_ptr<SceneManagerState> _scenes;
     bool _shutdown = false;
+    Engine* _previous = nullptr;
 };
 
 // Free functions the game calls, as on any engine.

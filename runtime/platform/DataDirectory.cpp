@@ -1,5 +1,6 @@
 #include "runtime/platform/DataDirectory.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -89,6 +90,12 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
         Log::Error("WriteFileAtomic: cannot rename onto {}: {}", path.string(), ec.message());
         fs::remove(tmp, ec);
         return false;
+    }
+    // The rename itself is only durable once the directory is on disk too.
+    fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
     return true;
 }

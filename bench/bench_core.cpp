@@ -1,0 +1,45 @@
+// Frame overhead of the core: per-frame callbacks and waiting routines.
+#include <benchmark/benchmark.h>
+
+#include "runtime/core/Behaviour.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Log.h"
+#include "tests/support/World.h"
+
+namespace {
+
+class Ticker : public rt::Behaviour {
+public:
+    int ticks = 0;
+
+protected:
+    void Update() override { ++ticks; }
+};
+
+rt::Routine RestCheck(float seconds) {
+    while (true) co_await rt::Seconds(seconds);
+}
+
+void BM_FrameWith1000UpdatesAnd1000Routines(benchmark::State& state) {
+    rt::Log::SetConsoleLevel(rt::LogLevel::Error);
+    rt::testing::World world;
+    for (int i = 0; i < 1000; ++i) {
+        auto* go = rt::GameObject::Create("t");
+        auto* t = go->AddComponent<Ticker>();
+        t->StartRoutine(RestCheck(0.5f + 0.001f * static_cast<float>(i)));
+    }
+    world.Step(2);
+    for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_FrameWith1000UpdatesAnd1000Routines)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyFrame(benchmark::State& state) {
+    rt::Log::SetConsoleLevel(rt::LogLevel::Error);
+    rt::testing::World world;
+    for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

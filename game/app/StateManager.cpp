@@ -1,0 +1,7 @@
+#include "game/app/StateManager.h"
+
+namespace sushi {
+
+StateManager::StateManager() { set_name("StateManager"); }
+
+}  // namespace sushi

@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <optional>
+
+#include "game/app/AppConst.h"
+#include "game/data/MasterTables.h"
+
+namespace sushi {
+
+// Prices the plate one customer receives. One per customer.
+class CoinLogicHandler {
+public:
+    explicit CoinLogicHandler(AppConst::CharacterType characterId);
+
+    // Prices a plate from its pieces and the customer's two reactions. A plate that holds the
+    // ordered topping (`Awesome`) is priced at that topping's order price; any other plate by
+    // the topping with the greatest id, at its base price. Then hot, blackout, surprise and smell
+    // multiply in that order, and the result rounds half to even.
+    void Calc(const std::map<int, int>& netaAndCount, AppConst::CharacterReaction reactionPre,
+              AppConst::CharacterReaction reactionPro, int orderNeta = 0);
+
+    // Takes the priced amount once: adds it to the balance unless the caller saves it later.
+    void GetCoin(bool saveLater);
+    int GetCointAmount() const { return _calc_coin; }
+    bool IsCoinTaken() const { return _getCoin; }
+
+private:
+    std::optional<CharacterData> _character;
+    int _calc_coin = 0;
+    bool _getCoin = false;
+};
+
+}  // namespace sushi

@@ -1,0 +1,215 @@
+#include "game/data/MasterTableParser.h"
+
+#include <charconv>
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace sushi {
+namespace {
+
+using Cells = std::vector<std::string>;
+
+// Splits one CSV line; double quotes may wrap a cell ("a, b"), "" inside is a quote.
+bool SplitLine(std::string_view line, Cells& cells) {
+    cells.clear();
+    std::string cur;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (quoted) {
+            if (c == '"') {
+                if (i + 1 < line.size() && line[i + 1] == '"') {
+                    cur += '"';
+                    ++i;
+                } else {
+                    quoted = false;
+                }
+            } else {
+                cur += c;
+            }
+        } else if (c == '"' && cur.empty()) {
+            quoted = true;
+        } else if (c == ',') {
+            cells.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (quoted) return false;
+    cells.push_back(std::move(cur));
+    return true;
+}
+
+bool ToInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+bool ToFloat(const std::string& s, float& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+// One column: its header name and how to store a cell into a row.
+template <typename Row>
+struct Column {
+    const char* name;
+    std::function<bool(const std::string&, Row&)> set;
+};
+
+template <typename Row>
+Column<Row> IntCol(const char* n, int Row::*m) {
+    return {n, [m](const std::string& s, Row& r) { return ToInt(s, r.*m); }};
+}
+template <typename Row>
+Column<Row> FloatCol(const char* n, float Row::*m) {
+    return {n, [m](const std::string& s, Row& r) { return ToFloat(s, r.*m); }};
+}
+template <typename Row>
+Column<Row> TextCol(const char* n, std::string Row::*m) {
+    return {n, [m](const std::string& s, Row& r) {
+                r.*m = s;
+                return true;
+            }};
+}
+
+template <typename Row>
+bool ParseRows(std::string_view text, const std::string& file, const std::vector<Column<Row>>& cols,
+               std::vector<Row>& out, std::string& error) {
+    std::vector<Row> rows;
+    size_t lineNo = 0, pos = 0;
+    bool header = true;
+    Cells cells;
+    auto fail = [&](const std::string& why) {
+        error = file + ":" + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;  // a spreadsheet's byte-order mark
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        if (!SplitLine(line, cells)) return fail("unterminated quote");
+        if (header) {
+            if (cells.size() != cols.size()) return fail("expected " + std::to_string(cols.size()) + " columns");
+            for (size_t i = 0; i < cols.size(); ++i)
+                if (cells[i] != cols[i].name)
+                    return fail("column " + std::to_string(i + 1) + " is '" + cells[i] + "', expected '" +
+                                cols[i].name + "'");
+            header = false;
+            continue;
+        }
+        if (cells.size() != cols.size())
+            return fail("has " + std::to_string(cells.size()) + " cells, expected " + std::to_string(cols.size()));
+        Row row{};
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (!cols[i].set(cells[i], row))
+                return fail(std::string("bad value '") + cells[i] + "' for " + cols[i].name);
+        rows.push_back(std::move(row));
+        if (end == text.size()) break;
+    }
+    if (header) {
+        lineNo = 1;
+        return fail("the file is empty");
+    }
+    out = std::move(rows);
+    return true;
+}
+
+template <typename Table, typename Row>
+bool Fill(std::string_view text, const std::string& file, const std::vector<Column<Row>>& cols, Table& out,
+          std::string& error) {
+    std::vector<Row> rows;
+    if (!ParseRows(text, file, cols, rows, error)) return false;
+    out = Table{};
+    out.SheetName = file;
+    out.WorksheetName = file;
+    out.dataArray = std::move(rows);
+    return true;
+}
+
+}  // namespace
+
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Character& out, std::string& error) {
+    return Fill<Character, CharacterData>(text, file,
+                                          {IntCol("id", &CharacterData::id), TextCol("name", &CharacterData::name),
+                                           FloatCol("hot", &CharacterData::hot), FloatCol("smell", &CharacterData::smell)},
+                                          out, error);
+}
+
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Neta& out, std::string& error) {
+    return Fill<Neta, NetaData>(
+        text, file,
+        {IntCol("id", &NetaData::id), IntCol("packid", &NetaData::packid), TextCol("name", &NetaData::name),
+         IntCol("baseprice", &NetaData::baseprice), IntCol("orderprice", &NetaData::orderprice),
+         IntCol("hotamount", &NetaData::hotamount), IntCol("smell", &NetaData::smell),
+         IntCol("surprise", &NetaData::surprise), IntCol("surpriseamount", &NetaData::surpriseamount),
+         IntCol("faintamount", &NetaData::faintamount)},
+        out, error);
+}
+
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Pack& out, std::string& error) {
+    return Fill<Pack, PackData>(
+        text, file,
+        {IntCol("id", &PackData::id), IntCol("kitchenid", &PackData::kitchenid),
+         IntCol("subkitchenid", &PackData::subkitchenid), TextCol("name", &PackData::name),
+         TextCol("stage", &PackData::stage), IntCol("price", &PackData::price),
+         IntCol("base_coin", &PackData::base_coin), IntCol("order", &PackData::order)},
+        out, error);
+}
+
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Collection& out, std::string& error) {
+    return Fill<Collection, CollectionData>(
+        text, file,
+        {IntCol("id", &CollectionData::id), IntCol("neta1", &CollectionData::neta1),
+         IntCol("neta2", &CollectionData::neta2), IntCol("neta3", &CollectionData::neta3)},
+        out, error);
+}
+
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Theme& out, std::string& error) {
+    return Fill<Theme, ThemeData>(text, file,
+                                  {IntCol("id", &ThemeData::id), TextCol("name", &ThemeData::name),
+                                   IntCol("price", &ThemeData::price)},
+                                  out, error);
+}
+
+bool MasterTableParser::CheckNeta(const Neta& neta, const Pack& pack, std::string& error) {
+    std::set<int> packs;
+    for (const auto& p : pack.dataArray) packs.insert(p.id);
+    for (size_t i = 0; i < neta.dataArray.size(); ++i) {
+        const auto& n = neta.dataArray[i];
+        // Line numbers count the header as line 1.
+        if (!packs.count(n.packid)) {
+            error = neta.SheetName + ":" + std::to_string(i + 2) + ": topping " + std::to_string(n.id) +
+                    " names pack " + std::to_string(n.packid) + ", which does not exist";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MasterTableParser::CheckCollection(const Collection& collection, const Neta& neta, std::string& error) {
+    std::set<int> netas;
+    for (const auto& n : neta.dataArray) netas.insert(n.id);
+    for (size_t i = 0; i < collection.dataArray.size(); ++i) {
+        const auto& c = collection.dataArray[i];
+        for (int id : {c.neta1, c.neta2, c.neta3})
+            if (id > 0 && !netas.count(id)) {
+                error = collection.SheetName + ":" + std::to_string(i + 2) + ": collection " + std::to_string(c.id) +
+                        " names topping " + std::to_string(id) + ", which does not exist";
+                return false;
+            }
+    }
+    return true;
+}
+
+}  // namespace sushi

@@ -1,0 +1,78 @@
+#include "game/data/ScriptableAssetManager.h"
+
+#include <filesystem>
+
+#include "game/data/MasterTableParser.h"
+#include "runtime/core/Application.h"
+#include "runtime/core/Log.h"
+#include "runtime/platform/DataDirectory.h"
+
+namespace sushi {
+namespace {
+
+template <typename Table>
+void LoadTable(const char* name, Table& table) {
+    std::string file = std::string("MasterData/") + name + ".csv";
+    auto text = ScriptableAssetManager::ReadBuiltInText(file);
+    table = Table{};
+    if (!text) {
+        rt::Log::Error("ScriptableAssetManager: the table {} is missing", file);
+        return;
+    }
+    std::string error;
+    if (!MasterTableParser::Parse(*text, file, table, error)) {
+        rt::Log::Error("ScriptableAssetManager: {}", error);
+        table = Table{};
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ScriptableAssetManager::ReadBuiltInText(const std::string& path) {
+    if (!rt::DataDirectory::IsSafeRelative(path)) return std::nullopt;
+    std::vector<std::filesystem::path> roots;
+    if (auto dir = rt::CommandLine::Get("resources")) roots.emplace_back(*dir);
+#ifdef SUSHI_RESOURCES_DIR
+    roots.emplace_back(SUSHI_RESOURCES_DIR);
+#endif
+#ifdef SUSHI_ASSETS_DIR
+    roots.emplace_back(SUSHI_ASSETS_DIR);
+#endif
+    for (const auto& root : roots)
+        if (auto text = rt::ReadFile(root / path, 16u << 20)) return text;
+    return std::nullopt;
+}
+
+void ScriptableAssetManager::InitLoad() {
+    LoadTable("Character", _character);
+    LoadTable("Neta", _neta);
+    LoadTable("Collection", _collection);
+    LoadTable("Pack", _pack);
+    LoadTable("Theme", _theme);
+    CheckTables();
+}
+
+void ScriptableAssetManager::SetTables(sushi::Character character, sushi::Neta neta, sushi::Collection collection,
+                                       sushi::Pack pack, sushi::Theme theme) {
+    _character = std::move(character);
+    _neta = std::move(neta);
+    _collection = std::move(collection);
+    _pack = std::move(pack);
+    _theme = std::move(theme);
+    CheckTables();
+}
+
+void ScriptableAssetManager::CheckTables() {
+    std::string error;
+    if (!MasterTableParser::CheckNeta(_neta, _pack, error)) {
+        rt::Log::Error("ScriptableAssetManager: {}", error);
+        _neta = sushi::Neta{};
+    }
+    if (!MasterTableParser::CheckCollection(_collection, _neta, error)) {
+        rt::Log::Error("ScriptableAssetManager: {}", error);
+        _collection = sushi::Collection{};
+    }
+    _loaded = true;
+}
+
+}  // namespace sushi
