@@ -213,7 +213,7 @@ private:
             PointerScope at(ptr, "template");
             if (!_assets) Fail(scope, ptr, fmt::format("template '{}': no asset source to load it from", path));
             t = static_cast<Template*>(_assets->TryLoad(path, RefTargetOf<Template>()));
-            if (!t) Fail(scope, ptr, fmt::format("template '{}' not found", path));
+            if (!t) Fail(scope, ptr, fmt::format("template '{}' is missing or unreadable", path));
             if (std::find(_expanding.begin(), _expanding.end(), t) != _expanding.end())
                 Fail(scope, ptr, fmt::format("template '{}' contains itself", path));
             if (_expanding.size() >= kMaxTemplateDepth) Fail(scope, ptr, "templates nest too deep");
@@ -386,7 +386,7 @@ std::string Builder::Resolve(const json& value, RefBase& ref, const RefTarget& t
                                          TypeName(target));
         if (!_assets) return fmt::format("asset '{}': no asset source to load it from", assetPath);
         Object* a = _assets->TryLoad(assetPath, target);
-        if (!a) return fmt::format("asset '{}' ({}) not found", assetPath, TypeName(target));
+        if (!a) return fmt::format("asset '{}' ({}) is missing or unreadable", assetPath, TypeName(target));
         ref.assign(a);
         return {};
     }
@@ -398,7 +398,7 @@ std::string Builder::Resolve(const json& value, RefBase& ref, const RefTarget& t
     } else {
         if (!_assets) return fmt::format("template '{}': no asset source to load it from", assetPath);
         go = static_cast<GameObject*>(_assets->TryLoad(assetPath, RefTargetOf<GameObject>()));
-        if (!go) return fmt::format("template '{}' not found", assetPath);
+        if (!go) return fmt::format("template '{}' is missing or unreadable", assetPath);
     }
     const std::string& where = byObject ? objectPath : assetPath;
     if (target.kind == RefTarget::Kind::GameObject) {
