@@ -74,6 +74,7 @@ void BM_LoadSceneFile(benchmark::State& state) {
             ++objects;
             components += go->components().size() - 1;
         }
+        world.Step(1);  // their first frame
         for (rt::GameObject* r : roots) rt::Destroy(r);
         world.engine().ProcessDestroys();
         state.ResumeTiming();
@@ -83,6 +84,16 @@ void BM_LoadSceneFile(benchmark::State& state) {
     state.counters["file_bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
+
+// The JSON parse alone, for comparison.
+void BM_ParseSceneFile(benchmark::State& state) {
+    const std::string text = MakeScene();
+    for (auto _ : state) {
+        auto doc = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_ParseSceneFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -207,7 +207,14 @@ void JsonFieldReader::VisitRefTo(const char* n, RefBase& ref, const RefTarget& t
     With(n, [&](const json& j) {
         if (!j.is_null() && !j.is_string() && !j.is_object())
             Fail("expected a reference: a path, {\"object\": ..., \"component\": ...}, {\"asset\": ...} or null");
-        if (_pass == Pass::Values) return;
+        if (_pass == Pass::Values) {
+            // A null needs no wiring: clear it now (it may override a template's reference).
+            if (j.is_null())
+                ref.reset();
+            else
+                _sawReference = true;
+            return;
+        }
         if (!_resolver) Fail("references cannot be resolved here");
         std::string why = _resolver->Resolve(j, ref, target);
         if (!why.empty()) Fail(why);

@@ -87,6 +87,8 @@ public:
     void VisitStruct(const char* n, StructAccess& s) override;
 
     [[noreturn]] void Fail(const std::string& message) const;
+    // Whether the value held a reference (other than null) to wire in the references pass.
+    bool sawReference() const { return _sawReference; }
 
 private:
     // Runs `f` on the value of this field, if the file gives one.
@@ -107,6 +109,7 @@ private:
     const std::string& _source;
     JsonPointer& _pointer;
     RefResolver* _resolver;
+    bool _sawReference = false;
 };
 
 // Writes one field's value as JSON.

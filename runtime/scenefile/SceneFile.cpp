@@ -46,15 +46,6 @@ struct FieldApply {
     bool superseded = false;
 };
 
-// Only strings, objects and nulls can be references.
-bool MayHoldReference(const json& j) {
-    if (j.is_string() || j.is_object() || j.is_null()) return true;
-    if (j.is_array())
-        for (auto& e : j)
-            if (MayHoldReference(e)) return true;
-    return false;
-}
-
 std::string TypeName(const RefTarget& t) {
     std::string n = DemangledName(t.type);
     if (auto colon = n.rfind("::"); colon != std::string::npos) n = n.substr(colon + 2);
@@ -341,7 +332,7 @@ private:
             _applies[it->second].superseded = true;
             _lastApply.erase(it);
         }
-        if (!MayHoldReference(value)) return;
+        if (!r.sawReference()) return;
         _lastApply[key] = _applies.size();
         _applies.push_back(FieldApply{c, field, &value, ptr, &scope});
     }

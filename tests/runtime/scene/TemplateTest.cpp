@@ -65,6 +65,7 @@ TEST(Template, InstancesTakeOverridesAndKeepTheirOwnReferences) {
        "overrides": [
          {"path": "", "component": "AllKinds", "field": "count", "value": 7},
          {"component": "AllKinds", "field": "other", "value": "Counter"},
+         {"component": "AllKinds", "field": "marker", "value": null},
          {"path": "Head/Ear", "component": "Marker", "field": "id", "value": 30},
          {"path": "Head", "component": "Marker", "field": "buddy", "value": "Counter"}
        ]},
@@ -84,7 +85,7 @@ TEST(Template, InstancesTakeOverridesAndKeepTheirOwnReferences) {
     EXPECT_EQ(t->label, "cat");
     EXPECT_FLOAT_EQ(t->speed, 1.5f);
     EXPECT_EQ(t->other.get(), counter) << "the override replaces the template's reference";
-    EXPECT_EQ(t->marker.get(), Child(tama, "Head")->GetComponent<Marker>());
+    EXPECT_EQ(t->marker.get(), nullptr) << "a null override clears the template's reference";
     EXPECT_EQ(Child(tama, "Head/Ear")->GetComponent<Marker>()->id, 30);
     EXPECT_EQ(Child(tama, "Head")->GetComponent<Marker>()->buddy.get(), counter);
 
