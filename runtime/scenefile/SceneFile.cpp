@@ -539,46 +539,48 @@ bool SceneFile::Parse(std::string_view text, const std::string& sourceName, json
     }
 }
 
+namespace {
+
+// Builds with activation deferred; on a refusal logs it and removes whatever was made.
+template <typename F>
+bool BuildOrUndo(AssetSource* assets, bool detached, F&& build) {
+    Engine& engine = Engine::Current();
+    Builder b(assets, detached);
+    engine.BeginDeferredActivation();
+    bool ok = true;
+    try {
+        build(b);
+        b.WireReferences();
+    } catch (const FileError& e) {
+        LogRefusal(e);
+        b.DestroyAll();
+        ok = false;
+    }
+    engine.EndDeferredActivation();
+    return ok;
+}
+
+}  // namespace
+
 bool SceneFile::LoadScene(std::string_view text, const std::string& sourceName, AssetSource* assets,
                           std::vector<GameObject*>* roots) {
     json doc;
     if (!Parse(text, sourceName, doc)) return false;
-    Engine& engine = Engine::Current();
-    Builder b(assets, false);
-    engine.BeginDeferredActivation();
-    try {
+    std::vector<GameObject*> made;
+    bool ok = BuildOrUndo(assets, false, [&](Builder& b) {
         Scope& scope = b.NewScope(sourceName, false);
         b.BuildScene(doc, scope);
-        b.WireReferences();
-        if (roots) *roots = scope.roots;
-    } catch (const FileError& e) {
-        LogRefusal(e);
-        b.DestroyAll();
-        engine.EndDeferredActivation();
-        return false;
-    }
-    engine.EndDeferredActivation();
-    return true;
+        made = scope.roots;
+    });
+    if (ok && roots) *roots = std::move(made);
+    return ok;
 }
 
 GameObject* SceneFile::BuildTemplate(const json& document, const std::string& sourceName, AssetSource* assets,
                                      bool detached) {
-    Engine& engine = Engine::Current();
-    Builder b(assets, detached);
-    engine.BeginDeferredActivation();
     GameObject* root = nullptr;
-    try {
-        Scope& scope = b.NewScope(sourceName, true);
-        root = b.BuildRoot(document, scope);
-        b.WireReferences();
-    } catch (const FileError& e) {
-        LogRefusal(e);
-        b.DestroyAll();
-        engine.EndDeferredActivation();
-        return nullptr;
-    }
-    engine.EndDeferredActivation();
-    return root;
+    bool ok = BuildOrUndo(assets, detached, [&](Builder& b) { root = b.BuildRoot(document, b.NewScope(sourceName, true)); });
+    return ok ? root : nullptr;
 }
 
 GameObject* SceneFile::LoadTemplate(std::string_view text, const std::string& sourceName, AssetSource* assets,

@@ -61,12 +61,6 @@ struct Assets : rt::MemoryAssetSource {
     }
 };
 
-GameObject* Root(const std::vector<GameObject*>& roots, const std::string& name) {
-    for (GameObject* r : roots)
-        if (r->name() == name) return r;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(SceneFile, EveryFieldKindReadsAndWritesBackTheSameFile) {

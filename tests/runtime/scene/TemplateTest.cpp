@@ -47,12 +47,6 @@ GameObject* Child(GameObject* go, const char* path) {
     return t ? t->gameObject() : nullptr;
 }
 
-GameObject* Root(const std::vector<GameObject*>& roots, const std::string& name) {
-    for (GameObject* r : roots)
-        if (r->name() == name) return r;
-    return nullptr;
-}
-
 }  // namespace
 
 TEST(Template, InstancesTakeOverridesAndKeepTheirOwnReferences) {

@@ -99,6 +99,13 @@ public:
     }
 };
 
+// The first of `roots` with that name.
+inline rt::GameObject* Root(const std::vector<rt::GameObject*>& roots, const std::string& name) {
+    for (rt::GameObject* r : roots)
+        if (r->name() == name) return r;
+    return nullptr;
+}
+
 // Loads every ".fake" file of a source as a FakeMesh; the text "bad" is refused.
 void EnsureFakeMeshLoader();
 
