@@ -18,33 +18,60 @@ struct Touch {
 // Keys the game reads; Escape is the device back key.
 enum class KeyCode { None, Escape, Space, Return, Left, Right, Up, Down, A, D, S, W, F12 };
 
+class InputScript;
+
 // What the player does this frame. The window driver or an input script feeds raw events
 // (between frames); the engine's Input phase turns them into this frame's state.
+//
+// Pointers: a touch or the primary mouse button is a pointer with an id >= 0 (finger ids; the
+// mouse's primary button is pointer 0). Pointer 0 also reads as mouse button 0, as on phones.
+// The secondary mouse button is fed on its own and never reads as a touch.
 class Input {
 public:
-    // Mouse buttons: 0 primary, 1 secondary. A primary press also reads as touch 0.
+    static constexpr int kSecondaryPointerId = -2;
+
+    // Mouse buttons: 0 primary (pointer 0), 1 secondary.
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
+    // Where the last pointer event happened.
     static Vec2 mousePosition();
 
     static int touchCount();
     static Touch GetTouch(int index);
     static const std::vector<Touch>& touches();
 
+    // Per pointer id, this frame (ids as above; kSecondaryPointerId for the secondary button).
+    static bool PointerWentDown(int pointerId);
+    static bool PointerWentUp(int pointerId);
+    static bool IsPointerHeld(int pointerId);
+
     static bool GetKeyDown(KeyCode k);
     static bool GetKey(KeyCode k);
     static bool GetKeyUp(KeyCode k);
 
-    // The distance a pointer must travel before a press becomes a drag (pixels, from dpi).
+    // The distance a pointer must travel before a press becomes a drag (pixels). 10 by default,
+    // whatever the screen; DragThresholdForDpi gives the same physical distance on another dpi.
     static float dragThreshold();
     static void set_dragThreshold(float px);
+    static constexpr float kDefaultDragThreshold = 10;
+    // About 1.6 mm: 10 pixels at 160 dpi, never below 1 pixel. Unknown dpi (<= 0): the default.
+    static float DragThresholdForDpi(float dpi);
 
     // Feeding (window driver, input scripts, tests). Positions in pixels, origin bottom-left.
     static void FeedPointerDown(int pointerId, Vec2 position);
     static void FeedPointerMove(int pointerId, Vec2 position);
     static void FeedPointerUp(int pointerId, Vec2 position);
+    // A touch the system took away (a call, a gesture): ends without a release.
+    static void FeedPointerCancel(int pointerId);
+    // Mouse: button 0 is pointer 0; button 1 is the secondary button.
+    static void FeedMouseButton(int button, bool down, Vec2 position);
     static void FeedKey(KeyCode k, bool down);
+
+    // Plays a script from the next frame on, replacing one that is playing.
+    static void Play(const InputScript& script);
+    static bool IsScriptPlaying();
+    static void StopScript();
 
     // Applies what was fed since the last frame (the engine calls it in the Input phase).
     static void BeginFrame();
