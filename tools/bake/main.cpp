@@ -15,6 +15,7 @@
 #include "runtime/content/Manifest.h"
 #include "runtime/content/Sha256.h"
 #include "runtime/platform/DataDirectory.h"
+#include "tools/bake/MasterDatabase.h"
 #include "tools/bake/MeshGenerator.h"
 #include "tools/bake/ZipWriter.h"
 
@@ -187,7 +188,13 @@ bool BakeArchives(const fs::path& assets, const fs::path& out) {
         const fs::path folder = assets / "archives" / row.name;
         Files common;
         if (!ReadTree(folder, common)) return false;
-        if (row.name == "data" && !common.contains("master.json")) common["master.json"] = MasterData(assets);
+        if (row.name == "data") {
+            if (!common.contains("master.json")) common["master.json"] = MasterData(assets);
+            // The game copies "master" out of this archive at every launch.
+            std::string db, error;
+            if (!bake::BakeMasterDatabase(assets, db, error)) return Fail(error);
+            common["master.sqlite"] = std::move(db);
+        }
         std::vector<std::pair<std::string, Files>> variants;
         for (const char* v : kVariants) {
             std::error_code ec;
