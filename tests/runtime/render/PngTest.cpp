@@ -6,6 +6,7 @@
 
 #include "runtime/render/ImageConversion.h"
 #include "runtime/render/Texture2D.h"
+#include "runtime/scenefile/AssetSource.h"
 #include "tests/support/World.h"
 
 namespace rt {
@@ -111,6 +112,21 @@ TEST(ImageConversion, LoadingCanMakeTheTextureUnreadable) {
     ASSERT_TRUE(ImageConversion::LoadImage(t, png, true));
     EXPECT_FALSE(t.isReadable());
     EXPECT_TRUE(ImageConversion::EncodeToPNG(t).empty());
+}
+
+TEST(ImageConversion, PngFilesLoadAsTextureAssets) {
+    testing::World world;
+    auto png = ImageConversion::EncodeToPNG(Gradient(6, 4));
+    MemoryAssetSource source("memory");
+    source.Add("textures/rice.png", std::string(png.begin(), png.end()));
+    source.Add("textures/broken.png", "not a png");
+    auto* tex = source.Load<Texture2D>("textures/rice.png");
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(tex->width(), 6);
+    EXPECT_EQ(tex->pixels(), Gradient(6, 4).pixels());
+    EXPECT_NE(source.Load<Texture>("textures/rice"), nullptr) << "asked without the extension, as a base type";
+    EXPECT_EQ(source.Load<Texture2D>("textures/broken.png"), nullptr);
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "textures/broken.png"));
 }
 
 }  // namespace
