@@ -4,21 +4,21 @@ RELEASE   := build/release
 ASAN      := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test bench deps build-release build-asan clean
+.PHONY: play test bench deps configure-release build-asan clean
 
 deps:
 	@scripts/install-deps
 
-build-release: deps
+configure-release: deps
 	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(RELEASE) -j $(JOBS)
 
 build-asan: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 
 # A window when a display exists, else the same frames headless.
-play: build-release
+play: configure-release
+	@cmake --build $(RELEASE) -j $(JOBS) --target sushi-lane
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(RELEASE)/sushi-lane $(PLAY_ARGS); \
 	else \
@@ -28,7 +28,8 @@ play: build-release
 test: build-asan
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-bench: build-release
+bench: configure-release
+	@cmake --build $(RELEASE) -j $(JOBS) --target benchmarks
 	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
 
 clean:
