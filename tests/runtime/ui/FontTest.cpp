@@ -31,6 +31,20 @@ uint32_t Get32(const std::vector<uint8_t>& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
 
+// Writes `value` at `field` of every character map subtable of `format` (a 32-bit value for
+// format 12, else 16-bit), and hides subtables of other formats so the loader picks a spoilt one.
+void SpoilCmap(std::vector<uint8_t>& d, const rt::FontFace& face, int format, size_t field, uint32_t value) {
+    size_t records = (size_t(d[face.cmap.offset + 2]) << 8) | d[face.cmap.offset + 3];
+    for (size_t r = 0; r < records; ++r) {
+        size_t rec = face.cmap.offset + 4 + 8 * r;
+        size_t sub = face.cmap.offset + Get32(d, rec + 4);
+        int f = (d[sub] << 8) | d[sub + 1];
+        if (f != format) Put16(d, rec, 1);  // a Macintosh table, which the loader ignores
+        else if (format == 12) Put32(d, sub + field, value);
+        else Put16(d, sub + field, static_cast<uint16_t>(value));
+    }
+}
+
 float Width(rt::Font& f, std::u32string_view s, float size) {
     float w = 0;
     for (char32_t c : s) w += f.Advance(f.GlyphIndex(c), size);
@@ -129,6 +143,9 @@ TEST(Font, MalformedFilesAreRefused) {
         {"no horizontal metrics", [&](auto& d) { Put16(d, face.hhea.offset + 34, 0); }},
         {"zero units per em", [&](auto& d) { Put16(d, face.head.offset + 18, 0); }},
         {"cmap directory past its table", [&](auto& d) { Put16(d, face.cmap.offset + 2, 0x7FFF); }},
+        {"character map groups past the table", [&](auto& d) { SpoilCmap(d, face, 12, 12, 0x00FFFFFFu); }},
+        {"character map search fields that steer lookups past the table",
+         [&](auto& d) { SpoilCmap(d, face, 4, 12, 0xFFFE); }},
         {"second face of a single-face file", [](auto&) {}, 1},
     };
     for (const auto& c : cases) {
@@ -138,6 +155,14 @@ TEST(Font, MalformedFilesAreRefused) {
         c.spoil(bytes);
         EXPECT_FALSE(rt::Font::FromMemory(std::move(bytes), c.faceIndex, "spoilt.ttf"));
         EXPECT_TRUE(log.Contains(rt::LogLevel::Error, "spoilt.ttf refused"));
+    }
+    {
+        // The untouched format 4 map alone still loads and maps.
+        auto bytes = good;
+        SpoilCmap(bytes, face, 4, 0, 4);  // rewrites the format field with itself
+        auto font = rt::Font::FromMemory(std::move(bytes), 0, "bmp-only.ttf");
+        ASSERT_TRUE(font);
+        EXPECT_NE(font->GlyphIndex(U'A'), 0);
     }
     rt::LogCapture log;
     EXPECT_FALSE(rt::Font::Load("/nonexistent/font.ttf"));
@@ -200,3 +225,4 @@ TEST(Font, MalformedOutlinesAreNotDrawn) {
 }
 
 }  // namespace
+
