@@ -19,6 +19,18 @@ std::vector<uint8_t> ReadAll(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A real font file and where its tables lie.
+struct FontFile {
+    std::vector<uint8_t> bytes;
+    rt::FontFace face;
+};
+FontFile Open(const char* path, int faceIndex) {
+    FontFile f{ReadAll(path), {}};
+    std::string why;
+    EXPECT_TRUE(rt::CheckFontFace(f.bytes, faceIndex, f.face, why)) << path << ": " << why;
+    return f;
+}
+
 void Put16(std::vector<uint8_t>& d, size_t at, uint16_t v) {
     d[at] = static_cast<uint8_t>(v >> 8);
     d[at + 1] = static_cast<uint8_t>(v);
@@ -118,11 +130,8 @@ TEST(Font, CjkTextComesFromTheFallbackFaces) {
 }
 
 TEST(Font, MalformedFilesAreRefused) {
-    const std::vector<uint8_t> good = ReadAll(kDejaVu);
+    const auto [good, face] = Open(kDejaVu, 0);
     ASSERT_GT(good.size(), 100000u);
-    rt::FontFace face;
-    std::string why;
-    ASSERT_TRUE(rt::CheckFontFace(good, 0, face, why)) << why;
     const size_t numTables = (size_t(good[4]) << 8) | good[5];
 
     struct Case {
@@ -171,11 +180,8 @@ TEST(Font, MalformedFilesAreRefused) {
 }
 
 TEST(Font, TruncatedCollectionAndCffFaceAreRefused) {
-    const std::vector<uint8_t> good = ReadAll(kCjk);
+    const auto [good, face] = Open(kCjk, 2);
     ASSERT_GT(good.size(), 1000000u);
-    rt::FontFace face;
-    std::string why;
-    ASSERT_TRUE(rt::CheckFontFace(good, 2, face, why)) << why;
     ASSERT_TRUE(face.cff);
     rt::LogCapture log;
     EXPECT_FALSE(rt::Font::FromMemory(good, 99, "cjk.ttc")) << "face index past the collection";
@@ -196,10 +202,7 @@ TEST(Font, TruncatedCollectionAndCffFaceAreRefused) {
 
 // A glyph whose outline lies is skipped (logged) while the rest of the font keeps working.
 TEST(Font, MalformedOutlinesAreNotDrawn) {
-    std::vector<uint8_t> bytes = ReadAll(kDejaVu);
-    rt::FontFace face;
-    std::string why;
-    ASSERT_TRUE(rt::CheckFontFace(bytes, 0, face, why));
+    auto [bytes, face] = Open(kDejaVu, 0);
     auto probe = rt::Font::FromMemory(bytes, 0, "probe");
     ASSERT_TRUE(probe);
     const int a = probe->GlyphIndex(U'A'), b = probe->GlyphIndex(U'B');
