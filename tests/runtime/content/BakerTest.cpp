@@ -148,3 +148,32 @@ TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
         EXPECT_FALSE(fs::exists(out / kPlatform / "Linux"));
     }
 }
+
+TEST(Baker, RefusesABrokenMasterTableNamingFileAndLine) {
+    rt::testing::World world;
+    struct Case { const char* what; const char* table; std::string from, to; const char* expect; };
+    const Case cases[] = {
+        {"a topping in a pack that does not exist", "Neta.csv", "\n1003,1,Hamachi", "\n1003,77,Hamachi",
+         "assets/MasterData/Neta.csv:4: topping 1003 names pack 77"},
+        {"a malformed row", "Theme.csv", "\n1,Sushi,500", "\n1,Sushi", "assets/MasterData/Theme.csv:3: has 2 cells"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path src = world.dataDir() / "src", out = world.dataDir() / "out", log = world.dataDir() / "bake.log";
+        fs::remove_all(src);
+        fs::create_directories(src / "MasterData");
+        for (const char* t : {"Character.csv", "Neta.csv", "Pack.csv", "Collection.csv", "Theme.csv"})
+            fs::copy_file(fs::path(SUSHI_ASSETS_DIR) / "MasterData" / t, src / "MasterData" / t);
+        std::string text = *rt::ReadFile(src / "MasterData" / c.table);
+        auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        ASSERT_TRUE(rt::WriteFileAtomic(src / "MasterData" / c.table, text));
+        ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "index.json", R"({"archives": [{"name": "data"}]})"));
+        std::string cmd = std::string("'") + SUSHI_BAKE_EXE + "' '" + src.string() + "' '" + out.string() + "' >'" +
+                          log.string() + "' 2>&1";
+        EXPECT_NE(std::system(cmd.c_str()), 0);
+        EXPECT_NE(rt::ReadFile(log).value_or("").find(c.expect), std::string::npos) << *rt::ReadFile(log);
+        EXPECT_FALSE(fs::exists(out / kPlatform / "Linux"));
+    }
+}
