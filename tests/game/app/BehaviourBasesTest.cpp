@@ -25,6 +25,7 @@
 #include "runtime/ui/Sprite.h"
 #include "runtime/ui/RectTransform.h"
 #include "tests/game/app/SceneFlowHarness.h"
+#include "tests/runtime/ui/UiFixture.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -394,13 +395,7 @@ TEST_F(AppearanceTest, MoveToCenterAndAnInactiveObject) {
 
 TEST(ButtonEx, ReportsPrimaryPressesBeforeTheClick) {
     rt::testing::World world;
-    auto* canvas = rt::GameObject::Create("Canvas");
-    canvas->AddComponent<rt::RectTransform>();
-    canvas->AddComponent<rt::Canvas>();
-    auto* go = rt::GameObject::Create("Done");
-    go->transform()->SetParent(canvas->transform(), false);
-    go->AddComponent<rt::RectTransform>()->set_sizeDelta({200, 100});
-    go->AddComponent<rt::Image>();
+    auto* go = uitest::MakeImage(uitest::MakeCanvas(), "Done", {0, 0}, {200, 100})->gameObject();
     auto* button = go->AddComponent<ButtonEx>();
     std::vector<std::string> seen;
     button->onDown().Add([&] { seen.push_back("down"); });

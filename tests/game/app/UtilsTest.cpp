@@ -12,6 +12,7 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
+#include "tests/runtime/ui/UiFixture.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -55,16 +56,8 @@ TEST(Utils, PointInsideAClosedColliderDoesNotHitItOnTheWayOut) {
 
 TEST(Utils, PointerOverInterfaceElements) {
     rt::testing::World world;
-    auto* canvas = rt::GameObject::Create("Canvas");
-    canvas->AddComponent<rt::RectTransform>();
-    canvas->AddComponent<rt::Canvas>();
-    auto* panel = rt::GameObject::Create("Panel");
-    panel->transform()->SetParent(canvas->transform(), false);
-    panel->AddComponent<rt::RectTransform>()->set_sizeDelta({200, 200});
-    auto* button = rt::GameObject::Create("Button");
-    button->transform()->SetParent(panel->transform(), false);
-    button->AddComponent<rt::RectTransform>()->set_sizeDelta({100, 100});
-    button->AddComponent<rt::Image>();
+    auto* panel = uitest::MakeRect(uitest::MakeCanvas(), "Panel", {0, 0}, {200, 200});
+    auto* button = uitest::MakeImage(panel, "Button", {0, 0}, {100, 100})->gameObject();
     button->set_tag("MouseCapture");
     world.Step();
 
