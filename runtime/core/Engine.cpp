@@ -152,10 +152,12 @@ void Engine::FlushStarts() {
     while (!_pendingStart.empty()) {
         auto list = std::move(_pendingStart);
         _pendingStart.clear();
-        for (Behaviour* b : list) {
-            if (!b) continue;
+        for (auto& ref : list) {
+            Behaviour* b = ref.get();
+            if (!b || !b->_startQueued) continue;
             b->_startQueued = false;
-            if (!b->_live || b->IsDestroyed() || b->_started) continue;
+            // One disabled before its first frame starts when it is enabled again.
+            if (!b->_live || b->_started) continue;
             b->_started = true;
             Guarded("Start", b, [&] { b->Start(); });
         }
@@ -624,7 +626,7 @@ void Behaviour::OnLiveChanged(bool live) {
         e._behaviours.push_back(this);
         if (!_started && !_startQueued) {
             _startQueued = true;
-            e._pendingStart.push_back(this);
+            e._pendingStart.emplace_back(this);
         }
     } else {
         if (_updateIndex >= 0 && static_cast<size_t>(_updateIndex) < e._behaviours.size() &&
@@ -633,10 +635,6 @@ void Behaviour::OnLiveChanged(bool live) {
             e._behavioursHaveHoles = true;
         }
         _updateIndex = -1;
-        if (_startQueued) {
-            std::replace(e._pendingStart.begin(), e._pendingStart.end(), this, static_cast<Behaviour*>(nullptr));
-            _startQueued = false;
-        }
         StopAllRoutines();
     }
 }
@@ -649,8 +647,6 @@ Behaviour::~Behaviour() {
         e._behaviours[static_cast<size_t>(_updateIndex)] = nullptr;
         e._behavioursHaveHoles = true;
     }
-    if (_startQueued)
-        std::replace(e._pendingStart.begin(), e._pendingStart.end(), this, static_cast<Behaviour*>(nullptr));
     if (!_routines.empty()) e.StopRoutinesOf(this);
 }
 

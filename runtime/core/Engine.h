@@ -140,7 +140,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Behaviour*> _behaviours;  // live behaviours; null entries are compacted
     bool _behavioursHaveHoles = false;
-    std::vector<Behaviour*> _pendingStart;
+    std::vector<Ref<Behaviour>> _pendingStart;  // a freed behaviour reads as null here
 
     struct PendingDestroy {
         Object* obj;
