@@ -124,6 +124,9 @@ private:
     void FreeTree(GameObject* go);
     void MarkTreeDestroyed(GameObject* go);
     void RunDestroyCallbacks(GameObject* go);
+    void RunDestroyCallbacks(Component* c);
+    void SetLive(Component* c, bool live);
+    void Awaken(Component* c);
     void DetachFromParentAndScene(GameObject* go);
 
     void ResumeRoutine(RoutineRecord* r);

@@ -4,34 +4,11 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/scenefile/AssetSource.h"
 #include "runtime/scenefile/SceneFile.h"
+#include "tests/support/WavFile.h"
 #include "tests/support/World.h"
 
 namespace {
-
-std::string Wav(int frames) {
-    auto u32 = [](std::string& s, uint32_t v) {
-        for (int i = 0; i < 4; ++i) s.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
-    };
-    auto u16 = [](std::string& s, uint16_t v) {
-        s.push_back(static_cast<char>(v & 0xff));
-        s.push_back(static_cast<char>(v >> 8));
-    };
-    std::string b = "RIFF";
-    u32(b, static_cast<uint32_t>(36 + frames * 2));
-    b += "WAVEfmt ";
-    u32(b, 16);
-    u16(b, 1);
-    u16(b, 1);
-    u32(b, 22050);
-    u32(b, 22050 * 2);
-    u16(b, 2);
-    u16(b, 16);
-    b += "data";
-    u32(b, static_cast<uint32_t>(frames * 2));
-    b.append(static_cast<size_t>(frames) * 2, '\0');
-    return b;
-}
-
+std::string Wav(int frames) { return rt::testing::Wav(std::vector<int16_t>(static_cast<size_t>(frames), 0), 1, 22050); }
 }  // namespace
 
 TEST(AssetLoaders, TemplatesGetTheirSoundsAndAnimatorControllersByContentPath) {
