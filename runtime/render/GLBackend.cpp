@@ -454,12 +454,10 @@ GLBackend::~GLBackend() {
     if (_impl->ownsWindow && _impl->window) SDL_DestroyWindow(_impl->window);
 }
 
-std::unique_ptr<GLBackend> GLBackend::CreateOffscreen(int width, int height) {
-    // Headless: SDL's offscreen driver makes an EGL context on Mesa with no display.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+bool GLBackend::PrepareVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Warning("GL: SDL video could not start: {}", SDL_GetError());
-        return nullptr;
+        return false;
     }
     // Keep the GL library loaded once loaded: unloading it with the last window throws away the
     // driver's state, and the next context (tests make many) would load it all again.
@@ -468,6 +466,14 @@ std::unique_ptr<GLBackend> GLBackend::CreateOffscreen(int width, int height) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    return true;
+}
+
+std::unique_ptr<GLBackend> GLBackend::CreateOffscreen(int width, int height) {
+    // Headless: SDL's offscreen driver makes an EGL context on Mesa with no display.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!PrepareVideo()) return nullptr;
     SDL_Window* w = SDL_CreateWindow("sushi-lane", 0, 0, std::max(width, 1), std::max(height, 1),
                                      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!w) {

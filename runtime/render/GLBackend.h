@@ -24,6 +24,9 @@ public:
     static std::unique_ptr<GLBackend> CreateOffscreen(int width, int height);
     // Takes a window made with SDL_WINDOW_OPENGL; the backend owns its context, not the window.
     static std::unique_ptr<GLBackend> CreateForWindow(SDL_Window* window);
+    // Starts SDL's video and asks for a 3.3 core context for the next window. False, with a
+    // warning, when video cannot start.
+    static bool PrepareVideo();
 
     const char* name() const override { return "gl"; }
     bool draws() const override { return true; }

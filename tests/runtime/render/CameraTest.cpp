@@ -6,16 +6,13 @@
 #include "runtime/render/NullBackend.h"
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/Texture2D.h"
+#include "tests/runtime/render/RenderTestSupport.h"
 #include "tests/support/World.h"
 
 namespace rt {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rendertest::ExpectNear;
 
 Camera* MakeCamera(const Vec3& pos, const Vec3& euler) {
     auto* go = GameObject::Create("Camera");

@@ -13,6 +13,7 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
+#include "tests/runtime/render/RenderTestSupport.h"
 #include "tests/support/World.h"
 
 namespace rt {
@@ -21,11 +22,8 @@ namespace {
 // One real picture through OpenGL in SDL's offscreen driver; skipped where no context can be made.
 TEST(GLBackend, RendersACameraIntoATextureAndReadsItBack) {
     testing::World world;
-    auto gl = GLBackend::CreateOffscreen(64, 64);
-    if (!gl) GTEST_SKIP() << "no OpenGL context on this machine";
+    if (!rendertest::UseOffscreenGL(64, 64)) GTEST_SKIP() << "no OpenGL context on this machine";
     auto& rs = RenderSystem::Get();
-    rs.SetScreenSize(64, 64);
-    rs.SetBackend(std::move(gl));
 
     auto quad = Primitives::Box({1, 1, 1});
     Texture2D stripes(2, 1);
@@ -84,11 +82,7 @@ TEST(GLBackend, RendersACameraIntoATextureAndReadsItBack) {
 
 TEST(GLBackend, BlendsTransparentDrawsFarToNearUnlessTheSortingOrderSays) {
     testing::World world;
-    auto gl = GLBackend::CreateOffscreen(32, 32);
-    if (!gl) GTEST_SKIP() << "no OpenGL context on this machine";
-    auto& rs = RenderSystem::Get();
-    rs.SetScreenSize(32, 32);
-    rs.SetBackend(std::move(gl));
+    if (!rendertest::UseOffscreenGL(32, 32)) GTEST_SKIP() << "no OpenGL context on this machine";
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = {0, 0, 0, 1};
@@ -123,11 +117,8 @@ TEST(GLBackend, BlendsTransparentDrawsFarToNearUnlessTheSortingOrderSays) {
 
 TEST(GLBackend, DrawsTheInterfaceOverTheCameras) {
     testing::World world;
-    auto gl = GLBackend::CreateOffscreen(100, 50);
-    if (!gl) GTEST_SKIP() << "no OpenGL context on this machine";
+    if (!rendertest::UseOffscreenGL(100, 50)) GTEST_SKIP() << "no OpenGL context on this machine";
     auto& rs = RenderSystem::Get();
-    rs.SetScreenSize(100, 50);
-    rs.SetBackend(std::move(gl));
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->clearFlags = CameraClearFlags::SolidColor;
     cam->backgroundColor = {0, 0, 0, 1};

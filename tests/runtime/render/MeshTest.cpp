@@ -7,16 +7,13 @@
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
+#include "tests/runtime/render/RenderTestSupport.h"
 #include "tests/support/World.h"
 
 namespace rt {
 namespace {
 
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using rendertest::ExpectNear;
 
 TEST(Mesh, TrianglesMustIndexVerticesAndArraysMustMatch) {
     testing::World world;
