@@ -14,6 +14,7 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
 
 namespace sushi {
 namespace {
@@ -171,10 +172,22 @@ bool BuildShowcaseScene(rt::Scene& scene, const char* rootName) {
     auto* dotGo = rt::GameObject::Create("Lamp Icon", &scene);
     dotGo->transform()->SetParent(buttonGo->transform(), false);
     auto* dotRect = dotGo->AddComponent<rt::RectTransform>();
-    dotRect->set_sizeDelta({28, 28});
+    dotRect->set_sizeDelta({24, 24});
+    dotRect->set_anchoredPosition({-44, 0});
     auto* dot = dotGo->AddComponent<rt::Image>();
     dot->color = Rgb(255, 236, 180);
     dot->raycastTarget = false;
+    auto* labelGo = rt::GameObject::Create("Label", &scene);
+    labelGo->transform()->SetParent(buttonGo->transform(), false);
+    auto* labelRect = labelGo->AddComponent<rt::RectTransform>();
+    labelRect->set_sizeDelta({90, 40});
+    labelRect->set_anchoredPosition({16, 0});
+    auto* label = labelGo->AddComponent<rt::Text>();
+    label->SetText("Lamp");
+    label->fontSize = 24;
+    label->alignment = rt::TextAnchor::MiddleCenter;
+    label->color = rt::Color::White();
+    label->raycastTarget = false;
     rt::Ref<rt::Light> lampRef(pl);
     rt::Ref<rt::Image> dotRef(dot);
     button->onClick.Add([lampRef, dotRef] {
