@@ -1,0 +1,51 @@
+#include "game/platform_client/WebRequestTransport.h"
+
+#if __has_include("runtime/content/WebRequest.h")
+#include "runtime/content/WebRequest.h"
+#define SUSHI_HAS_WEB_REQUEST 1
+#else
+#define SUSHI_HAS_WEB_REQUEST 0
+#endif
+
+namespace sushi {
+
+#if SUSHI_HAS_WEB_REQUEST
+
+std::shared_ptr<HttpTransport> WebRequestTransport::Make() { return std::make_shared<WebRequestTransport>(); }
+
+void WebRequestTransport::Send(HttpCall call, std::function<void(HttpAnswer)> done) {
+    std::shared_ptr<rt::WebRequest> req = call.method == "POST"
+                                              ? rt::WebRequest::Post(call.url, call.body, "application/json")
+                                              : rt::WebRequest::Get(call.url);
+    for (auto& [name, value] : call.headers) req->SetHeader(name, value);
+    // The runtime keeps peer and host verification on for every TLS request.
+    if (call.timeoutSeconds > 0) req->SetTimeout(call.timeoutSeconds);
+    if (call.maxResponseBytes > 0) req->SetMaxResponseBytes(call.maxResponseBytes);
+    req->OnComplete([done = std::move(done)](rt::WebRequest& r) {
+        HttpAnswer a;
+        if (r.isNetworkError() || (r.error() != rt::WebError::None && r.error() != rt::WebError::Http)) {
+            a.transportFailed = true;
+            a.error = r.errorText().empty() ? rt::ToString(r.error()) : r.errorText();
+        } else {
+            a.status = r.status();
+            a.body = r.TakeData();
+        }
+        done(std::move(a));
+    });
+    req->Send();
+}
+
+#else
+
+std::shared_ptr<HttpTransport> WebRequestTransport::Make() { return nullptr; }
+
+void WebRequestTransport::Send(HttpCall, std::function<void(HttpAnswer)> done) {
+    HttpAnswer a;
+    a.transportFailed = true;
+    a.error = "no web transport in this build";
+    done(std::move(a));
+}
+
+#endif
+
+}  // namespace sushi
