@@ -92,7 +92,16 @@ void HTTP::SendRequest(const std::string& method, const std::string& url, const 
         }
     };
     std::shared_ptr<HttpTransport> transport = _transport;
-    transport->Send(std::move(call), std::move(done));
+    try {
+        transport->Send(std::move(call), std::move(done));
+    } catch (...) {
+        // Never sent: no answer will come; the caller's guard reports the failure.
+        if (!*answered) {
+            *answered = true;
+            --_inFlight;
+        }
+        throw;
+    }
 }
 
 std::string HTTP::UrlForLog(const std::string& url) {
