@@ -1,7 +1,7 @@
 #include "game/app/AnalyticsLogger.h"
 
-#include "game/app/Analytics.h"
 #include "game/app/StateManager.h"
+#include "runtime/platform/Analytics.h"
 
 namespace sushi {
 
@@ -10,7 +10,7 @@ void AnalyticsLogger::OnApplicationPause(bool paused) {
     auto* state = StateManager::Instance();
     AppConst::SceneType sub = state->GetCurrentSubScene();
     AppConst::SceneType shown = sub != AppConst::SceneType::Invalid ? sub : state->GetCurrentScene();
-    Analytics::CustomEvent("OnApplicationPause", {{"scene_name", EnumName(shown)}});
+    rt::Analytics::CustomEvent("OnApplicationPause", {{"scene_name", EnumName(shown)}});
 }
 
 RT_REGISTER_COMPONENT(AnalyticsLogger);

@@ -19,7 +19,7 @@ public:
     // Cache limits are byte counts past 32 bits.
     static constexpr int64_t MAX_CACHE_SIZE_MAIN = 3800000000LL;
     static inline const std::map<std::string, int64_t> MAX_CACHE_SIZES = {{CACHE_PATH_MAIN, MAX_CACHE_SIZE_MAIN}};
-    static constexpr int WEB_REQUEST_TIMEOUT = 180;                   // seconds
+    static constexpr int WEB_REQUEST_TIMEOUT = 180;                     // seconds
     static constexpr int WEB_REQUEST_TIMEOUT_FOR_INITIAL_DOWNLOAD = 0;  // no time-out
     static constexpr int HD_THRESHOLD_OF_SCREEN_HEIGHT = 1440;
     static constexpr int HD_THRESHOLD_OF_MAX_TEXTURE_SIZE = 4096;

@@ -28,13 +28,16 @@ public:
     void Initialize() override {}
 
     template <typename C, typename P>
-        requires std::same_as<std::decay_t<P>, S>
-    ListenerId StartListening(std::string_view eventName, C* target, void (C::*method)(P)) {
-        return Event(eventName).Add(detail::ListenerKey::Of(target, method),
-                                    [target, method](Param v) { (target->*method)(v); }, detail::NextListenerId());
+    requires std::same_as<std::decay_t<P>, S> ListenerId StartListening(std::string_view eventName,
+                                                                        std::type_identity_t<C>* target,
+                                                                        void (C::*method)(P)) {
+        return Event(eventName).Add(
+            detail::ListenerKey::Of(target, method), [target, method](Param v) { (target->*method)(v); },
+            detail::NextListenerId());
     }
     // A plain callable; `owner` (optional) is a runtime object whose destruction drops it.
-    ListenerId StartListening(std::string_view eventName, std::function<void(Param)> fn, const rt::Object* owner = nullptr) {
+    ListenerId StartListening(std::string_view eventName, std::function<void(Param)> fn,
+                              const rt::Object* owner = nullptr) {
         detail::ListenerKey key;
         if (owner) {
             key.ref.assign(owner);
@@ -44,8 +47,8 @@ public:
     }
 
     template <typename C, typename P>
-        requires std::same_as<std::decay_t<P>, S>
-    void StopListening(std::string_view eventName, C* target, void (C::*method)(P)) {
+    requires std::same_as<std::decay_t<P>, S>
+    void StopListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)(P)) {
         if (auto* e = Find(eventName)) e->Remove(detail::ListenerKey::Of(target, method));
     }
     void StopListening(std::string_view eventName, ListenerId id) {

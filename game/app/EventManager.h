@@ -34,8 +34,8 @@ public:
         // A listener that wants a P: the payload is checked, and a payload of another type is
         // logged and not delivered.
         template <typename P, typename C>
-            requires(!std::same_as<P, EventObject>)
-        ListenerId StartListening(std::string_view eventName, C* target, void (C::*method)(const P&)) {
+        requires(!std::same_as<P, EventObject>) ListenerId
+            StartListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)(const P&)) {
             return Event(eventName).Add(
                 detail::ListenerKey::Of(target, method),
                 [target, method, name = std::string(eventName)](const EventObject& o) {
@@ -49,8 +49,9 @@ public:
                 detail::NextListenerId());
         }
         template <typename P, typename C>
-            requires(!std::same_as<P, EventObject>)
-        void StopListening(std::string_view eventName, C* target, void (C::*method)(const P&)) {
+        requires(!std::same_as<P, EventObject>) void StopListening(std::string_view eventName,
+                                                                   std::type_identity_t<C>* target,
+                                                                   void (C::*method)(const P&)) {
             if (auto* e = Find(eventName)) e->Remove(detail::ListenerKey::Of(target, method));
         }
     };
@@ -79,13 +80,14 @@ public:
 
     // Parameterless events.
     template <typename C>
-    ListenerId StartListening(std::string_view eventName, C* target, void (C::*method)()) {
-        return Event(eventName).Add(detail::ListenerKey::Of(target, method), [target, method] { (target->*method)(); },
-                                    detail::NextListenerId());
+    ListenerId StartListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)()) {
+        return Event(eventName).Add(
+            detail::ListenerKey::Of(target, method), [target, method] { (target->*method)(); },
+            detail::NextListenerId());
     }
     ListenerId StartListening(std::string_view eventName, std::function<void()> fn, const rt::Object* owner = nullptr);
     template <typename C>
-    void StopListening(std::string_view eventName, C* target, void (C::*method)()) {
+    void StopListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)()) {
         if (auto* e = Find(eventName)) e->Remove(detail::ListenerKey::Of(target, method));
     }
     void StopListening(std::string_view eventName, ListenerId id);
@@ -93,11 +95,11 @@ public:
 
     // Payload events, forwarded to the channel of S (deduced from the method when not given).
     template <typename C, typename P>
-    ListenerId StartListening(std::string_view eventName, C* target, void (C::*method)(P)) {
+    ListenerId StartListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)(P)) {
         return StartListening<std::decay_t<P>, C, P>(eventName, target, method);
     }
     template <typename S, typename C, typename P>
-    ListenerId StartListening(std::string_view eventName, C* target, void (C::*method)(P)) {
+    ListenerId StartListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)(P)) {
         if constexpr (!kSupported<S>)
             throw Unsupported<S>();
         else
@@ -112,11 +114,11 @@ public:
             return ChannelOf<S>::Instance()->StartListening(eventName, std::move(fn), owner);
     }
     template <typename C, typename P>
-    void StopListening(std::string_view eventName, C* target, void (C::*method)(P)) {
+    void StopListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)(P)) {
         StopListening<std::decay_t<P>, C, P>(eventName, target, method);
     }
     template <typename S, typename C, typename P>
-    void StopListening(std::string_view eventName, C* target, void (C::*method)(P)) {
+    void StopListening(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)(P)) {
         if constexpr (!kSupported<S>)
             throw Unsupported<S>();
         else
@@ -139,11 +141,12 @@ public:
 
     // Object listeners that want a particular type P (checked at each trigger).
     template <typename P, typename C>
-    ListenerId StartListeningObject(std::string_view eventName, C* target, void (C::*method)(const P&)) {
+    ListenerId StartListeningObject(std::string_view eventName, std::type_identity_t<C>* target,
+                                    void (C::*method)(const P&)) {
         return ObjectEventManager::Instance()->StartListening(eventName, target, method);
     }
     template <typename P, typename C>
-    void StopListeningObject(std::string_view eventName, C* target, void (C::*method)(const P&)) {
+    void StopListeningObject(std::string_view eventName, std::type_identity_t<C>* target, void (C::*method)(const P&)) {
         ObjectEventManager::Instance()->StopListening(eventName, target, method);
     }
 

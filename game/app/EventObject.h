@@ -13,8 +13,7 @@ class EventObject {
 public:
     EventObject() = default;
     template <typename T>
-        requires(!std::same_as<std::decay_t<T>, EventObject>)
-    EventObject(T&& value) : _value(std::forward<T>(value)) {}
+    requires(!std::same_as<std::decay_t<T>, EventObject>) EventObject(T&& value) : _value(std::forward<T>(value)) {}
 
     template <typename T>
     const T* As() const {

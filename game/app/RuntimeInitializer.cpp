@@ -51,7 +51,8 @@ void RuntimeInitializer::InitializeBeforeSceneLoad() {
     InitializeAnalyticsSdk();
     Steps().push_back("AnalyticsSdk");
 
-    Tavrel::Initialize(AppConfig::APP_ID, rt::Application::isDebugBuild() ? Tavrel::Mode::Dev : Tavrel::Mode::Production);
+    Tavrel::Initialize(AppConfig::APP_ID,
+                       rt::Application::isDebugBuild() ? Tavrel::Mode::Dev : Tavrel::Mode::Production);
     Steps().push_back("Tavrel");
 
     rt::GameObject* logger = rt::GameObject::Create("AnalyticsLogger");

@@ -13,6 +13,7 @@
 namespace rt {
 
 class Component;
+class GameObject;
 
 // Names of an enumeration's values, for files that write enums by name.
 struct EnumInfo {
@@ -41,6 +42,31 @@ struct EnumTraits {
 
 class FieldVisitor;
 
+// What a reference field may point at, with a check that a given object is one.
+struct RefTarget {
+    enum class Kind { Asset, GameObject, Component };
+    const std::type_info& type;
+    Kind kind;
+    bool (*accepts)(const Object*);
+};
+
+template <typename T>
+const RefTarget& RefTargetOf() {
+    static constexpr RefTarget::Kind kind = std::is_same_v<T, GameObject>     ? RefTarget::Kind::GameObject
+                                            : std::is_base_of_v<Component, T> ? RefTarget::Kind::Component
+                                                                              : RefTarget::Kind::Asset;
+    static const RefTarget target{typeid(T), kind,
+                                  [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; }};
+    return target;
+}
+
+// A nested struct field seen without its type: walks its own fields.
+class StructAccess {
+public:
+    virtual ~StructAccess() = default;
+    virtual void VisitFields(FieldVisitor& v) = 0;
+};
+
 // A list field seen without its element type.
 class ListAccess {
 public:
@@ -68,8 +94,22 @@ public:
     virtual void VisitEnum(const char*, int& value, const EnumInfo&) { (void)value; }
     // `target` is the referenced type (GameObject, a component type or an asset type).
     virtual void VisitRef(const char*, RefBase&, const std::type_info& target) { (void)target; }
+    // The same, with a check of the target's type; by default it forwards to VisitRef.
+    virtual void VisitRefTo(const char* name, RefBase& ref, const RefTarget& target) {
+        VisitRef(name, ref, target.type);
+    }
     virtual void VisitList(const char*, ListAccess&) {}
+    // A struct that lists its own fields (static Describe(StructFields<S>&)); by default its
+    // fields are walked as if they were the component's.
+    virtual void VisitStruct(const char*, StructAccess& s) { s.VisitFields(*this); }
 };
+
+template <typename S>
+class StructFields;
+
+// A plain struct that serializes its members: static void Describe(rt::StructFields<S>& f).
+template <typename S>
+concept DescribedStruct = requires(StructFields<S>& f) { S::Describe(f); };
 
 namespace detail {
 
@@ -98,6 +138,16 @@ struct IsRef : std::false_type {};
 template <typename E>
 struct IsRef<Ref<E>> : std::true_type {};
 
+template <typename S>
+class StructAccessOf : public StructAccess {
+public:
+    explicit StructAccessOf(S& s) : _s(s) {}
+    void VisitFields(FieldVisitor& v) override;
+
+private:
+    S& _s;
+};
+
 template <typename M>
 void VisitValue(FieldVisitor& v, const char* name, M& m) {
     if constexpr (std::is_enum_v<M>) {
@@ -106,16 +156,43 @@ void VisitValue(FieldVisitor& v, const char* name, M& m) {
         v.VisitEnum(name, value, EnumTraits<M>::Info());
         m = static_cast<M>(value);
     } else if constexpr (IsRef<M>::value) {
-        v.VisitRef(name, m, typeid(typename M::element_type));
+        v.VisitRefTo(name, m, RefTargetOf<typename M::element_type>());
     } else if constexpr (IsVector<M>::value) {
         VectorAccess<typename M::value_type> access(m);
         v.VisitList(name, access);
+    } else if constexpr (DescribedStruct<M>) {
+        StructAccessOf<M> access(m);
+        v.VisitStruct(name, access);
     } else {
         v.Visit(name, m);
     }
 }
 
 }  // namespace detail
+
+// What a struct's Describe() fills: walks its members with the visitor at hand.
+template <typename S>
+class StructFields {
+public:
+    StructFields(S& s, FieldVisitor& v) : _s(s), _v(v) {}
+
+    template <typename M, typename C>
+    StructFields& Field(const char* name, M C::*member) {
+        static_assert(std::is_base_of_v<C, S>, "field of another struct");
+        detail::VisitValue(_v, name, _s.*member);
+        return *this;
+    }
+
+private:
+    S& _s;
+    FieldVisitor& _v;
+};
+
+template <typename S>
+void detail::StructAccessOf<S>::VisitFields(FieldVisitor& v) {
+    StructFields<S> f(_s, v);
+    S::Describe(f);
+}
 
 struct FieldInfo {
     std::string name;

@@ -48,8 +48,8 @@ TEST(AppConst, DownloadableScenesTable) {
 
 TEST(AppConst, SceneNameLookupIsExact) {
     const std::pair<const char*, ST> cases[] = {
-        {"Counter", ST::CounterScene},      {"counter", ST::Invalid}, {"", ST::Invalid},
-        {"counter_scene", ST::Invalid},     {"Counter ", ST::Invalid}, {"Transition_kappa", ST::NigiriKappaCutScene},
+        {"Counter", ST::CounterScene},  {"counter", ST::Invalid},  {"", ST::Invalid},
+        {"counter_scene", ST::Invalid}, {"Counter ", ST::Invalid}, {"Transition_kappa", ST::NigiriKappaCutScene},
         {"Splash", ST::Invalid},
     };
     for (const auto& [name, type] : cases) {
@@ -79,7 +79,8 @@ TEST(AppConst, EnumerationValuesAndNames) {
         {EnumName(ST::CompleteScene), static_cast<int>(ST::CompleteScene), "CompleteScene", 10008},
         {EnumName(ST::CollectionsScene), static_cast<int>(ST::CollectionsScene), "CollectionsScene", 10010},
         {EnumName(ST::ThemeShopScene), static_cast<int>(ST::ThemeShopScene), "ThemeShopScene", 10012},
-        {EnumName(ST::CustomerSyncopeCutScene), static_cast<int>(ST::CustomerSyncopeCutScene), "CustomerSyncopeCutScene", 10013},
+        {EnumName(ST::CustomerSyncopeCutScene), static_cast<int>(ST::CustomerSyncopeCutScene),
+         "CustomerSyncopeCutScene", 10013},
         {EnumName(ST::EndingScene), static_cast<int>(ST::EndingScene), "EndingScene", 90001},
         {EnumName(ST::Invalid), static_cast<int>(ST::Invalid), "Invalid", 99999},
         {EnumName(AppConst::KitchenType::Nigiri), 1, "Nigiri", 1},
@@ -88,11 +89,12 @@ TEST(AppConst, EnumerationValuesAndNames) {
         {EnumName(AppConst::CharacterType::None), static_cast<int>(AppConst::CharacterType::None), "None", 0},
         {EnumName(AppConst::CharacterType::Alien), static_cast<int>(AppConst::CharacterType::Alien), "Alien", 7},
         {EnumName(AppConst::CharacterType::Gorilla), static_cast<int>(AppConst::CharacterType::Gorilla), "Gorilla", 4},
-        {EnumName(AppConst::CharacterReaction::Syncope), static_cast<int>(AppConst::CharacterReaction::Syncope), "Syncope", 8},
-        {EnumName(AppConst::CharacterReaction::BlackoutByHot), static_cast<int>(AppConst::CharacterReaction::BlackoutByHot),
-         "BlackoutByHot", 9},
-        {EnumName(AppConst::CharacterReaction::StrongSmelly), static_cast<int>(AppConst::CharacterReaction::StrongSmelly),
-         "StrongSmelly", 7},
+        {EnumName(AppConst::CharacterReaction::Syncope), static_cast<int>(AppConst::CharacterReaction::Syncope),
+         "Syncope", 8},
+        {EnumName(AppConst::CharacterReaction::BlackoutByHot),
+         static_cast<int>(AppConst::CharacterReaction::BlackoutByHot), "BlackoutByHot", 9},
+        {EnumName(AppConst::CharacterReaction::StrongSmelly),
+         static_cast<int>(AppConst::CharacterReaction::StrongSmelly), "StrongSmelly", 7},
         {EnumName(static_cast<ST>(42)), 42, "42", 42},
     };
     for (const auto& c : cases) {
@@ -141,7 +143,8 @@ TEST(AppConst, TagsAndPreferenceKeys) {
 }
 
 TEST(AppConst, EventNamesEqualTheirConstantsExceptTheMakiPhoto) {
-#define SAME_NAME(E) {AppConst::E, #E}
+#define SAME_NAME(E) \
+    { AppConst::E, #E }
     const std::pair<std::string, const char*> cases[] = {
         SAME_NAME(EVENT_ASSET_BUNDLE_UPDATING_FINISHED),
         SAME_NAME(EVENT_ASSET_BUNDLE_LOADING_ERROR),

@@ -65,11 +65,28 @@ TEST(EventManager, StopListeningRemovesExactlyWhatTheComponentRegistered) {
     bus->StartListening("E", b, &Ear::Heard);
 
     bus->StopListening("E", a, &Ear::Heard);
-    bus->StopListening("E", a, &Ear::Heard);           // not registered any more: nothing
+    bus->StopListening("E", a, &Ear::Heard);                 // not registered any more: nothing
     bus->StopListening("NEVER_REGISTERED", b, &Ear::Heard);  // unknown name: nothing
     bus->TriggerEvent("E");
     EXPECT_EQ(trace, (Trace{"A-other", "B"}));
     EXPECT_EQ(bus->ListenerCount("E"), 2u);
+}
+
+// A component that listens with a method its base declares.
+class LoudEar : public Ear {};
+
+TEST(EventManager, AMethodOfTheBaseIdentifiesTheListenerToo) {
+    rt::testing::World world;
+    Trace trace;
+    auto* bus = EventManager::Instance();
+    auto* loud = rt::GameObject::Create("Loud")->AddComponent<LoudEar>();
+    loud->label = "L";
+    loud->trace = &trace;
+    bus->StartListening("E", loud, &LoudEar::Heard);
+    bus->TriggerEvent("E");
+    bus->StopListening("E", loud, &Ear::Heard);
+    bus->TriggerEvent("E");
+    EXPECT_EQ(trace, (Trace{"L"}));
 }
 
 TEST(EventManager, PlainCallablesAreRemovedByTheirId) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "game/app/Analytics.h"
 #include "game/app/AnalyticsLogger.h"
 #include "game/app/AppConfig.h"
 #include "game/app/LocalizeManager.h"
@@ -9,6 +8,7 @@
 #include "game/data/ScriptableAssetManager.h"
 #include "game/platform_client/Tavrel.h"
 #include "runtime/core/Application.h"
+#include "runtime/platform/Analytics.h"
 #include "runtime/scene/SceneManager.h"
 #include "tests/support/World.h"
 
@@ -31,7 +31,8 @@ TEST(RuntimeInitializer, CreatesTheServicesInOrderBeforeTheFirstScene) {
     EXPECT_TRUE(AppConfig::HasInstance());
     EXPECT_TRUE(StateManager::HasInstance());
     EXPECT_TRUE(ScriptableAssetManager::Instance()->loaded());
-    EXPECT_TRUE(LocalizeManager::Instance()->loaded());
+    EXPECT_TRUE(LocalizeManager::Instance()->isInitialized());
+    EXPECT_FALSE(LocalizeManager::Instance()->localizedMap().empty());
     EXPECT_TRUE(Tavrel::IsInitialized());
     EXPECT_EQ(Tavrel::AppId(), "218");
     EXPECT_EQ(Tavrel::CurrentMode(), rt::Application::isDebugBuild() ? Tavrel::Mode::Dev : Tavrel::Mode::Production);
@@ -49,8 +50,10 @@ TEST(RuntimeInitializer, ThePlatformClientRunsInProductionModeInAReleaseBuild) {
 
 TEST(AnalyticsLogger, LivesThroughSceneLoadsAndReportsPausesOnly) {
     rt::testing::World world;
-    std::vector<std::pair<std::string, Analytics::Fields>> sent;
-    Analytics::SetSink([&](const std::string& name, const Analytics::Fields& f) { sent.emplace_back(name, f); });
+    std::vector<nlohmann::json> sent;
+    rt::Analytics::AddListener([&](const nlohmann::json& e) {
+        if (e["event"] != "OnSceneLoaded") sent.push_back(e);
+    });
     world.Boot();
     world.Step();
     rt::SceneManager::LoadSceneAsync(1, rt::LoadSceneMode::Single);
@@ -62,9 +65,9 @@ TEST(AnalyticsLogger, LivesThroughSceneLoadsAndReportsPausesOnly) {
     rt::Application::SetPaused(true);
     rt::Application::SetPaused(false);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].first, "OnApplicationPause");
-    ASSERT_EQ(sent[0].second.size(), 1u);
-    EXPECT_EQ(sent[0].second.count("scene_name"), 1u);
+    EXPECT_EQ(sent[0]["event"], "OnApplicationPause");
+    EXPECT_TRUE(sent[0].contains("scene_name"));
+    EXPECT_EQ(sent[0].size(), 3u);  // event, time, scene_name
 }
 
 }  // namespace

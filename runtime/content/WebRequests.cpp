@@ -1,0 +1,245 @@
+#include "runtime/content/WebRequests.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+
+#include "runtime/content/WebRequest.h"
+#include "runtime/content/WebTransfer.h"
+#include "runtime/core/Log.h"
+
+namespace rt {
+namespace {
+using Clock = std::chrono::steady_clock;
+
+std::once_flag g_curlInit;
+
+size_t OnData(char* ptr, size_t size, size_t n, void* user) {
+    auto* t = static_cast<WebTransfer*>(user);
+    const size_t bytes = size * n;
+    if (t->data.size() + bytes > t->maxBytes) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer with a write error
+    }
+    t->data.append(ptr, bytes);
+    t->received.store(t->data.size(), std::memory_order_relaxed);
+    if (bytes) t->lastData = Clock::now();
+    return bytes;
+}
+
+void Configure(WebTransfer& t) {
+    CURL* e = curl_easy_init();
+    t.easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBytes));
+    if (t.timeout > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.timeout * 1000.0));
+    if (t.post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+    }
+    curl_slist* list = nullptr;
+    for (const auto& [k, v] : t.headers) list = curl_slist_append(list, (k + ": " + v).c_str());
+    if (t.post) list = curl_slist_append(list, "Expect:");
+    t.headerList = list;
+    if (list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    t.lastData = Clock::now();
+}
+
+void Release(WebTransfer& t) {
+    if (t.easy) curl_easy_cleanup(static_cast<CURL*>(t.easy));
+    if (t.headerList) curl_slist_free_all(static_cast<curl_slist*>(t.headerList));
+    t.easy = nullptr;
+    t.headerList = nullptr;
+}
+}  // namespace
+
+WebRequests::WebRequests() {
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    _multi = curl_multi_init();
+    _thread = std::thread([this] { Worker(); });
+}
+
+WebRequests::~WebRequests() {
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    Wake();
+    if (_thread.joinable()) _thread.join();
+    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    // What never finished ends as aborted; the engine is going, so no callbacks run.
+    for (auto& r : _requests) {
+        r->_service = nullptr;
+        r->Finish(WebError::Aborted, "the engine shut down");
+    }
+}
+
+void WebRequests::Wake() { curl_multi_wakeup(static_cast<CURLM*>(_multi)); }
+
+void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
+    auto t = std::make_shared<WebTransfer>();
+    t->url = r->_url;
+    t->post = r->_method == WebRequest::Method::Post;
+    t->body = r->_body;
+    t->headers = r->_headers;
+    t->timeout = r->_timeout;
+    t->stall = r->_stall;
+    t->maxBytes = r->_maxBytes;
+    r->_transfer = t;
+    r->_service = this;
+    _requests.push_back(r);
+    {
+        std::lock_guard lock(_mutex);
+        _incoming.push_back(std::move(t));
+    }
+    Wake();
+}
+
+void WebRequests::Abort(WebRequest& r) {
+    if (r._transfer) r._transfer->abort.store(true);
+    Wake();
+}
+
+void WebRequests::RunLater(std::function<void()> fn) { _later.push_back(std::move(fn)); }
+
+void WebRequests::Worker() {
+    auto* multi = static_cast<CURLM*>(_multi);
+    std::vector<std::shared_ptr<WebTransfer>> active;
+    auto finish = [&](const std::shared_ptr<WebTransfer>& t) {
+        curl_easy_getinfo(static_cast<CURL*>(t->easy), CURLINFO_RESPONSE_CODE, &t->status);
+        curl_multi_remove_handle(multi, static_cast<CURL*>(t->easy));
+        Release(*t);
+        std::lock_guard lock(_mutex);
+        _finished.push_back(t);
+    };
+    while (true) {
+        {
+            std::lock_guard lock(_mutex);
+            if (_stop) break;
+            for (auto& t : _incoming) {
+                Configure(*t);
+                curl_multi_add_handle(multi, static_cast<CURL*>(t->easy));
+                active.push_back(std::move(t));
+            }
+            _incoming.clear();
+        }
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        while (CURLMsg* msg = curl_multi_info_read(multi, &running)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            WebTransfer* raw = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            auto it = std::find_if(active.begin(), active.end(), [&](auto& p) { return p.get() == raw; });
+            if (it == active.end()) continue;
+            auto t = *it;
+            active.erase(it);
+            t->curlCode = msg->data.result;
+            t->curlError = curl_easy_strerror(msg->data.result);
+            finish(t);
+        }
+        // Aborts, stalls and the expected size, checked between polls.
+        const auto now = Clock::now();
+        for (size_t i = 0; i < active.size();) {
+            auto& t = active[i];
+            curl_off_t length = -1;
+            curl_easy_getinfo(static_cast<CURL*>(t->easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (length > 0) t->expected.store(static_cast<uint64_t>(length), std::memory_order_relaxed);
+            bool stalled = t->stall > 0 && std::chrono::duration<double>(now - t->lastData).count() > t->stall;
+            if (t->abort.load() || stalled) {
+                t->aborted = !stalled;
+                t->stalled = stalled;
+                auto keep = t;
+                active.erase(active.begin() + static_cast<long>(i));
+                finish(keep);
+                continue;
+            }
+            ++i;
+        }
+        curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
+    }
+    for (auto& t : active) {
+        curl_multi_remove_handle(multi, static_cast<CURL*>(t->easy));
+        Release(*t);
+    }
+    std::lock_guard lock(_mutex);
+    for (auto& t : _incoming) Release(*t);
+    _incoming.clear();
+}
+
+void WebRequests::Poll() {
+    std::vector<std::shared_ptr<WebTransfer>> finished;
+    {
+        std::lock_guard lock(_mutex);
+        finished.swap(_finished);
+    }
+    for (auto& r : _requests) {
+        auto& t = *r->_transfer;
+        if (r->_done) continue;
+        r->_received = t.received.load(std::memory_order_relaxed);
+        r->_expected = t.expected.load(std::memory_order_relaxed);
+        if (std::find(finished.begin(), finished.end(), r->_transfer) == finished.end()) continue;
+        r->_status = t.status;
+        r->_data = std::move(t.data);
+        r->_received = r->_data.size();
+        if (t.tooLarge) {
+            r->Finish(WebError::Network, "the response is larger than " + std::to_string(t.maxBytes) + " bytes");
+        } else if (t.stalled) {
+            r->Finish(WebError::Timeout, "no bytes for " + std::to_string(t.stall) + " s");
+        } else if (t.aborted) {
+            r->Finish(WebError::Aborted, "aborted");
+        } else if (t.curlCode == CURLE_OPERATION_TIMEDOUT) {
+            r->Finish(WebError::Timeout, t.curlError);
+        } else if (t.curlCode == CURLE_FILESIZE_EXCEEDED) {
+            r->Finish(WebError::Network, "the response is larger than " + std::to_string(t.maxBytes) + " bytes");
+        } else if (t.curlCode != CURLE_OK) {
+            r->Finish(WebError::Network, t.curlError);
+        } else if (t.status >= 400) {
+            r->Finish(WebError::Http, "HTTP " + std::to_string(t.status));
+        } else {
+            r->Finish(WebError::None, {});
+        }
+    }
+    // Callbacks last, in the order the requests were sent; they may send new requests.
+    std::vector<std::shared_ptr<WebRequest>> done;
+    for (auto it = _requests.begin(); it != _requests.end();) {
+        if ((*it)->_done) {
+            done.push_back(*it);
+            it = _requests.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto later = std::move(_later);
+    _later.clear();
+    for (auto& r : done) {
+        r->_service = nullptr;
+        r->_transfer.reset();
+        if (r->_callbackDue) {
+            r->_callbackDue = false;
+            if (auto fn = std::move(r->_onComplete)) fn(*r);
+        }
+    }
+    for (auto& fn : later) fn();
+}
+
+namespace {
+void Install(Engine& e) {
+    e.AddHook(Phase::Input, [&e] {
+        if (auto* s = e.FindService<WebRequests>()) s->Poll();
+    }, 100);
+}
+}  // namespace
+RT_ENGINE_MODULE("WebRequests", Install);
+
+}  // namespace rt

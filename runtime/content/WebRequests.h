@@ -1,0 +1,46 @@
+#pragma once
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "runtime/core/Engine.h"
+
+namespace rt {
+
+class WebRequest;
+struct WebTransfer;
+
+// The download thread of one engine: libcurl's multi interface on a single worker, and the
+// per-frame hand-over of results to the main thread. Made on the first request.
+class WebRequests : public EngineService {
+public:
+    WebRequests();
+    ~WebRequests() override;
+
+    void Start(const std::shared_ptr<WebRequest>& request);
+    void Abort(WebRequest& request);
+    // Runs `fn` on the main thread at the next poll.
+    void RunLater(std::function<void()> fn);
+    // Main thread, once a frame: copies progress, finishes what the worker finished, runs callbacks.
+    void Poll();
+    size_t inFlight() const { return _requests.size(); }
+
+private:
+    void Worker();
+    void Wake();
+
+    std::vector<std::shared_ptr<WebRequest>> _requests;  // main thread
+    std::vector<std::function<void()>> _later;           // main thread
+
+    std::mutex _mutex;
+    std::vector<std::shared_ptr<WebTransfer>> _incoming;  // guarded
+    std::vector<std::shared_ptr<WebTransfer>> _finished;  // guarded
+    bool _stop = false;                                   // guarded
+    void* _multi = nullptr;
+    std::thread _thread;
+};
+
+}  // namespace rt

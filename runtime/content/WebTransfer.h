@@ -1,0 +1,39 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace rt {
+
+// What the download thread owns of one request. The main thread reads the atomics at any
+// time and the rest only after the transfer came back through the finished list.
+struct WebTransfer {
+    // Set before the hand-over to the worker, read-only afterwards.
+    std::string url;
+    bool post = false;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    double timeout = 0, stall = 0;
+    uint64_t maxBytes = 0;
+
+    std::atomic<uint64_t> received{0};
+    std::atomic<uint64_t> expected{0};
+    std::atomic<bool> abort{false};
+
+    // Worker side.
+    void* easy = nullptr;
+    void* headerList = nullptr;
+    std::chrono::steady_clock::time_point lastData;
+    std::string data;
+    bool tooLarge = false;
+    bool stalled = false;
+    bool aborted = false;
+    int curlCode = 0;
+    long status = 0;
+    std::string curlError;
+};
+
+}  // namespace rt

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "runtime/content/Archive.h"
+#include "runtime/platform/DataDirectory.h"
+#include "tests/runtime/content/ContentTestSupport.h"
+#include "tests/support/World.h"
+
+using rt::Archive;
+
+namespace {
+std::string SampleZip() {
+    return MakeZip({{"Counter.json", R"({"name":"Counter","children":[]})"},
+                    {"meshes/plate.glb", std::string(300, 'p')},
+                    {"meshes/lane.glb", std::string(200, 'l')},
+                    {"master.json", "{}"}});
+}
+}  // namespace
+
+TEST(Archive, ListsFindsAndReadsEntries) {
+    rt::testing::World world;
+    auto a = Archive::OpenMemory(SampleZip(), "counter_scene");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Entries(), (std::vector<std::string>{"Counter.json", "master.json", "meshes/lane.glb", "meshes/plate.glb"}));
+    EXPECT_EQ(a->FindEntry("plate").value_or(""), "meshes/plate.glb");
+    EXPECT_EQ(a->FindEntry("meshes/lane.glb").value_or(""), "meshes/lane.glb");
+    EXPECT_FALSE(a->FindEntry("nothing"));
+    EXPECT_EQ(a->SceneEntry("Counter").value_or(""), "Counter.json");
+    EXPECT_EQ(a->SceneNames(), (std::vector<std::string>{"Counter", "master"}));
+    EXPECT_EQ(a->Read("meshes/plate.glb").value_or(""), std::string(300, 'p'));
+    EXPECT_FALSE(a->Read("missing.glb"));
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Warning, "no entry 'missing.glb'"));
+}
+
+TEST(Archive, OpensFromAFile) {
+    rt::testing::World world;
+    auto path = world.dataDir() / "x.zip";
+    ASSERT_TRUE(rt::WriteFileAtomic(path, SampleZip()));
+    auto a = Archive::OpenFile(path, "x");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Read("master.json").value_or(""), "{}");
+}
+
+TEST(Archive, AsyncReadsCompleteOnALaterFrame) {
+    rt::testing::World world;
+    auto a = Archive::OpenMemory(SampleZip(), "counter_scene");
+    ASSERT_TRUE(a);
+    auto one = a->ReadAsync("plate");
+    auto all = a->ReadAllAsync(".glb");
+    auto missing = a->ReadAsync("nothing");
+    int callbacks = 0;
+    one->OnComplete([&](rt::ArchiveRequest& r) {
+        ++callbacks;
+        EXPECT_TRUE(r.ok());
+    });
+    EXPECT_FALSE(one->isDone());
+    EXPECT_FALSE(all->isDone());
+    world.Step();
+    ASSERT_TRUE(one->isDone());
+    EXPECT_EQ(callbacks, 1);
+    ASSERT_TRUE(one->first());
+    EXPECT_EQ(one->first()->name, "meshes/plate.glb");
+    ASSERT_TRUE(all->ok());
+    ASSERT_EQ(all->entries().size(), 2u);
+    EXPECT_EQ(all->entries()[0].name, "meshes/lane.glb");
+    EXPECT_TRUE(missing->isDone());
+    EXPECT_FALSE(missing->ok());
+}
+
+TEST(Archive, ClosingKeepsWhatWasReadAndFailsLaterReads) {
+    rt::testing::World world;
+    auto a = Archive::OpenMemory(SampleZip(), "counter_scene");
+    ASSERT_TRUE(a);
+    auto read = a->ReadAsync("Counter");
+    world.Step();
+    auto pending = a->ReadAsync("plate");
+    a->Close();
+    a.reset();  // the pending read still holds the (closed) archive
+    EXPECT_FALSE(read->first()->bytes.empty());
+    world.Step();
+    EXPECT_TRUE(pending->isDone());
+    EXPECT_FALSE(pending->ok());
+    EXPECT_EQ(pending->error(), "the archive was closed");
+}
+
+TEST(Archive, RefusesDamagedZips) {
+    rt::testing::World world;
+    const std::string good = SampleZip();
+    std::string flipped = good;
+    flipped[45] = static_cast<char>(flipped[45] ^ 0xff);  // inside the first entry's data
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"not a zip", std::string(500, 'x')},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"no end record", good.substr(0, good.size() - 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        world.log().Clear();
+        EXPECT_FALSE(Archive::Verify(c.bytes));
+        EXPECT_FALSE(Archive::OpenMemory(c.bytes, "bad"));
+        EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "Archive bad"));
+    }
+    // Damaged data inside an intact directory: the zip opens, the entry is refused when read.
+    EXPECT_FALSE(Archive::Verify(flipped));
+    auto a = Archive::OpenMemory(flipped, "flipped");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->Read(a->Entries()[0]));
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "is damaged"));
+}
+
+TEST(Archive, SkipsEntriesWithUnsafeNames) {
+    rt::testing::World world;
+    auto a = Archive::OpenMemory(MakeZip({{"../evil.json", "x"}, {"ok.json", "y"}, {"/abs.json", "z"}}), "mixed");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->Entries(), std::vector<std::string>{"ok.json"});
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Warning, "unsafe name"));
+}

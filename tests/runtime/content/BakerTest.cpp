@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <tiny_gltf.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "runtime/content/Archive.h"
+#include "runtime/content/Manifest.h"
+#include "runtime/content/Sha256.h"
+#include "runtime/platform/DataDirectory.h"
+#include "tests/support/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+int RunBake(const fs::path& assets, const fs::path& out) {
+    std::string cmd = std::string("'") + SUSHI_BAKE_EXE + "' '" + assets.string() + "' '" + out.string() + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+std::map<std::string, std::string> AllFiles(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out[fs::relative(e.path(), dir).generic_string()] = rt::ReadFile(e.path()).value_or("");
+    return out;
+}
+
+const fs::path kPlatform = fs::path("content-server") / "quillamber" / "assets" / "v6" / "Linux";
+}  // namespace
+
+TEST(Baker, TheSameSourcesGiveTheSameBytes) {
+    rt::testing::World world;
+    ASSERT_EQ(RunBake(SUSHI_ASSETS_DIR, world.dataDir() / "one"), 0);
+    ASSERT_EQ(RunBake(SUSHI_ASSETS_DIR, world.dataDir() / "two"), 0);
+    auto one = AllFiles(world.dataDir() / "one"), two = AllFiles(world.dataDir() / "two");
+    ASSERT_FALSE(one.empty());
+    EXPECT_EQ(one, two);
+}
+
+TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
+    rt::testing::World world;
+    const fs::path out = world.dataDir() / "out";
+    ASSERT_EQ(RunBake(SUSHI_ASSETS_DIR, out), 0);
+    auto manifestArchive = rt::Archive::OpenFile(out / kPlatform / "Linux", "Linux");
+    ASSERT_TRUE(manifestArchive);
+    auto manifest = rt::Manifest::FromArchive(*manifestArchive);
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->platform(), "Linux");
+
+    const std::pair<const char*, const char*> scenes[] = {
+        {"counter_scene", "Counter"},   {"aquarium_scene", "Aquarium"},       {"nigiri_scene.sd", "Nigiri"},
+        {"transition_scene", "Transition_kappa"}, {"gunkan_scene", "Gunkan"}, {"maki_scene", "Maki"},
+        {"completion_scene", "Completion"}, {"collections_scene", "Collections"}, {"themeshop_scene", "ThemeShop"},
+        {"customersyncopecut_scene", "CustomerSyncopeCut"}};
+    for (const auto& [archive, scene] : scenes) {
+        SCOPED_TRACE(archive);
+        ASSERT_TRUE(manifest->Find(archive));
+        auto a = rt::Archive::OpenFile(out / kPlatform / archive, archive);
+        ASSERT_TRUE(a);
+        auto entry = a->SceneEntry(scene);
+        ASSERT_TRUE(entry);
+        auto doc = nlohmann::json::parse(a->Read(*entry).value_or(""), nullptr, false);
+        EXPECT_EQ(doc.value("name", ""), scene);
+    }
+    EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(),
+              (std::vector<std::string>{"nigiri_scene.ld", "nigiri_scene.sd", "nigiri_scene.hd"}));
+    EXPECT_FALSE(manifest->Find("nigiri_scene"));
+    auto data = rt::Archive::OpenFile(out / kPlatform / "data", "data");
+    ASSERT_TRUE(data);
+    auto master = nlohmann::json::parse(data->Read(data->FindEntry("master").value_or("")).value_or(""), nullptr, false);
+    ASSERT_TRUE(master.is_object());
+    EXPECT_TRUE(master["tables"].contains("Neta"));
+    EXPECT_TRUE(fs::exists(out / "resources" / "MasterData" / "Neta.csv"));
+
+    for (const auto& e : manifest->entries()) {
+        SCOPED_TRACE(e.name);
+        auto bytes = rt::ReadFile(out / kPlatform / e.name);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(bytes->size(), e.size);
+        EXPECT_EQ(rt::Sha256::HexOf(*bytes), e.sha256);
+        EXPECT_TRUE(rt::Archive::Verify(*bytes));
+    }
+    // Variants differ where their sources do.
+    EXPECT_NE(manifest->GetAssetBundleHash("nigiri_scene.hd"), manifest->GetAssetBundleHash("nigiri_scene.ld"));
+}
+
+TEST(Baker, GeneratedMeshesLoadAsGltf) {
+    rt::testing::World world;
+    const fs::path out = world.dataDir() / "out";
+    ASSERT_EQ(RunBake(SUSHI_ASSETS_DIR, out), 0);
+    int meshes = 0;
+    for (const auto& e : fs::directory_iterator(out / kPlatform)) {
+        auto a = rt::Archive::OpenFile(e.path());
+        ASSERT_TRUE(a);
+        for (const auto& name : a->EntriesWithExtension(".glb")) {
+            SCOPED_TRACE(e.path().filename().string() + "/" + name);
+            auto bytes = a->Read(name);
+            ASSERT_TRUE(bytes);
+            tinygltf::TinyGLTF loader;
+            tinygltf::Model model;
+            std::string err, warn;
+            ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                                    reinterpret_cast<const unsigned char*>(bytes->data()),
+                                                    static_cast<unsigned>(bytes->size())))
+                << err;
+            ASSERT_EQ(model.meshes.size(), 1u);
+            const auto& prim = model.meshes[0].primitives.at(0);
+            for (const char* attr : {"POSITION", "NORMAL", "TEXCOORD_0", "TEXCOORD_1"}) EXPECT_TRUE(prim.attributes.contains(attr)) << attr;
+            const auto& pos = model.accessors.at(static_cast<size_t>(prim.attributes.at("POSITION")));
+            ASSERT_EQ(pos.minValues.size(), 3u);
+            for (size_t i = 0; i < 3; ++i) EXPECT_LE(pos.minValues[i], pos.maxValues[i]);
+            const auto& idx = model.accessors.at(static_cast<size_t>(prim.indices));
+            EXPECT_GT(idx.count, 0u);
+            EXPECT_EQ(idx.count % 3, 0u);
+            // Every index names a vertex.
+            const auto& view = model.bufferViews.at(static_cast<size_t>(idx.bufferView));
+            const auto* data = reinterpret_cast<const uint32_t*>(model.buffers[0].data.data() + view.byteOffset);
+            for (size_t i = 0; i < idx.count; ++i) ASSERT_LT(data[i], pos.count);
+            ++meshes;
+        }
+    }
+    EXPECT_GE(meshes, 12);
+}
+
+TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
+    rt::testing::World world;
+    struct Case {
+        const char* what;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"unknown shape", "archives/a/meshes/x.mesh.json", R"({"shape": "teapot"})"},
+        {"bad size", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "size": [1, -1, 1]})"},
+        {"too many segments", "archives/a/meshes/x.mesh.json", R"({"shape": "sphere", "segments": 100000})"},
+        {"short profile", "archives/a/meshes/x.mesh.json", R"({"shape": "lathe", "profile": [[1, 0]]})"},
+        {"unknown dependency", "archives/a/_archive.json", R"({"dependencies": ["nowhere"]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path src = world.dataDir() / "src", out = world.dataDir() / "bad-out";
+        fs::remove_all(src);
+        fs::remove_all(out);
+        ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "index.json", R"({"archives": [{"name": "a", "scene": "A"}]})"));
+        ASSERT_TRUE(rt::WriteFileAtomic(src / c.file, c.text));
+        EXPECT_NE(RunBake(src, out), 0);
+        EXPECT_FALSE(fs::exists(out / kPlatform / "Linux"));
+    }
+}
+
+TEST(Baker, RefusesABrokenMasterTableNamingFileAndLine) {
+    rt::testing::World world;
+    struct Case { const char* what; const char* table; std::string from, to; const char* expect; };
+    const Case cases[] = {
+        {"a topping in a pack that does not exist", "Neta.csv", "\n1003,1,Hamachi", "\n1003,77,Hamachi",
+         "assets/MasterData/Neta.csv:4: topping 1003 names pack 77"},
+        {"a malformed row", "Theme.csv", "\n1,Sushi,500", "\n1,Sushi", "assets/MasterData/Theme.csv:3: has 2 cells"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path src = world.dataDir() / "src", out = world.dataDir() / "out", log = world.dataDir() / "bake.log";
+        fs::remove_all(src);
+        fs::create_directories(src / "MasterData");
+        for (const char* t : {"Character.csv", "Neta.csv", "Pack.csv", "Collection.csv", "Theme.csv"})
+            fs::copy_file(fs::path(SUSHI_ASSETS_DIR) / "MasterData" / t, src / "MasterData" / t);
+        std::string text = *rt::ReadFile(src / "MasterData" / c.table);
+        auto at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        ASSERT_TRUE(rt::WriteFileAtomic(src / "MasterData" / c.table, text));
+        ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "index.json", R"({"archives": [{"name": "data"}]})"));
+        std::string cmd = std::string("'") + SUSHI_BAKE_EXE + "' '" + src.string() + "' '" + out.string() + "' >'" +
+                          log.string() + "' 2>&1";
+        EXPECT_NE(std::system(cmd.c_str()), 0);
+        EXPECT_NE(rt::ReadFile(log).value_or("").find(c.expect), std::string::npos) << *rt::ReadFile(log);
+        EXPECT_FALSE(fs::exists(out / kPlatform / "Linux"));
+    }
+}

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "runtime/content/ContentPaths.h"
+#include "runtime/content/WebRequest.h"
+#include "runtime/platform/DataDirectory.h"
+#include "tests/runtime/content/ContentTestSupport.h"
+#include "tests/support/TestHttpServer.h"
+#include "tests/support/World.h"
+
+using rt::WebError;
+using rt::WebRequest;
+using Fault = rt::testing::TestHttpServer::Fault;
+
+namespace {
+struct Served {
+    rt::testing::World world;
+    std::filesystem::path root;
+    std::unique_ptr<rt::testing::TestHttpServer> server;
+    std::string body;
+    Served() : root(world.dataDir() / "www") {
+        body.resize(200000);
+        for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>(i * 7 + i / 251);
+        rt::WriteFileAtomic(root / "files" / "blob.bin", body);
+        server = std::make_unique<rt::testing::TestHttpServer>(root);
+    }
+};
+}  // namespace
+
+TEST(WebRequest, GetsAFileOverHttpAndReportsOnTheMainThread) {
+    Served s;
+    ASSERT_TRUE(s.server->running());
+    auto r = WebRequest::Get(s.server->Url("files/blob.bin"));
+    const auto mainThread = std::this_thread::get_id();
+    int calls = 0;
+    r->SetHeader("X-Client", "sushi").OnComplete([&](WebRequest& done) {
+        ++calls;
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        EXPECT_TRUE(done.isDone());
+    });
+    r->Send();
+    EXPECT_FALSE(r->isDone());  // never within the call that sent it
+    ASSERT_TRUE(WaitDone(s.world, *r));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(r->error(), WebError::None);
+    EXPECT_EQ(r->status(), 200);
+    EXPECT_EQ(r->data(), s.body);
+    EXPECT_FLOAT_EQ(r->progress(), 1.0f);
+    auto reqs = s.server->Requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].path, "/files/blob.bin");
+    EXPECT_EQ(reqs[0].headers["X-Client"], "sushi");
+}
+
+TEST(WebRequest, PostsABodyWithHeaders) {
+    Served s;
+    auto r = WebRequest::Post(s.server->Url("echo"), "{\"coins\":12}", "application/json");
+    r->SetHeader("X-Evil", "a\r\nX-Injected: 1");  // refused, never sent
+    r->Send();
+    ASSERT_TRUE(WaitDone(s.world, *r));
+    EXPECT_EQ(r->error(), WebError::None);
+    EXPECT_EQ(r->data(), "{\"coins\":12}");
+    auto reqs = s.server->Requests();
+    ASSERT_EQ(reqs.size(), 1u);
+    EXPECT_EQ(reqs[0].method, "POST");
+    EXPECT_EQ(reqs[0].body, "{\"coins\":12}");
+    EXPECT_EQ(reqs[0].headers["Content-Type"], "application/json");
+    EXPECT_FALSE(reqs[0].headers.contains("X-Injected"));
+    EXPECT_FALSE(reqs[0].headers.contains("X-Evil"));
+    EXPECT_TRUE(s.world.log().Contains(rt::LogLevel::Warning, "refused a malformed header"));
+}
+
+TEST(WebRequest, ReportsEachFailureWithItsKind) {
+    struct Case {
+        const char* what;
+        Fault fault;
+        bool down;
+        const char* path;
+        WebError kind;
+        long status;
+    };
+    const Case cases[] = {
+        {"404", Fault::NotFound, false, "files/blob.bin", WebError::Http, 404},
+        {"missing file", Fault::None, false, "files/none.bin", WebError::Http, 404},
+        {"500", Fault::ServerError, false, "files/blob.bin", WebError::Http, 500},
+        {"truncated body", Fault::Truncate, false, "files/blob.bin", WebError::Network, 200},
+        {"stall", Fault::Stall, false, "files/blob.bin", WebError::Timeout, 200},
+        {"server down", Fault::None, true, "files/blob.bin", WebError::Network, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Served s;
+        s.server->FailNext(c.fault);
+        s.server->SetStallSeconds(20);
+        if (c.down) s.server->Down();
+        auto r = WebRequest::Get(s.server->Url(c.path));
+        r->SetStallTimeout(0.5).SetTimeout(15);
+        r->Send();
+        ASSERT_TRUE(WaitDone(s.world, *r));
+        EXPECT_EQ(r->error(), c.kind) << rt::ToString(r->error()) << ": " << r->errorText();
+        EXPECT_EQ(r->status(), c.status);
+        EXPECT_TRUE(s.world.log().Contains(rt::LogLevel::Warning, rt::ToString(c.kind)));
+        if (c.fault == Fault::Stall) {
+            EXPECT_NE(r->errorText().find("no bytes"), std::string::npos);
+        }
+    }
+}
+
+TEST(WebRequest, OverallTimeoutAndSizeCap) {
+    Served s;
+    rt::WriteFileAtomic(s.root / "files" / "slow.bin", s.body);
+    s.server->SetFault("/files/slow.bin", Fault::Stall);
+    auto slow = WebRequest::Get(s.server->Url("files/slow.bin"));
+    slow->SetTimeout(0.5);
+    slow->Send();
+    auto big = WebRequest::Get(s.server->Url("files/blob.bin"));
+    big->SetMaxResponseBytes(1000);
+    big->Send();
+    ASSERT_TRUE(WaitDone(s.world, *slow));
+    ASSERT_TRUE(WaitDone(s.world, *big));
+    EXPECT_EQ(slow->error(), WebError::Timeout);
+    EXPECT_EQ(big->error(), WebError::Network);
+    EXPECT_NE(big->errorText().find("larger than 1000"), std::string::npos);
+    EXPECT_LE(big->data().size(), 1000u);
+}
+
+TEST(WebRequest, AbortEndsAtOnceAndCallsBackAtTheNextPoll) {
+    Served s;
+    s.server->FailNext(Fault::Stall);
+    auto r = WebRequest::Get(s.server->Url("files/blob.bin"));
+    int calls = 0;
+    r->OnComplete([&](WebRequest&) { ++calls; });
+    r->Send();
+    s.world.Step(3);
+    r->Abort();
+    EXPECT_TRUE(r->isDone());
+    EXPECT_EQ(r->error(), WebError::Aborted);
+    EXPECT_TRUE(r->isNetworkError());
+    EXPECT_EQ(calls, 0);
+    s.world.Step();
+    EXPECT_EQ(calls, 1);
+    s.world.Step(5);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(WebRequest, ReadsFileUrlsThroughTheSamePath) {
+    rt::testing::World world;
+    ASSERT_TRUE(rt::WriteFileAtomic(world.dataDir() / "dir with space" / "a.txt", "hello"));
+    auto base = rt::ContentPaths::FileUrl(world.dataDir() / "dir with space");
+    EXPECT_NE(base.find("dir%20with%20space/"), std::string::npos);
+    auto ok = WebRequest::Get(base + "a.txt");
+    auto missing = WebRequest::Get(base + "b.txt");
+    ok->Send();
+    missing->Send();
+    ASSERT_TRUE(WaitDone(world, *ok));
+    ASSERT_TRUE(WaitDone(world, *missing));
+    EXPECT_EQ(ok->error(), WebError::None);
+    EXPECT_EQ(ok->data(), "hello");
+    EXPECT_EQ(missing->error(), WebError::Network);
+}
+
+TEST(WebRequest, RefusesOtherSchemesAndRedactsLoggedUrls) {
+    rt::testing::World world;
+    auto r = WebRequest::Get("ftp://127.0.0.1/x");
+    r->Send();
+    ASSERT_TRUE(WaitDone(world, *r));
+    EXPECT_EQ(r->error(), WebError::Network);
+    EXPECT_EQ(rt::UrlForLog("https://user:secret@host/p/a?token=abc#f"), "https://host/p/a");
+}
+
+TEST(WebRequest, ShutdownEndsRequestsInFlight) {
+    auto s = std::make_unique<Served>();
+    s->server->FailNext(Fault::Stall);
+    auto r = WebRequest::Get(s->server->Url("files/blob.bin"));
+    r->Send();
+    s->world.Step();
+    s.reset();
+    EXPECT_TRUE(r->isDone());
+    EXPECT_EQ(r->error(), WebError::Aborted);
+}

@@ -1,0 +1,309 @@
+#include "tools/bake/MeshGenerator.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+namespace bake {
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+using V3 = std::array<float, 3>;
+
+struct ProfilePoint {
+    float r, y;    // distance from the axis, height
+    float nr, ny;  // the normal in the same plane
+};
+
+// Turns a profile about the Y axis. A profile that runs upwards on its outer side faces out.
+void Lathe(MeshData& m, const std::vector<ProfilePoint>& profile, int segments) {
+    const auto base = static_cast<uint32_t>(m.positions.size());
+    const auto rings = static_cast<uint32_t>(profile.size());
+    const auto cols = static_cast<uint32_t>(segments + 1);
+    std::vector<float> along(profile.size(), 0.0f);
+    for (size_t i = 1; i < profile.size(); ++i)
+        along[i] = along[i - 1] + std::hypot(profile[i].r - profile[i - 1].r, profile[i].y - profile[i - 1].y);
+    const float total = along.back() > 0 ? along.back() : 1.0f;
+    for (uint32_t i = 0; i < rings; ++i) {
+        const auto& p = profile[i];
+        for (uint32_t j = 0; j < cols; ++j) {
+            float a = 2.0f * kPi * static_cast<float>(j) / static_cast<float>(segments);
+            float c = std::cos(a), s = std::sin(a);
+            m.positions.push_back({p.r * c, p.y, p.r * s});
+            float len = std::hypot(p.nr, p.ny);
+            len = len > 0 ? len : 1.0f;
+            m.normals.push_back({p.nr / len * c, p.ny / len, p.nr / len * s});
+            std::array<float, 2> uv{static_cast<float>(j) / static_cast<float>(segments), along[i] / total};
+            m.uv0.push_back(uv);
+            m.uv1.push_back(uv);
+        }
+    }
+    for (uint32_t i = 0; i + 1 < rings; ++i)
+        for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
+            uint32_t a = base + i * cols + j, b = base + (i + 1) * cols + j;
+            uint32_t c = b + 1, d = a + 1;
+            if (profile[i + 1].r > 0) m.indices.insert(m.indices.end(), {a, b, c});
+            if (profile[i].r > 0) m.indices.insert(m.indices.end(), {a, c, d});
+        }
+}
+
+// A grid on one face: centre c, half axes u and v with u × v facing out.
+template <typename Map>
+void Face(MeshData& m, V3 c, V3 u, V3 v, int n, Map map) {
+    const auto base = static_cast<uint32_t>(m.positions.size());
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j) {
+            float fu = 2.0f * static_cast<float>(j) / static_cast<float>(n) - 1.0f;
+            float fv = 2.0f * static_cast<float>(i) / static_cast<float>(n) - 1.0f;
+            V3 p{c[0] + fu * u[0] + fv * v[0], c[1] + fu * u[1] + fv * v[1], c[2] + fu * u[2] + fv * v[2]};
+            V3 pos, nrm;
+            map(p, pos, nrm);
+            m.positions.push_back(pos);
+            m.normals.push_back(nrm);
+            std::array<float, 2> uv{(fu + 1) / 2, (fv + 1) / 2};
+            m.uv0.push_back(uv);
+            m.uv1.push_back(uv);
+        }
+    const auto cols = static_cast<uint32_t>(n + 1);
+    for (uint32_t i = 0; i < static_cast<uint32_t>(n); ++i)
+        for (uint32_t j = 0; j < static_cast<uint32_t>(n); ++j) {
+            uint32_t a = base + i * cols + j, b = a + 1, c2 = a + cols + 1, d = a + cols;
+            m.indices.insert(m.indices.end(), {a, b, c2, a, c2, d});
+        }
+}
+
+// The six faces of a box of half extents h, each point mapped by `map`.
+template <typename Map>
+void BoxFaces(MeshData& m, V3 h, int n, Map map) {
+    Face(m, {h[0], 0, 0}, {0, h[1], 0}, {0, 0, h[2]}, n, map);
+    Face(m, {-h[0], 0, 0}, {0, 0, h[2]}, {0, h[1], 0}, n, map);
+    Face(m, {0, h[1], 0}, {0, 0, h[2]}, {h[0], 0, 0}, n, map);
+    Face(m, {0, -h[1], 0}, {h[0], 0, 0}, {0, 0, h[2]}, n, map);
+    Face(m, {0, 0, h[2]}, {h[0], 0, 0}, {0, h[1], 0}, n, map);
+    Face(m, {0, 0, -h[2]}, {0, h[1], 0}, {h[0], 0, 0}, n, map);
+}
+
+// Reads numbers of a description, remembering the first thing wrong.
+struct Reader {
+    const nlohmann::json& d;
+    std::string* error;
+    bool ok = true;
+
+    void Fail(const std::string& what) {
+        if (ok && error) *error = what;
+        ok = false;
+    }
+    float Positive(const char* key, float fallback) {
+        if (!d.contains(key)) return fallback;
+        if (!d[key].is_number() || !(d[key].get<float>() > 0)) Fail(std::string(key) + ": expected a positive number");
+        return ok ? d[key].get<float>() : fallback;
+    }
+    int Count(const char* key, int fallback, int lo, int hi) {
+        if (!d.contains(key)) return fallback;
+        if (!d[key].is_number_integer() || d[key].get<int>() < lo || d[key].get<int>() > hi)
+            Fail(std::string(key) + ": expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+        return ok ? d[key].get<int>() : fallback;
+    }
+    V3 Size(const char* key, V3 fallback, int dims) {
+        if (!d.contains(key)) return fallback;
+        const auto& a = d[key];
+        if (!a.is_array() || static_cast<int>(a.size()) != dims) {
+            Fail(std::string(key) + ": expected " + std::to_string(dims) + " positive numbers");
+            return fallback;
+        }
+        V3 out = fallback;
+        for (int i = 0; i < dims; ++i) {
+            if (!a[static_cast<size_t>(i)].is_number() || !(a[static_cast<size_t>(i)].get<float>() > 0)) {
+                Fail(std::string(key) + ": expected " + std::to_string(dims) + " positive numbers");
+                return fallback;
+            }
+            out[static_cast<size_t>(i)] = a[static_cast<size_t>(i)].get<float>();
+        }
+        return out;
+    }
+};
+
+std::vector<ProfilePoint> Arc(float cy, float radius, float from, float to, int steps) {
+    std::vector<ProfilePoint> out;
+    for (int i = 0; i <= steps; ++i) {
+        float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(steps);
+        float c = std::cos(t), s = std::sin(t);
+        out.push_back({std::max(0.0f, radius * c), cy + radius * s, c, s});
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<MeshData> GenerateMesh(const nlohmann::json& d, std::string* error) {
+    if (!d.is_object() || !d.contains("shape") || !d["shape"].is_string()) {
+        if (error) *error = "shape: expected one of box, roundedBox, sphere, capsule, cylinder, torus, plane, lathe";
+        return std::nullopt;
+    }
+    const std::string shape = d["shape"].get<std::string>();
+    Reader r{d, error};
+    MeshData m;
+    if (shape == "box" || shape == "roundedBox") {
+        V3 size = r.Size("size", {1, 1, 1}, 3);
+        V3 h{size[0] / 2, size[1] / 2, size[2] / 2};
+        if (shape == "box") {
+            BoxFaces(m, h, 1, [](const V3& p, V3& pos, V3& n) {
+                pos = p;
+                n = {0, 0, 0};
+            });
+            // Hard edges: every face carries its own normal.
+            for (size_t f = 0; f < 6; ++f) {
+                static const V3 kNormals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+                for (size_t k = 0; k < 4; ++k) m.normals[f * 4 + k] = kNormals[f];
+            }
+        } else {
+            float radius = r.Positive("radius", 0.1f);
+            int segments = r.Count("segments", 6, 1, 64);
+            radius = std::min({radius, h[0], h[1], h[2]});
+            BoxFaces(m, h, segments, [&](const V3& p, V3& pos, V3& n) {
+                V3 inner, off;
+                for (size_t i = 0; i < 3; ++i) {
+                    inner[i] = std::clamp(p[i], -(h[i] - radius), h[i] - radius);
+                    off[i] = p[i] - inner[i];
+                }
+                float len = std::sqrt(off[0] * off[0] + off[1] * off[1] + off[2] * off[2]);
+                for (size_t i = 0; i < 3; ++i) {
+                    n[i] = len > 0 ? off[i] / len : 0.0f;
+                    pos[i] = inner[i] + n[i] * radius;
+                }
+            });
+        }
+    } else if (shape == "sphere") {
+        float radius = r.Positive("radius", 0.5f);
+        int segments = r.Count("segments", 24, 3, 256), rings = r.Count("rings", 12, 2, 256);
+        Lathe(m, Arc(0, radius, -kPi / 2, kPi / 2, rings), segments);
+    } else if (shape == "capsule") {
+        float radius = r.Positive("radius", 0.5f), height = r.Positive("height", 2.0f);
+        int segments = r.Count("segments", 24, 3, 256), rings = r.Count("rings", 6, 1, 128);
+        float half = std::max(0.0f, height / 2 - radius);
+        auto profile = Arc(-half, radius, -kPi / 2, 0, rings);
+        auto top = Arc(half, radius, 0, kPi / 2, rings);
+        profile.insert(profile.end(), top.begin(), top.end());
+        Lathe(m, profile, segments);
+    } else if (shape == "cylinder") {
+        float radius = r.Positive("radius", 0.5f), height = r.Positive("height", 1.0f);
+        int segments = r.Count("segments", 24, 3, 256);
+        float h = height / 2;
+        Lathe(m, {{0, -h, 0, -1}, {radius, -h, 0, -1}}, segments);
+        Lathe(m, {{radius, -h, 1, 0}, {radius, h, 1, 0}}, segments);
+        Lathe(m, {{radius, h, 0, 1}, {0, h, 0, 1}}, segments);
+    } else if (shape == "torus") {
+        float major = r.Positive("majorRadius", 0.5f), minor = r.Positive("minorRadius", 0.15f);
+        int segments = r.Count("segments", 32, 3, 256), sides = r.Count("sides", 12, 3, 256);
+        if (minor > major) r.Fail("minorRadius: must not exceed majorRadius");
+        std::vector<ProfilePoint> ring;
+        for (int i = 0; i <= sides; ++i) {
+            float t = -kPi + 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+            ring.push_back({major + minor * std::cos(t), minor * std::sin(t), std::cos(t), std::sin(t)});
+        }
+        Lathe(m, ring, segments);
+    } else if (shape == "plane") {
+        V3 size = r.Size("size", {1, 1, 1}, 2);
+        int segments = r.Count("segments", 1, 1, 256);
+        Face(m, {0, 0, 0}, {0, 0, size[1] / 2}, {size[0] / 2, 0, 0}, segments, [](const V3& p, V3& pos, V3& n) {
+            pos = p;
+            n = {0, 1, 0};
+        });
+    } else if (shape == "lathe") {
+        int segments = r.Count("segments", 24, 3, 256);
+        const auto& pts = d.contains("profile") ? d["profile"] : nlohmann::json();
+        if (!pts.is_array() || pts.size() < 2 || pts.size() > 1024) {
+            r.Fail("profile: expected 2 or more [radius, height] points");
+        } else {
+            std::vector<ProfilePoint> profile;
+            for (const auto& p : pts) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() || p[0].get<float>() < 0) {
+                    r.Fail("profile: expected [radius, height] points with radius >= 0");
+                    break;
+                }
+                profile.push_back({p[0].get<float>(), p[1].get<float>(), 0, 0});
+            }
+            for (size_t i = 0; r.ok && i < profile.size(); ++i) {
+                const auto& a = profile[i > 0 ? i - 1 : i];
+                const auto& b = profile[i + 1 < profile.size() ? i + 1 : i];
+                profile[i].nr = b.y - a.y;
+                profile[i].ny = -(b.r - a.r);
+            }
+            if (r.ok) Lathe(m, profile, segments);
+        }
+    } else {
+        r.Fail("shape: unknown shape '" + shape + "'");
+    }
+    if (!r.ok) return std::nullopt;
+    return m;
+}
+
+std::string WriteGlb(const MeshData& mesh, const std::string& name) {
+    tinygltf::Model model;
+    tinygltf::Buffer buffer;
+    auto append = [&](const void* data, size_t bytes, int target) {
+        tinygltf::BufferView view;
+        view.buffer = 0;
+        view.byteOffset = buffer.data.size();
+        view.byteLength = bytes;
+        view.target = target;
+        const auto* p = static_cast<const unsigned char*>(data);
+        buffer.data.insert(buffer.data.end(), p, p + bytes);
+        while (buffer.data.size() % 4) buffer.data.push_back(0);
+        model.bufferViews.push_back(view);
+        return static_cast<int>(model.bufferViews.size() - 1);
+    };
+    auto accessor = [&](int view, size_t count, int componentType, int type) {
+        tinygltf::Accessor a;
+        a.bufferView = view;
+        a.componentType = componentType;
+        a.count = count;
+        a.type = type;
+        model.accessors.push_back(a);
+        return static_cast<int>(model.accessors.size() - 1);
+    };
+    const size_t n = mesh.positions.size();
+    int pos = accessor(append(mesh.positions.data(), n * 12, TINYGLTF_TARGET_ARRAY_BUFFER), n,
+                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
+    std::vector<double> lo(3, 1e30), hi(3, -1e30);
+    for (const auto& p : mesh.positions)
+        for (size_t i = 0; i < 3; ++i) lo[i] = std::min(lo[i], double{p[i]}), hi[i] = std::max(hi[i], double{p[i]});
+    model.accessors[static_cast<size_t>(pos)].minValues = lo;
+    model.accessors[static_cast<size_t>(pos)].maxValues = hi;
+    int nrm = accessor(append(mesh.normals.data(), n * 12, TINYGLTF_TARGET_ARRAY_BUFFER), n,
+                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3);
+    int uv0 = accessor(append(mesh.uv0.data(), n * 8, TINYGLTF_TARGET_ARRAY_BUFFER), n,
+                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2);
+    int uv1 = accessor(append(mesh.uv1.data(), n * 8, TINYGLTF_TARGET_ARRAY_BUFFER), n,
+                       TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2);
+    int idx = accessor(append(mesh.indices.data(), mesh.indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
+                       mesh.indices.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, TINYGLTF_TYPE_SCALAR);
+    model.buffers.push_back(std::move(buffer));
+
+    tinygltf::Primitive prim;
+    prim.attributes = {{"POSITION", pos}, {"NORMAL", nrm}, {"TEXCOORD_0", uv0}, {"TEXCOORD_1", uv1}};
+    prim.indices = idx;
+    prim.mode = TINYGLTF_MODE_TRIANGLES;
+    tinygltf::Mesh m;
+    m.name = name;
+    m.primitives.push_back(prim);
+    model.meshes.push_back(m);
+    tinygltf::Node node;
+    node.name = name;
+    node.mesh = 0;
+    model.nodes.push_back(node);
+    tinygltf::Scene scene;
+    scene.nodes.push_back(0);
+    model.scenes.push_back(scene);
+    model.defaultScene = 0;
+    model.asset.version = "2.0";
+    model.asset.generator = "sushi-lane bake";
+
+    std::ostringstream out;
+    tinygltf::TinyGLTF writer;
+    writer.WriteGltfSceneToStream(&model, out, false, true);
+    return out.str();
+}
+
+}  // namespace bake

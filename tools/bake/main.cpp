@@ -1,0 +1,238 @@
+// bake: turns the text sources in assets/ into what the game loads.
+//   bake <assets dir> <build dir>
+// writes <build dir>/resources/ (built-in resources) and
+// <build dir>/content-server/quillamber/assets/v6/Linux/ (content archives and their manifest).
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "runtime/content/ContentName.h"
+#include "runtime/content/ContentPaths.h"
+#include "runtime/content/Manifest.h"
+#include "runtime/content/Sha256.h"
+#include "runtime/platform/DataDirectory.h"
+#include "tools/bake/MasterDatabase.h"
+#include "tools/bake/MeshGenerator.h"
+#include "tools/bake/ZipWriter.h"
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+namespace {
+
+const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases"};
+const char* const kVariants[] = {"ld", "sd", "hd"};
+constexpr const char* kMeshSuffix = ".mesh.json";
+
+bool Fail(const std::string& what) {
+    std::fprintf(stderr, "bake: %s\n", what.c_str());
+    return false;
+}
+
+// Every file under `dir`, by path relative to it; folders named "@..." and the archive's own
+// settings file are left to the caller.
+bool ReadTree(const fs::path& dir, Files& out) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return true;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec) return Fail("cannot read " + dir.string() + ": " + ec.message());
+        std::string rel = fs::relative(it->path(), dir).generic_string();
+        if (it->is_directory()) {
+            if (it->path().filename().string().starts_with("@")) it.disable_recursion_pending();
+            continue;
+        }
+        if (rel == "_archive.json") continue;
+        if (!rt::ContentName::IsSafePath(rel)) return Fail(it->path().string() + ": not a plain content path");
+        auto bytes = rt::ReadFile(it->path());
+        if (!bytes) return Fail("cannot read " + it->path().string());
+        out[rel] = std::move(*bytes);
+    }
+    return true;
+}
+
+// Mesh descriptions become .glb files beside them.
+bool Convert(Files& files, const std::string& where) {
+    Files converted;
+    for (auto& [rel, bytes] : files) {
+        if (!rel.ends_with(kMeshSuffix)) {
+            converted[rel] = std::move(bytes);
+            continue;
+        }
+        auto desc = nlohmann::json::parse(bytes, nullptr, false);
+        if (desc.is_discarded()) return Fail(where + "/" + rel + ": not valid JSON");
+        std::string error;
+        auto mesh = bake::GenerateMesh(desc, &error);
+        if (!mesh) return Fail(where + "/" + rel + ": " + error);
+        std::string stem = rel.substr(0, rel.size() - std::string(kMeshSuffix).size());
+        std::string name = fs::path(stem).filename().string();
+        converted[stem + ".glb"] = bake::WriteGlb(*mesh, name);
+    }
+    files = std::move(converted);
+    return true;
+}
+
+// Leaves a file alone when it already holds these bytes, so unchanged output keeps its time.
+bool WriteIfChanged(const fs::path& path, const std::string& bytes) {
+    if (auto old = rt::ReadFile(path); old && *old == bytes) return true;
+    if (!rt::WriteFileAtomic(path, bytes)) return Fail("cannot write " + path.string());
+    return true;
+}
+
+// Removes files of an earlier bake that this one did not write.
+void RemoveOthers(const fs::path& dir, const std::set<fs::path>& keep) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file() && !keep.contains(it->path())) stale.push_back(it->path());
+    for (const auto& p : stale) fs::remove(p, ec);
+}
+
+bool BakeResources(const fs::path& assets, const fs::path& out) {
+    const fs::path dest = out / "resources";
+    std::set<fs::path> written;
+    for (const char* folder : kResourceFolders) {
+        Files files;
+        if (!ReadTree(assets / folder, files) || !Convert(files, std::string("assets/") + folder)) return false;
+        for (const auto& [rel, bytes] : files) {
+            fs::path p = dest / folder / rel;
+            if (!WriteIfChanged(p, bytes)) return false;
+            written.insert(p);
+        }
+    }
+    RemoveOthers(dest, written);
+    return true;
+}
+
+// The master data travels in "data" as one text asset: every table by its name (CSV tables of
+// MasterData/ as their text, JSON tables of tables/ as JSON).
+std::string MasterData(const fs::path& assets) {
+    nlohmann::ordered_json tables = nlohmann::ordered_json::object();
+    Files csv, json;
+    ReadTree(assets / "MasterData", csv);
+    ReadTree(assets / "tables", json);
+    for (const auto& [rel, bytes] : csv)
+        if (rel.ends_with(".csv") && rel.find('/') == std::string::npos) tables[rel.substr(0, rel.size() - 4)] = bytes;
+    for (const auto& [rel, bytes] : json) {
+        if (!rel.ends_with(".json") || rel.find('/') != std::string::npos) continue;
+        auto table = nlohmann::ordered_json::parse(bytes, nullptr, false);
+        if (!table.is_discarded()) tables[rel.substr(0, rel.size() - 5)] = table;
+    }
+    return nlohmann::ordered_json{{"tables", tables}}.dump(1) + "\n";
+}
+
+struct ArchiveRow {
+    std::string name;
+    std::string scene;
+    std::vector<std::string> dependencies;
+};
+
+bool ReadIndex(const fs::path& assets, std::vector<ArchiveRow>& rows) {
+    const fs::path indexPath = assets / "archives" / "index.json";
+    auto text = rt::ReadFile(indexPath);
+    if (!text) return Fail("cannot read " + indexPath.string());
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object() || !doc.contains("archives") || !doc["archives"].is_array())
+        return Fail(indexPath.string() + ": expected {\"archives\": [...]}");
+    std::set<std::string> seen;
+    for (const auto& a : doc["archives"]) {
+        ArchiveRow row;
+        if (!a.is_object() || !a.contains("name") || !a["name"].is_string())
+            return Fail(indexPath.string() + ": every archive needs a name");
+        row.name = a["name"].get<std::string>();
+        if (!rt::ContentName::IsSafeArchiveName(row.name) || row.name.find('.') != std::string::npos)
+            return Fail(indexPath.string() + ": '" + row.name + "' is not a plain archive name");
+        if (!seen.insert(row.name).second) return Fail(indexPath.string() + ": '" + row.name + "' is listed twice");
+        if (a.contains("scene") && a["scene"].is_string()) row.scene = a["scene"].get<std::string>();
+        if (!row.scene.empty() && !rt::ContentName::IsSafeArchiveName(row.scene))
+            return Fail(indexPath.string() + ": '" + row.scene + "' is not a plain scene name");
+        const fs::path settings = assets / "archives" / row.name / "_archive.json";
+        if (auto s = rt::ReadFile(settings)) {
+            auto sd = nlohmann::json::parse(*s, nullptr, false);
+            if (!sd.is_object()) return Fail(settings.string() + ": not a JSON object");
+            if (sd.contains("dependencies")) {
+                if (!sd["dependencies"].is_array()) return Fail(settings.string() + ": dependencies: expected a list");
+                for (const auto& d : sd["dependencies"]) {
+                    if (!d.is_string()) return Fail(settings.string() + ": dependencies: expected names");
+                    row.dependencies.push_back(d.get<std::string>());
+                }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    return true;
+}
+
+bool BakeArchives(const fs::path& assets, const fs::path& out) {
+    std::vector<ArchiveRow> rows;
+    if (!ReadIndex(assets, rows)) return false;
+    const fs::path dest = out / "content-server" / "quillamber" / "assets" / "v6" / rt::ContentPaths::kPlatformFolder;
+    std::vector<rt::ManifestEntry> entries;
+    std::set<fs::path> written;
+
+    auto emit = [&](const std::string& name, const Files& files, const std::vector<std::string>& deps) {
+        std::string error;
+        std::string zip = bake::WriteZip(files, &error);
+        if (zip.empty()) return Fail(name + ": " + error);
+        if (!WriteIfChanged(dest / name, zip)) return false;
+        written.insert(dest / name);
+        auto digest = rt::Sha256::Of(zip);
+        entries.push_back({name, rt::Hash128::FromBytes(digest.data()), zip.size(), rt::Sha256::ToHex(digest), deps});
+        return true;
+    };
+
+    for (const auto& row : rows) {
+        const fs::path folder = assets / "archives" / row.name;
+        Files common;
+        if (!ReadTree(folder, common)) return false;
+        if (row.name == "data") {
+            if (!common.contains("master.json")) common["master.json"] = MasterData(assets);
+            // The game copies "master" out of this archive at every launch.
+            std::string db, error;
+            if (!bake::BakeMasterDatabase(assets, db, error)) return Fail(error);
+            common["master.sqlite"] = std::move(db);
+        }
+        std::vector<std::pair<std::string, Files>> variants;
+        for (const char* v : kVariants) {
+            std::error_code ec;
+            if (!fs::is_directory(folder / (std::string("@") + v), ec)) continue;
+            Files files = common;
+            Files own;
+            if (!ReadTree(folder / (std::string("@") + v), own)) return false;
+            for (auto& [rel, bytes] : own) files[rel] = std::move(bytes);
+            variants.emplace_back(row.name + "." + v, std::move(files));
+        }
+        if (variants.empty()) variants.emplace_back(row.name, std::move(common));
+        for (auto& [name, files] : variants) {
+            if (!Convert(files, "assets/archives/" + row.name)) return false;
+            // Until the scene is authored, a placeholder keeps the archive loadable.
+            if (!row.scene.empty() && !files.contains(row.scene + ".json") && !files.contains("scenes/" + row.scene + ".json"))
+                files[row.scene + ".json"] = nlohmann::ordered_json{{"name", row.scene}, {"children", nlohmann::json::array()}}.dump(1) + "\n";
+            if (!emit(name, files, row.dependencies)) return false;
+        }
+    }
+
+    rt::Manifest manifest(entries, rt::ContentPaths::kPlatformFolder);
+    // The baker's own check: what it writes must read back.
+    if (!rt::Manifest::Parse(manifest.ToJson(), "bake")) return Fail("the manifest does not read back (a dependency on an unknown archive?)");
+    if (!emit(rt::ContentPaths::kPlatformFolder, {{rt::Manifest::kEntryName, manifest.ToJson()}}, {})) return false;
+    entries.pop_back();
+    RemoveOthers(dest, written);
+    std::printf("bake: %zu archives and the manifest in %s\n", entries.size(), dest.string().c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bake <assets dir> <build dir>\n");
+        return 2;
+    }
+    const fs::path assets = argv[1], out = argv[2];
+    if (!BakeResources(assets, out) || !BakeArchives(assets, out)) return 1;
+    return 0;
+}
