@@ -4,23 +4,13 @@
 
 #include "game/platform_client/TavrelSettings.h"
 #include "game/platform_client/WebRequestTransport.h"
+#include "runtime/content/WebRequest.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/DeviceInfo.h"
 
 namespace sushi {
 namespace {
-
-// Fails every request: a build without the runtime's web requests.
-class UnavailableTransport : public HttpTransport {
-public:
-    void Send(HttpCall, std::function<void(HttpAnswer)> done) override {
-        HttpAnswer a;
-        a.transportFailed = true;
-        a.error = "no web transport in this build";
-        done(std::move(a));
-    }
-};
 
 void Answer(const char* which, const std::function<void()>& call) {
     try {
@@ -34,10 +24,7 @@ void Answer(const char* which, const std::function<void()>& call) {
 
 void HTTP::Initialize() { _transport = MakeDefaultTransport(); }
 
-std::shared_ptr<HttpTransport> HTTP::MakeDefaultTransport() {
-    if (auto t = WebRequestTransport::Make()) return t;
-    return std::make_shared<UnavailableTransport>();
-}
+std::shared_ptr<HttpTransport> HTTP::MakeDefaultTransport() { return std::make_shared<WebRequestTransport>(); }
 
 void HTTP::SetTransport(std::shared_ptr<HttpTransport> transport) { _transport = std::move(transport); }
 
@@ -106,7 +93,7 @@ void HTTP::SendRequest(const std::string& method, const std::string& url, const 
 
 std::string HTTP::UrlForLog(const std::string& url) {
     if (rt::Application::isDebugBuild()) return url;
-    return url.substr(0, url.find('?'));
+    return rt::UrlForLog(url);
 }
 
 std::string HTTP::TextForLog(const std::string& text) {

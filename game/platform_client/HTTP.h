@@ -22,7 +22,7 @@ public:
 
     int inFlight() const { return _inFlight; }
 
-    // The transport of this build: the runtime's web requests when they are there.
+    // The runtime's web requests.
     static std::shared_ptr<HttpTransport> MakeDefaultTransport();
     // What of a URL, a body or an answer may reach the log: all of it in a debug build; in a
     // release build the URL without its query and only the size of a body.

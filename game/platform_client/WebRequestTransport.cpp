@@ -1,19 +1,19 @@
 #include "game/platform_client/WebRequestTransport.h"
 
-#if __has_include("runtime/content/WebRequest.h")
 #include "runtime/content/WebRequest.h"
-#define SUSHI_HAS_WEB_REQUEST 1
-#else
-#define SUSHI_HAS_WEB_REQUEST 0
-#endif
+#include "runtime/core/Engine.h"
 
 namespace sushi {
 
-#if SUSHI_HAS_WEB_REQUEST
-
-std::shared_ptr<HttpTransport> WebRequestTransport::Make() { return std::make_shared<WebRequestTransport>(); }
-
 void WebRequestTransport::Send(HttpCall call, std::function<void(HttpAnswer)> done) {
+    if (!rt::Engine::HasCurrent()) {
+        // Nothing would ever poll the request.
+        HttpAnswer a;
+        a.transportFailed = true;
+        a.error = "no engine to run the request";
+        done(std::move(a));
+        return;
+    }
     std::shared_ptr<rt::WebRequest> req = call.method == "POST"
                                               ? rt::WebRequest::Post(call.url, call.body, "application/json")
                                               : rt::WebRequest::Get(call.url);
@@ -34,18 +34,5 @@ void WebRequestTransport::Send(HttpCall call, std::function<void(HttpAnswer)> do
     });
     req->Send();
 }
-
-#else
-
-std::shared_ptr<HttpTransport> WebRequestTransport::Make() { return nullptr; }
-
-void WebRequestTransport::Send(HttpCall, std::function<void(HttpAnswer)> done) {
-    HttpAnswer a;
-    a.transportFailed = true;
-    a.error = "no web transport in this build";
-    done(std::move(a));
-}
-
-#endif
 
 }  // namespace sushi

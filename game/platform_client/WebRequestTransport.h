@@ -8,9 +8,6 @@ namespace sushi {
 // The transport on the runtime's web requests (polled once a frame on the main thread).
 class WebRequestTransport : public HttpTransport {
 public:
-    // None in a build without the runtime's web requests.
-    static std::shared_ptr<HttpTransport> Make();
-
     void Send(HttpCall call, std::function<void(HttpAnswer)> done) override;
 };
 
