@@ -21,28 +21,19 @@ bool IsLabel(const std::string& s) {
 void TavrelSettings::Initialize() { ApplyCommandLine(); }
 
 void TavrelSettings::ApplyCommandLine() {
-    auto host = [](const char* key, std::string& target) {
+    auto take = [](const char* key, std::string& target, bool (*valid)(const std::string&)) {
         auto v = rt::CommandLine::Get(key);
         if (!v) return;
-        if (IsValidHost(*v))
-            target = *v;
-        else
-            rt::Log::Warning("TavrelSettings: refused --{} \"{}\" (not a host name); keeping {}", key, *v, target);
-    };
-    host("tavrel-production-host", productionHost);
-    host("tavrel-dev-host", devHost);
-
-    auto label = [](const char* key, std::string& target) {
-        auto v = rt::CommandLine::Get(key);
-        if (!v) return;
-        if (IsLabel(*v))
+        if (valid(*v))
             target = *v;
         else
             rt::Log::Warning("TavrelSettings: refused --{} \"{}\"; keeping {}", key, *v, target);
     };
-    label("tavrel-plugin-class", pluginClassName);
-    label("tavrel-label", userAgentLabel);
-    label("app-version", appVersion);
+    take("tavrel-production-host", productionHost, IsValidHost);
+    take("tavrel-dev-host", devHost, IsValidHost);
+    take("tavrel-plugin-class", pluginClassName, IsLabel);
+    take("tavrel-label", userAgentLabel, IsLabel);
+    take("app-version", appVersion, IsLabel);
 
     if (auto v = rt::CommandLine::Get("tavrel-scheme")) {
         if (*v == "https" || *v == "http")

@@ -36,24 +36,13 @@ std::optional<std::string> StoredOnDisk(const std::filesystem::path& dataDir, co
     return out;
 }
 
-class HttpLogicTest : public ::testing::Test {
-protected:
-    rt::testing::World world;
-    std::shared_ptr<FakeTransport> transport = FakeTransport::Install();
-    HttpLogic logic;
-
-    void Init(TavrelMode mode = TavrelMode::Dev) { logic.Initialize("218", mode); }
-    void GiveUser(const std::string& seuid = "SEUID1") { rt::PlayerPrefs::SetString("tavrel-seuid", seuid); }
-    const HttpCall& Last() { return transport->sent.back().call; }
-};
-
 using Operation = std::function<void(HttpLogic&, Outcome&)>;
 struct NamedOperation {
     const char* name;
     Operation run;
 };
 
-const NamedOperation kSendingOperations[] = {
+const std::vector<NamedOperation> kSendingOperations = {
     {"get", [](HttpLogic& l, Outcome& o) { l.SendGetRequest("x/y", o.Success(), o.Error()); }},
     {"post", [](HttpLogic& l, Outcome& o) { l.SendPostRequest("x/y", "{}", o.Success(), o.Error()); }},
     {"create user", [](HttpLogic& l, Outcome& o) { l.CreateUser(o.Success(), o.Error()); }},
@@ -63,32 +52,42 @@ const NamedOperation kSendingOperations[] = {
     {"play log", [](HttpLogic& l, Outcome& o) { l.SendPlayLog(PlayLogParam{}, o.Success(), o.Error()); }},
 };
 
+class HttpLogicTest : public ::testing::Test {
+protected:
+    rt::testing::World world;
+    std::shared_ptr<FakeTransport> transport = FakeTransport::Install();
+    HttpLogic logic;
+
+    void Init(TavrelMode mode = TavrelMode::Dev) { logic.Initialize("218", mode); }
+    void GiveUser(const std::string& seuid = "SEUID1") { rt::PlayerPrefs::SetString("tavrel-seuid", seuid); }
+    const HttpCall& Last() { return transport->sent.back().call; }
+
+    // Each operation answers once with `error` and `detail`, and nothing reaches the transport.
+    void ExpectEachFailsUnsent(const std::vector<NamedOperation>& ops, TavrelError error, const std::string& detail) {
+        for (const NamedOperation& op : ops) {
+            SCOPED_TRACE(op.name);
+            Outcome o;
+            op.run(logic, o);
+            EXPECT_EQ(o.errors, 1);
+            EXPECT_EQ(o.successes, 0);
+            EXPECT_EQ(o.error, error);
+            EXPECT_EQ(o.detail, detail);
+        }
+        EXPECT_TRUE(transport->sent.empty());
+    }
+};
+
 TEST_F(HttpLogicTest, EveryRequestBeforeInitializeFailsAsIllegalStatementAndSendsNothing) {
     GiveUser();
-    for (const auto& op : kSendingOperations) {
-        SCOPED_TRACE(op.name);
-        Outcome o;
-        op.run(logic, o);
-        EXPECT_EQ(o.errors, 1);
-        EXPECT_EQ(o.successes, 0);
-        EXPECT_EQ(o.error, TavrelError::ILLEGAL_STATEMENT_ERROR);
-        EXPECT_EQ(o.detail, "Tavrel is not initialized. Please call Tavrel#initialize.");
-    }
-    EXPECT_TRUE(transport->sent.empty());
+    ExpectEachFailsUnsent(kSendingOperations, TavrelError::ILLEGAL_STATEMENT_ERROR,
+                          "Tavrel is not initialized. Please call Tavrel#initialize.");
     EXPECT_FALSE(rt::PlayerPrefs::HasKey("tavrel-uuid"));  // no id is made for a refused call
 }
 
 TEST_F(HttpLogicTest, LogsWithoutAUserFailAsUserNotCreatedAndSendNothing) {
     Init();
-    for (const auto& op : {kSendingOperations[5], kSendingOperations[6]}) {
-        SCOPED_TRACE(op.name);
-        Outcome o;
-        op.run(logic, o);
-        EXPECT_EQ(o.errors, 1);
-        EXPECT_EQ(o.error, TavrelError::USER_NOT_CREATED_ERROR);
-        EXPECT_EQ(o.detail, "User is not created. Please call Tavrel#createUser");
-    }
-    EXPECT_TRUE(transport->sent.empty());
+    ExpectEachFailsUnsent({kSendingOperations[5], kSendingOperations[6]}, TavrelError::USER_NOT_CREATED_ERROR,
+                          "User is not created. Please call Tavrel#createUser");
 }
 
 TEST_F(HttpLogicTest, WithoutANetworkEveryRequestFailsAtOnceWithoutSending) {
@@ -97,15 +96,7 @@ TEST_F(HttpLogicTest, WithoutANetworkEveryRequestFailsAtOnceWithoutSending) {
     rt::DeviceFacts facts = rt::DeviceInfo::Get();
     facts.networkReachability = rt::NetworkReachability::NotReachable;
     rt::DeviceInfo::Set(facts);
-    for (const auto& op : kSendingOperations) {
-        SCOPED_TRACE(op.name);
-        Outcome o;
-        op.run(logic, o);
-        EXPECT_EQ(o.errors, 1);
-        EXPECT_EQ(o.error, TavrelError::NETWORK_ERROR);
-        EXPECT_EQ(o.detail, "Network is not reachable.");
-    }
-    EXPECT_TRUE(transport->sent.empty());
+    ExpectEachFailsUnsent(kSendingOperations, TavrelError::NETWORK_ERROR, "Network is not reachable.");
 }
 
 TEST_F(HttpLogicTest, PlayLogQueryHasTheFieldsInOrderThenTheCommonParameters) {
