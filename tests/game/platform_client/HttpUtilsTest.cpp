@@ -2,6 +2,7 @@
 
 #include "game/platform_client/HttpUtils.h"
 #include "game/platform_client/TavrelErrorUtil.h"
+#include "game/platform_client/TavrelLogger.h"
 #include "game/platform_client/TavrelSettings.h"
 #include "runtime/core/Application.h"
 #include "tests/support/World.h"
@@ -137,6 +138,18 @@ TEST(TavrelErrorUtil, MapsEveryEnumeratorNameAndNothingElse) {
     EXPECT_FALSE(TavrelErrorUtil::ToError("network_error").has_value());
     EXPECT_FALSE(TavrelErrorUtil::ToError("").has_value());
     EXPECT_FALSE(TavrelErrorUtil::ToError("2").has_value());
+}
+
+TEST(TavrelLogger, SilentUntilEnabledThenPrefixed) {
+    rt::testing::World world;
+    TavrelLogger::Debug("quiet");
+    TavrelLogger::Error("quiet");
+    EXPECT_FALSE(world.log().Contains("quiet"));
+    TavrelLogger::Enabled = true;
+    TavrelLogger::Debug("d1");
+    TavrelLogger::Error("e1");
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Debug, "[tavrel-log]d1"));
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "[tavrel-log]e1"));
 }
 
 }  // namespace
