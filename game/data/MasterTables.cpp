@@ -3,6 +3,24 @@
 #include <string>
 
 namespace sushi {
+namespace {
+
+// Rows grouped by one of their keys, in table order; built once, on first use.
+template <typename Row, typename Key>
+std::vector<Row> RowsByKey(const std::vector<Row>& rows, std::optional<std::map<int, std::vector<size_t>>>& index,
+                           Key key, int wanted) {
+    if (!index) {
+        index.emplace();
+        for (size_t i = 0; i < rows.size(); ++i) (*index)[key(rows[i])].push_back(i);
+    }
+    std::vector<Row> out;
+    auto it = index->find(wanted);
+    if (it == index->end()) return out;
+    for (size_t i : it->second) out.push_back(rows[i]);
+    return out;
+}
+
+}  // namespace
 
 const CharacterData* Character::FindById(int characterId) const {
     for (const auto& r : dataArray)
@@ -27,15 +45,7 @@ const NetaData& Neta::FindById(int id) const {
 }
 
 std::vector<NetaData> Neta::FindByPackId(int packId) const {
-    if (!_byPack) {
-        _byPack.emplace();
-        for (size_t i = 0; i < dataArray.size(); ++i) (*_byPack)[dataArray[i].packid].push_back(i);
-    }
-    std::vector<NetaData> out;
-    auto it = _byPack->find(packId);
-    if (it == _byPack->end()) return out;
-    for (size_t i : it->second) out.push_back(dataArray[i]);
-    return out;
+    return RowsByKey(dataArray, _byPack, [](const NetaData& r) { return r.packid; }, packId);
 }
 
 std::vector<NetaData> Neta::FindOrderNetaByPackIds(const std::vector<int>& sushiPacks,
@@ -51,15 +61,7 @@ std::vector<NetaData> Neta::FindOrderNetaByPackIds(const std::vector<int>& sushi
 }
 
 std::vector<PackData> Pack::FindByKitchenId(int kitchenId) const {
-    if (!_byKitchen) {
-        _byKitchen.emplace();
-        for (size_t i = 0; i < dataArray.size(); ++i) (*_byKitchen)[dataArray[i].kitchenid].push_back(i);
-    }
-    std::vector<PackData> out;
-    auto it = _byKitchen->find(kitchenId);
-    if (it == _byKitchen->end()) return out;
-    for (size_t i : it->second) out.push_back(dataArray[i]);
-    return out;
+    return RowsByKey(dataArray, _byKitchen, [](const PackData& r) { return r.kitchenid; }, kitchenId);
 }
 
 const PackData* Pack::FindById(int packId) const {

@@ -36,6 +36,29 @@ void Guarded(const char* what, const Object* who, F&& f) {
 
 }  // namespace
 
+// A component goes live (OnEnable) or stops being live (OnDisable), with the engine's bookkeeping.
+void Engine::SetLive(Component* c, bool live) {
+    c->_live = live;
+    c->OnLiveChanged(live);
+    if (live)
+        Guarded("OnEnable", c, [&] { c->OnEnable(); });
+    else
+        Guarded("OnDisable", c, [&] { c->OnDisable(); });
+}
+
+void Engine::Awaken(Component* c) {
+    c->_awoken = true;
+    Guarded("Awake", c, [&] { c->Awake(); });
+}
+
+void Engine::RunDestroyCallbacks(Component* c) {
+    if (c->_live) SetLive(c, false);
+    if (c->_awoken && !c->_destroyCalled) {
+        c->_destroyCalled = true;
+        Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
+    }
+}
+
 bool RegisterEngineModule(const char* name, ModuleInstaller installer) {
     Modules().push_back({name, std::move(installer)});
     return true;
@@ -152,10 +175,12 @@ void Engine::FlushStarts() {
     while (!_pendingStart.empty()) {
         auto list = std::move(_pendingStart);
         _pendingStart.clear();
-        for (Behaviour* b : list) {
-            if (!b) continue;
+        for (auto& ref : list) {
+            Behaviour* b = ref.get();
+            if (!b || !b->_startQueued) continue;
             b->_startQueued = false;
-            if (!b->_live || b->IsDestroyed() || b->_started) continue;
+            // One disabled before its first frame starts when it is enabled again.
+            if (!b->_live || b->_started) continue;
             b->_started = true;
             Guarded("Start", b, [&] { b->Start(); });
         }
@@ -199,13 +224,10 @@ void Engine::OnComponentAttached(Component* c) {
     }
     if (!go->activeInHierarchy()) return;
     if (!c->_awoken) {
-        c->_awoken = true;
-        Guarded("Awake", c, [&] { c->Awake(); });
+        Awaken(c);
     }
     if (c->_enabled && !c->_live && !c->IsDestroyed() && go->activeInHierarchy()) {
-        c->_live = true;
-        c->OnLiveChanged(true);
-        Guarded("OnEnable", c, [&] { c->OnEnable(); });
+        SetLive(c, true);
     }
 }
 
@@ -220,14 +242,11 @@ void Engine::ActivateTree(GameObject* go) {
         Component* c = go->_components[i].get();
         if (c->IsDestroyed()) continue;
         if (!c->_awoken) {
-            c->_awoken = true;
-            Guarded("Awake", c, [&] { c->Awake(); });
+            Awaken(c);
         }
         if (!self || !go->activeInHierarchy()) return;  // Awake may deactivate or destroy
         if (c->_enabled && !c->_live && !c->IsDestroyed()) {
-            c->_live = true;
-            c->OnLiveChanged(true);
-            Guarded("OnEnable", c, [&] { c->OnEnable(); });
+            SetLive(c, true);
         }
         if (!self || !go->activeInHierarchy()) return;
     }
@@ -242,9 +261,7 @@ void Engine::DeactivateTree(GameObject* go) {
     for (size_t i = 0; i < go->_components.size(); ++i) {
         Component* c = go->_components[i].get();
         if (!c->_live) continue;
-        c->_live = false;
-        c->OnLiveChanged(false);
-        Guarded("OnDisable", c, [&] { c->OnDisable(); });
+        SetLive(c, false);
     }
     auto children = go->_transform->_children;
     for (Transform* child : children) DeactivateTree(child->gameObject());
@@ -256,14 +273,10 @@ void Engine::SetComponentEnabled(Component* c, bool enabled) {
     if (!c->_awoken || c->IsDestroyed()) return;
     if (enabled) {
         if (!c->_live && c->gameObject()->activeInHierarchy()) {
-            c->_live = true;
-            c->OnLiveChanged(true);
-            Guarded("OnEnable", c, [&] { c->OnEnable(); });
+            SetLive(c, true);
         }
     } else if (c->_live) {
-        c->_live = false;
-        c->OnLiveChanged(false);
-        Guarded("OnDisable", c, [&] { c->OnDisable(); });
+        SetLive(c, false);
     }
 }
 
@@ -346,18 +359,7 @@ void Engine::DestroyImmediate(Object* obj) {
 }
 
 void Engine::RunDestroyCallbacks(GameObject* go) {
-    for (size_t i = 0; i < go->_components.size(); ++i) {
-        Component* c = go->_components[i].get();
-        if (c->_live) {
-            c->_live = false;
-            c->OnLiveChanged(false);
-            Guarded("OnDisable", c, [&] { c->OnDisable(); });
-        }
-        if (c->_awoken && !c->_destroyCalled) {
-            c->_destroyCalled = true;
-            Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
-        }
-    }
+    for (size_t i = 0; i < go->_components.size(); ++i) RunDestroyCallbacks(go->_components[i].get());
     auto children = go->_transform->_children;
     for (Transform* child : children) RunDestroyCallbacks(child->gameObject());
 }
@@ -401,16 +403,8 @@ void Engine::ProcessDestroys() {
             if (!o) continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
                 RunDestroyCallbacks(go);
-            } else if (auto* c = static_cast<Component*>(o)) {
-                if (c->_live) {
-                    c->_live = false;
-                    c->OnLiveChanged(false);
-                    Guarded("OnDisable", c, [&] { c->OnDisable(); });
-                }
-                if (c->_awoken && !c->_destroyCalled) {
-                    c->_destroyCalled = true;
-                    Guarded("OnDestroy", c, [&] { c->OnDestroy(); });
-                }
+            } else {
+                RunDestroyCallbacks(static_cast<Component*>(o));
             }
         }
         // Components first: their object may be freed in the same batch.
@@ -624,7 +618,7 @@ void Behaviour::OnLiveChanged(bool live) {
         e._behaviours.push_back(this);
         if (!_started && !_startQueued) {
             _startQueued = true;
-            e._pendingStart.push_back(this);
+            e._pendingStart.emplace_back(this);
         }
     } else {
         if (_updateIndex >= 0 && static_cast<size_t>(_updateIndex) < e._behaviours.size() &&
@@ -633,10 +627,6 @@ void Behaviour::OnLiveChanged(bool live) {
             e._behavioursHaveHoles = true;
         }
         _updateIndex = -1;
-        if (_startQueued) {
-            std::replace(e._pendingStart.begin(), e._pendingStart.end(), this, static_cast<Behaviour*>(nullptr));
-            _startQueued = false;
-        }
         StopAllRoutines();
     }
 }
@@ -649,8 +639,6 @@ Behaviour::~Behaviour() {
         e._behaviours[static_cast<size_t>(_updateIndex)] = nullptr;
         e._behavioursHaveHoles = true;
     }
-    if (_startQueued)
-        std::replace(e._pendingStart.begin(), e._pendingStart.end(), this, static_cast<Behaviour*>(nullptr));
     if (!_routines.empty()) e.StopRoutinesOf(this);
 }
 

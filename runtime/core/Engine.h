@@ -124,6 +124,9 @@ private:
     void FreeTree(GameObject* go);
     void MarkTreeDestroyed(GameObject* go);
     void RunDestroyCallbacks(GameObject* go);
+    void RunDestroyCallbacks(Component* c);
+    void SetLive(Component* c, bool live);
+    void Awaken(Component* c);
     void DetachFromParentAndScene(GameObject* go);
 
     void ResumeRoutine(RoutineRecord* r);
@@ -140,7 +143,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Behaviour*> _behaviours;  // live behaviours; null entries are compacted
     bool _behavioursHaveHoles = false;
-    std::vector<Behaviour*> _pendingStart;
+    std::vector<Ref<Behaviour>> _pendingStart;  // a freed behaviour reads as null here
 
     struct PendingDestroy {
         Object* obj;

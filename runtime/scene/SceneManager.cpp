@@ -203,21 +203,8 @@ bool SceneManagerState::DoLoad(const Pending& p) {
     }
     Engine& engine = Engine::Current();
 
-    if (p.mode == LoadSceneMode::Single) {
-        // Every open scene goes first, each with its notification.
-        Scene* oldActive = _active;
-        std::vector<int> handles;
-        for (auto& s : _scenes) handles.push_back(s->_handle);
-        _active = nullptr;
-        for (int h : handles)
-            for (auto& s : _scenes)
-                if (s->_handle == h) {
-                    DoUnload(s.get(), true);
-                    break;
-                }
-        (void)oldActive;
-    }
-
+    // The new scene is built first (asleep), so a scene that cannot be built leaves the open
+    // ones as they were.
     Scene* s = NewScene(name, index, archive);
     Scene* prevBuilding = _building;
     _building = s;
@@ -242,6 +229,20 @@ bool SceneManagerState::DoLoad(const Pending& p) {
         Log::Error("SceneManager: scene '{}' could not be loaded", name);
         p.op->Finish(true);
         return false;
+    }
+
+    if (p.mode == LoadSceneMode::Single) {
+        // Every other open scene goes, each with its notification, before the new one wakes.
+        std::vector<int> handles;
+        for (auto& sc : _scenes)
+            if (sc.get() != s) handles.push_back(sc->_handle);
+        _active = nullptr;
+        for (int h : handles)
+            for (auto& sc : _scenes)
+                if (sc->_handle == h) {
+                    DoUnload(sc.get(), true);
+                    break;
+                }
     }
     s->_loaded = true;
     engine.EndDeferredActivation();

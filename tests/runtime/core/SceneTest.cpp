@@ -150,3 +150,18 @@ TEST_F(Scenes, ArchiveScenesComeFromTheProviderWithoutABuildIndex) {
     EXPECT_LT(s->buildIndex(), 0);
     EXPECT_TRUE(s->isArchiveScene());
 }
+
+TEST_F(Scenes, AFailedSingleLoadLeavesTheOpenScenesAlone) {
+    world.Boot();
+    world.engine().Scenes().RegisterBuiltIn(3, "Broken", [](rt::Scene& scene) {
+        rt::GameObject::Create("Half", &scene);
+        return false;
+    });
+    g_events.clear();
+    auto op = rt::SceneManager::LoadSceneAsync(3, rt::LoadSceneMode::Single);
+    world.Step();
+    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(g_events.empty()) << "nothing was unloaded";
+    EXPECT_EQ(rt::SceneManager::GetActiveScene()->name(), "S0");
+    EXPECT_NE(rt::FindGameObject("S0Root"), nullptr);
+}

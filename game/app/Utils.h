@@ -1,0 +1,40 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/Math.h"
+#include "runtime/core/Random.h"
+
+namespace rt {
+class Collider;
+class GameObject;
+}  // namespace rt
+
+namespace sushi {
+
+// Small shared helpers: pointer tests against the interface, float comparison, a geometric
+// inside-test and shuffling.
+class Utils {
+public:
+    Utils() = delete;
+
+    // Whether the pointer is over an interface element now. Without a target: over anything.
+    // With one: over the target itself or, with includeChild, over one of its descendants.
+    static bool IsPointerOverUIObject(const rt::GameObject* targetObject = nullptr, bool includeChild = false);
+    static bool IsPointerOverUIObjectWithTag(std::string_view tag);
+
+    // a lies within b ± the smallest positive float: an exact comparison in practice.
+    static bool IsEqual(float a, float b);
+
+    // Casts from `point` towards the centre of the collider's bounds: a point inside a closed
+    // collider does not hit it on the way out. False without a collider.
+    static bool IsPointInsideCollider(const rt::Vec3& point, const rt::Collider* collider, float castMaxDistance);
+
+    // Fisher-Yates, in place, with the game's one generator.
+    template <typename T>
+    static void Shuffle(std::vector<T>& list) {
+        rt::Random::Shuffle(list);
+    }
+};
+
+}  // namespace sushi
