@@ -7,6 +7,7 @@
 
 #include "runtime/audio/AudioListener.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Time.h"
 
@@ -92,6 +93,8 @@ void AudioSystem::Frame() {
 namespace {
 void Install(Engine& e) {
     e.AddHook(Phase::Audio, [&e] { e.Service<AudioSystem>().Frame(); });
+    // A player with a window hears the game; headless runs and tests keep the null device.
+    if (!Application::isHeadless()) e.Service<AudioSystem>().OpenDevice();
 }
 RT_ENGINE_MODULE("Audio", Install);
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include "tests/support/WavFile.h"
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <thread>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -327,4 +330,25 @@ TEST(AudioNullDevice, ADestroyedSourceFallsSilent) {
     rt::Destroy(rig.go);
     world.Step(1);
     EXPECT_EQ(AudioSystem::Get().mixer().VoiceCount(), 0u);
+}
+
+TEST(AudioDevice, OpensOnSdlsOutputAndPlaysThroughItsCallback) {
+    // SDL's dummy driver runs the real callback path without sound hardware.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    rt::testing::World world;
+    auto& audio = rt::AudioSystem::Get();
+    ASSERT_TRUE(audio.OpenDevice()) << "the dummy driver is always there";
+    EXPECT_TRUE(audio.usingDevice());
+    auto clip = rt::AudioClip::FromWav(Wav(std::vector<int16_t>(48000, 1000), 1, kRate), "tone");
+    auto* source = rt::GameObject::Create("s")->AddComponent<rt::AudioSource>();
+    source->clip = clip.get();
+    source->Play();
+    world.Step();
+    // The device thread, not the frames, moves playback on.
+    for (int i = 0; i < 200 && source->time() == 0.0f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    world.Step();
+    EXPECT_GT(source->time(), 0.0f);
+    audio.CloseDevice();
+    EXPECT_FALSE(audio.usingDevice());
+    ::unsetenv("SDL_AUDIODRIVER");
 }
