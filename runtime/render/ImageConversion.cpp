@@ -66,6 +66,7 @@ bool ImageConversion::ReadPNGInfo(std::span<const uint8_t> b, Info& out, std::st
 
     // Every chunk must fit and carry a correct checksum, up to the end chunk.
     size_t pos = 8;
+    uint64_t dataBytes = 0;
     bool sawData = false, sawEnd = false;
     while (pos + 12 <= b.size()) {
         uint32_t len = Be32(b.data() + pos);
@@ -74,7 +75,7 @@ bool ImageConversion::ReadPNGInfo(std::span<const uint8_t> b, Info& out, std::st
         uint32_t stored = Be32(b.data() + pos + 8 + len);
         uLong crc = crc32(0L, type, 4 + len);
         if (static_cast<uint32_t>(crc) != stored) return fail("chunk checksum mismatch");
-        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true;
+        if (std::memcmp(type, "IDAT", 4) == 0) sawData = true, dataBytes += len;
         pos += 12 + len;
         if (std::memcmp(type, "IEND", 4) == 0) {
             sawEnd = true;
@@ -83,6 +84,11 @@ bool ImageConversion::ReadPNGInfo(std::span<const uint8_t> b, Info& out, std::st
     }
     if (!sawEnd) return fail("truncated file (no end chunk)");
     if (!sawData) return fail("no image data");
+    // Deflate packs at most 1032 bytes into one, so a header promising far more rows than the
+    // data can hold is a lie; refuse it before the decoder sizes its buffers by it.
+    const int channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    const uint64_t rawBytes = uint64_t(h) * (1 + (uint64_t(w) * channels * depth + 7) / 8);
+    if ((dataBytes + 16) * 1032 < rawBytes) return fail("image data too short for the header's size");
     out.width = static_cast<int>(w), out.height = static_cast<int>(h);
     return true;
 }

@@ -79,6 +79,8 @@ TEST(ImageConversion, RefusesBadFilesAndKeepsThePixels) {
         {"huge width", with([](auto& b) { PutBe32(b, 16, 9000); FixHeaderCrc(b); })},
         {"huge height", with([](auto& b) { PutBe32(b, 20, 0x7fffffff); FixHeaderCrc(b); })},
         {"width larger than the data", with([](auto& b) { PutBe32(b, 16, 4096); FixHeaderCrc(b); })},
+        {"a large picture promised by a few bytes",
+         with([](auto& b) { PutBe32(b, 16, 8000); PutBe32(b, 20, 8000); FixHeaderCrc(b); })},
         {"unknown colour type", with([](auto& b) { b[25] = 5; FixHeaderCrc(b); })},
         {"header checksum wrong", with([](auto& b) { b[29] ^= 0xff; })},
         {"image data corrupted", with([](auto& b) { b[45] ^= 0x55; })},
@@ -103,6 +105,16 @@ TEST(ImageConversion, ReadsTheSizeFromTheHeader) {
     ASSERT_TRUE(ImageConversion::ReadPNGInfo(png, info));
     EXPECT_EQ(info.width, 5);
     EXPECT_EQ(info.height, 9);
+}
+
+TEST(ImageConversion, AHeaderPromisingMoreThanTheDataCanHoldIsRefusedBeforeDecoding) {
+    auto png = ImageConversion::EncodeToPNG(Gradient(16, 16));
+    PutBe32(png, 16, 8000), PutBe32(png, 20, 8000);
+    FixHeaderCrc(png);
+    ImageConversion::Info info;
+    std::string why;
+    EXPECT_FALSE(ImageConversion::ReadPNGInfo(png, info, &why));
+    EXPECT_EQ(why, "image data too short for the header's size");
 }
 
 TEST(ImageConversion, LoadingCanMakeTheTextureUnreadable) {
