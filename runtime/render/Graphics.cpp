@@ -4,6 +4,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/render/Material.h"
+#include "runtime/render/RenderSystem.h"
 #include "runtime/render/RenderTexture.h"
 
 namespace rt {
@@ -72,6 +73,11 @@ void Graphics::Blit(const Texture* source, RenderTexture* dest, const Material* 
         return;
     }
     it->second(BlitContext{source ? source : material->GetTexture("_MainTex"), dest, material, pass});
+}
+
+void Graphics::DrawMesh(const Mesh* mesh, const Mat4& matrix, const Material* material, int layer) {
+    if (!mesh || !material || !Engine::HasCurrent()) return;
+    RenderSystem::Get().QueueDraw(mesh, matrix, material, layer);
 }
 
 void Graphics::RegisterPass(std::string shaderName, Pass pass) { Passes()[std::move(shaderName)] = std::move(pass); }

@@ -8,6 +8,7 @@
 namespace rt {
 
 class Material;
+class Mesh;
 class RenderTexture;
 class Texture;
 
@@ -32,6 +33,10 @@ public:
     // Runs the pass registered for the material's shader; `source` stands in for its "_MainTex".
     // An unknown shader changes nothing and logs a warning.
     static void Blit(const Texture* source, RenderTexture* dest, const Material* material, int pass = -1);
+
+    // Draws `mesh` with `material` at `matrix` in this frame's camera passes only (cameras that
+    // see `layer`): for overlays that belong to no renderer. Needs a running engine.
+    static void DrawMesh(const Mesh* mesh, const Mat4& matrix, const Material* material, int layer = 0);
 
     // Pass functions by shader name; later registrations replace earlier ones.
     static void RegisterPass(std::string shaderName, Pass pass);

@@ -158,6 +158,15 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
             pass.items.push_back({mesh, s, m, model, m->renderQueue(), depth, r->sortingOrder});
         }
     }
+    for (const QueuedDraw& q : _queued) {
+        const Mesh* mesh = q.mesh.get();
+        const Material* m = q.material.get();
+        if (!mesh || !m || !LayerIn(cam.cullingMask, q.layer)) continue;
+        if (!frustum.Sees(TransformBounds(mesh->bounds(), q.model))) continue;
+        float depth = (pass.view * q.model * Vec4(mesh->bounds().center, 1.0f)).z;
+        for (int s = 0; s < mesh->subMeshCount(); ++s)
+            if (!mesh->GetTriangles(s).empty()) pass.items.push_back({mesh, s, m, q.model, m->renderQueue(), depth, 0});
+    }
     std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.queue < 2500) return false;
@@ -184,6 +193,11 @@ void RenderSystem::RenderFrame() {
     for (Camera* c : cams) _backend->RenderCamera(BuildPass(*c, renderers));
     // The interface goes over every camera, as the UI laid it out this frame.
     _backend->DrawUI(UIDrawList::Current(), _screenW, _screenH);
+    _queued.clear();
+}
+
+void RenderSystem::QueueDraw(const Mesh* mesh, const Mat4& model, const Material* material, int layer) {
+    _queued.push_back({const_cast<Mesh*>(mesh), const_cast<Material*>(material), model, layer});
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "runtime/core/Engine.h"
+#include "runtime/core/Ref.h"
+#include "runtime/render/Material.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/render/RenderBackend.h"
 
 namespace rt {
@@ -42,6 +45,10 @@ public:
     void RenderCamera(Camera& cam);
     std::vector<Color32> ReadScreen();
 
+    // A draw for this frame's passes only, beside the renderers' (Graphics::DrawMesh).
+    void QueueDraw(const Mesh* mesh, const Mat4& model, const Material* material, int layer);
+    size_t queuedDrawCount() const { return _queued.size(); }
+
     RenderTexture* GetTemporary(int w, int h, int depth, int format);
     void ReleaseTemporary(RenderTexture* rt);
     // Frees pooled textures not asked for in a while.
@@ -54,7 +61,15 @@ private:
     void UpdateVisibility(const std::vector<Camera*>& cams);
     CameraPass BuildPass(Camera& cam, const std::vector<Renderer*>& renderers);
 
+    struct QueuedDraw {
+        Ref<Mesh> mesh;
+        Ref<Material> material;
+        Mat4 model{1.0f};
+        int layer = 0;
+    };
+
     std::unique_ptr<RenderBackend> _backend;
+    std::vector<QueuedDraw> _queued;
     int _screenW = 1280, _screenH = 720;
     std::vector<std::unique_ptr<RenderTexture>> _pool;
     std::vector<Ref<Renderer>> _visible;
