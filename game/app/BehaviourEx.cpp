@@ -57,4 +57,12 @@ void BehaviourEx::SetChildrenLayer(rt::Transform* parent, int layer) {
     }
 }
 
+std::unique_ptr<rt::Texture2D> BehaviourEx::CreateFillColorTexture(const rt::Color& color) {
+    auto tex = std::make_unique<rt::Texture2D>(1, 1);
+    tex->set_wrapMode(rt::TextureWrapMode::Repeat);
+    tex->SetPixel(0, 0, color);
+    tex->Apply();
+    return tex;
+}
+
 }  // namespace sushi

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <memory>
 
 #include "game/app/AudioVolumeFade.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/render/Texture2D.h"
 
 namespace rt {
 class Transform;
@@ -29,6 +31,9 @@ public:
     void CancelAudioFade();
     // The fader on this object, made when missing; a running fade is cancelled first.
     AudioVolumeFade* GetAudioVolumeFade();
+
+    // A 1x1 texture of that colour that repeats (a flat fill for any material).
+    static std::unique_ptr<rt::Texture2D> CreateFillColorTexture(const rt::Color& color);
 
     // Every descendant of `parent`, not `parent` itself, goes to `layer`.
     static void SetChildrenLayer(rt::Transform* parent, int layer);

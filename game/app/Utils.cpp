@@ -7,6 +7,7 @@
 #include "runtime/input/Input.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/render/Mesh.h"
 #include "runtime/ui/EventSystem.h"
 
 namespace sushi {
@@ -33,6 +34,12 @@ bool Utils::IsPointInsideCollider(const rt::Vec3& point, const rt::Collider* col
     for (const auto& hit : rt::Physics::RaycastAll(point, direction, castMaxDistance))
         if (hit.collider == collider) return false;
     return true;
+}
+
+float Utils::GetYZAreaOfMesh(const rt::Mesh* mesh) {
+    if (!mesh) return 0;
+    const rt::Vec3 size = mesh->bounds().size();
+    return size.y * size.z;
 }
 
 }  // namespace sushi

@@ -8,6 +8,7 @@
 namespace rt {
 class Collider;
 class GameObject;
+class Mesh;
 }  // namespace rt
 
 namespace sushi {
@@ -29,6 +30,9 @@ public:
     // Casts from `point` towards the centre of the collider's bounds: a point inside a closed
     // collider does not hit it on the way out. False without a collider.
     static bool IsPointInsideCollider(const rt::Vec3& point, const rt::Collider* collider, float castMaxDistance);
+
+    // The mesh bounds' size along y times along z; 0 without a mesh.
+    static float GetYZAreaOfMesh(const rt::Mesh* mesh);
 
     // Fisher-Yates, in place, with the game's one generator.
     template <typename T>
