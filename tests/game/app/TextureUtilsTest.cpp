@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "runtime/render/ImageConversion.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/RenderSystem.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -172,32 +172,19 @@ TEST(TextureUtils, SaveReportsFailure) {
     EXPECT_FALSE(fs::exists(world.dataDir() / "photos" / "a.png"));
 }
 
-void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v >> 24), b[at + 1] = uint8_t(v >> 16), b[at + 2] = uint8_t(v >> 8), b[at + 3] = uint8_t(v);
-}
-// A header change with its checksum made right again, so only the change is judged.
-void SetSize(std::vector<uint8_t>& b, uint32_t w, uint32_t h) {
-    PutBe32(b, 16, w), PutBe32(b, 20, h);
-    PutBe32(b, 29, static_cast<uint32_t>(crc32(0L, b.data() + 12, 17)));
-}
-
 TEST(TextureUtils, LoadRefusesFilesThatAreNotSoundPngs) {
     rt::testing::World world;
     rt::Texture2D src(16, 16);
     const auto good = rt::ImageConversion::EncodeToPNG(src);
-    auto with = [&](auto change) {
-        auto b = good;
-        change(b);
-        return b;
-    };
+    auto with = [&](auto change) { return rt::testing::Changed(good, change); };
     struct Case { const char* what; std::vector<uint8_t> bytes; };
     const Case cases[] = {
         {"empty", {}},
         {"truncated", std::vector<uint8_t>(good.begin(), good.begin() + static_cast<ptrdiff_t>(good.size() - 20))},
         {"cut inside the header", std::vector<uint8_t>(good.begin(), good.begin() + 22)},
-        {"a header lying about the width", with([](auto& b) { SetSize(b, 64, 16); })},
-        {"a huge header", with([](auto& b) { SetSize(b, 100000, 100000); })},
-        {"a large header over a few bytes", with([](auto& b) { SetSize(b, 8000, 8000); })},
+        {"a header lying about the width", with([](auto& b) { rt::testing::SetPngSize(b, 64, 16); })},
+        {"a huge header", with([](auto& b) { rt::testing::SetPngSize(b, 100000, 100000); })},
+        {"a large header over a few bytes", with([](auto& b) { rt::testing::SetPngSize(b, 8000, 8000); })},
         {"not a PNG", std::vector<uint8_t>(200, 'A')},
     };
     ASSERT_TRUE(rt::DataDirectory::Ensure("photos"));

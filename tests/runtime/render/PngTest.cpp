@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstring>
 #include <stb/stb_image_write.h>
@@ -7,6 +6,7 @@
 #include "runtime/render/ImageConversion.h"
 #include "runtime/render/Texture2D.h"
 #include "runtime/scenefile/AssetSource.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/World.h"
 
 namespace rt {
@@ -21,15 +21,8 @@ Texture2D Gradient(int w, int h) {
     return t;
 }
 
-void PutBe32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v >> 24), b[at + 1] = uint8_t(v >> 16), b[at + 2] = uint8_t(v >> 8), b[at + 3] = uint8_t(v);
-}
-
-// Rewrites the header's CRC after a change, so that only the change itself is judged.
-void FixHeaderCrc(std::vector<uint8_t>& b) {
-    uLong crc = crc32(0L, b.data() + 12, 17);
-    PutBe32(b, 29, static_cast<uint32_t>(crc));
-}
+using testing::FixHeaderCrc;
+using testing::PutBe32;
 
 TEST(ImageConversion, RoundTripKeepsEveryPixelAndTheOrientation) {
     testing::World world;
@@ -60,11 +53,7 @@ TEST(ImageConversion, RoundTripKeepsEveryPixelAndTheOrientation) {
 TEST(ImageConversion, RefusesBadFilesAndKeepsThePixels) {
     testing::World world;
     const auto good = ImageConversion::EncodeToPNG(Gradient(16, 16));
-    auto with = [&](auto change) {
-        auto b = good;
-        change(b);
-        return b;
-    };
+    auto with = [&](auto change) { return testing::Changed(good, change); };
     struct Case { const char* what; std::vector<uint8_t> bytes; };
     const Case cases[] = {
         {"empty", {}},
@@ -109,8 +98,7 @@ TEST(ImageConversion, ReadsTheSizeFromTheHeader) {
 
 TEST(ImageConversion, AHeaderPromisingMoreThanTheDataCanHoldIsRefusedBeforeDecoding) {
     auto png = ImageConversion::EncodeToPNG(Gradient(16, 16));
-    PutBe32(png, 16, 8000), PutBe32(png, 20, 8000);
-    FixHeaderCrc(png);
+    testing::SetPngSize(png, 8000, 8000);
     ImageConversion::Info info;
     std::string why;
     EXPECT_FALSE(ImageConversion::ReadPNGInfo(png, info, &why));
