@@ -37,31 +37,30 @@ inline int MulByte(int a, int b) {
 inline Color32 Over(Color32 s, int sa, Color32 d) {
     if (sa >= 255) return {s.r, s.g, s.b, 255};
     if (sa <= 0) return d;
+    if (d.a == 255) {  // the usual case, an opaque target: a plain mix in whole numbers
+        const int k = 255 - sa;
+        auto mix = [&](int sc, int dc) {
+            int v = sc * sa + dc * k + 128;
+            return static_cast<uint8_t>((v + (v >> 8)) >> 8);
+        };
+        return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255};
+    }
     const int A = sa * 255, D = d.a * (255 - sa), T = A + D;  // T is the result's alpha times 255
     const float inv = 1.0f / static_cast<float>(T);
     auto mix = [&](int sc, int dc) { return static_cast<uint8_t>(static_cast<float>(sc * A + dc * D) * inv + 0.5f); };
     return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), static_cast<uint8_t>((T + 127) / 255)};
 }
 
-// Bilinear sample of `t` at texel coordinates (fx, fy) measured from texel centres, clamped to
-// the edges; colour channels 0..255 as floats.
-struct Rgba {
-    float r, g, b, a;
-};
-inline Rgba Bilinear(const Color32* px, int w, int h, float fx, float fy) {
-    fx = std::clamp(fx, 0.0f, static_cast<float>(w - 1));
-    fy = std::clamp(fy, 0.0f, static_cast<float>(h - 1));
-    const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    const float tx = fx - x0, ty = fy - y0;
-    const Color32 a = px[static_cast<size_t>(y0) * w + x0], b = px[static_cast<size_t>(y0) * w + x1];
-    const Color32 c = px[static_cast<size_t>(y1) * w + x0], d = px[static_cast<size_t>(y1) * w + x1];
-    const float wa = (1 - tx) * (1 - ty), wb = tx * (1 - ty), wc = (1 - tx) * ty, wd = tx * ty;
-    return {a.r * wa + b.r * wb + c.r * wc + d.r * wd, a.g * wa + b.g * wb + c.g * wc + d.g * wd,
-            a.b * wa + b.b * wb + c.b * wc + d.b * wd, a.a * wa + b.a * wb + c.a * wc + d.a * wd};
+// A pixel's four bytes spread over 16-bit lanes (r, g, b, a from the low end), so that one
+// multiply weighs all four channels.
+inline uint64_t Lanes(Color32 c) {
+    return uint64_t(c.r) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 32) | (uint64_t(c.a) << 48);
 }
-
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); }
+// p + (q - p) * w / 256 per lane, rounded; w is 0..256, so no lane carries into the next.
+inline uint64_t Lerp(uint64_t p, uint64_t q, int w) {
+    constexpr uint64_t kHalf = 0x0080008000800080ull, kBytes = 0x00FF00FF00FF00FFull;
+    return ((p * uint64_t(256 - w) + q * uint64_t(w) + kHalf) >> 8) & kBytes;
+}
 
 bool SameTexture(const BlitContext& c, const char* shader) {
     if (c.source != c.dest) return false;
@@ -124,7 +123,25 @@ void ImagePasses::AlphaMask(const Texture* main, const Texture* mask, const Colo
         const Color32* m = hasMain ? SourceRow(*main, w, h, y, mainScratch) : whiteRow.data();
         const Color32* k = hasMask ? SourceRow(*mask, w, h, y, maskScratch) : whiteRow.data();
         Color32* o = out.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) o[x] = Over(m[x], MulByte(m[x].a, k[x].a), base32);
+        if (base32.a == 255) {
+            // Over an opaque base: a plain mix, written without branches so it vectorises.
+            for (int x = 0; x < w; ++x) {
+                const int sa = MulByte(m[x].a, k[x].a), kb = 255 - sa;
+                auto mix = [&](int sc, int bc) {
+                    int v = sc * sa + bc * kb + 128;
+                    return static_cast<uint8_t>((v + (v >> 8)) >> 8);
+                };
+                o[x] = {mix(m[x].r, base32.r), mix(m[x].g, base32.g), mix(m[x].b, base32.b), 255};
+            }
+        } else if (base32.a == 0) {
+            // Over nothing: the picture's colour with the masked alpha.
+            for (int x = 0; x < w; ++x) {
+                const int sa = MulByte(m[x].a, k[x].a);
+                o[x] = sa ? Color32{m[x].r, m[x].g, m[x].b, static_cast<uint8_t>(sa)} : base32;
+            }
+        } else {
+            for (int x = 0; x < w; ++x) o[x] = Over(m[x], MulByte(m[x].a, k[x].a), base32);
+        }
     }
     dest.MarkChanged();
 }
@@ -159,24 +176,59 @@ bool ImagePasses::StampBrush(const Texture& brush, const BrushStamp& st, Texture
     const int x0 = static_cast<int>(fx0), x1 = static_cast<int>(fx1), y0 = static_cast<int>(fy0), y1 = static_cast<int>(fy1);
 
     const float opacity = std::clamp(std::isfinite(st.opacity) ? st.opacity : 0.0f, 0.0f, 1.0f);
-    const float tr = std::max(st.color.r, 0.0f), tg = std::max(st.color.g, 0.0f), tb = std::max(st.color.b, 0.0f);
-    const float ta = std::clamp(st.color.a, 0.0f, 1.0f) * opacity;
+    // Tints as multipliers out of 256 (a colour above one saturates, as a byte would).
+    auto tint = [](float v) { return static_cast<int>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 256)); };
+    const int tr = tint(st.color.r), tg = tint(st.color.g), tb = tint(st.color.b), ta = tint(st.color.a * opacity);
+    const int64_t limU = int64_t(bw) << 16, limV = int64_t(bh) << 16, maxU = int64_t(bw - 1) << 16,
+                  maxV = int64_t(bh - 1) << 16;
     // Target pixel offsets to brush texel coordinates: turn back by the rotation, then scale.
     const float ux = cs / sx * bw, uy = sn / sx * bw, vx = -sn / sy * bh, vy = cs / sy * bh;
     const Color32* bp = brush.pixels().data();
     Color32* out = dest.mutablePixels().data();
     bool touched = false;
+    // Along a row, bu and bv are linear in x: keep to the span where both lie inside the brush
+    // (one pixel of margin; the test below decides).
+    auto clip = [](float k, float c, float limit, float& lo, float& hi) {
+        if (std::abs(k) < 1e-12f) {
+            if (c < 0 || c >= limit) lo = 1, hi = 0;
+            return;
+        }
+        float a = -c / k, b = (limit - c) / k;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a), hi = std::min(hi, b);
+    };
     for (int y = y0; y <= y1; ++y) {
         const float py = y + 0.5f - cy;
-        for (int x = x0; x <= x1; ++x) {
-            const float px = x + 0.5f - cx;
-            const float bu = px * ux + py * uy + 0.5f * bw, bv = px * vx + py * vy + 0.5f * bh;
-            if (bu < 0 || bv < 0 || bu >= bw || bv >= bh) continue;
-            const Rgba b = Bilinear(bp, bw, bh, bu - 0.5f, bv - 0.5f);
-            const int sa = ToByte(b.a * ta);
+        float lo = x0 + 0.5f - cx, hi = x1 + 0.5f - cx;
+        clip(ux, py * uy + 0.5f * bw, static_cast<float>(bw), lo, hi);
+        clip(vx, py * vy + 0.5f * bh, static_cast<float>(bh), lo, hi);
+        if (!(lo <= hi)) continue;
+        const int xs = std::max(x0, static_cast<int>(std::floor(lo + cx - 0.5f)) - 1);
+        const int xe = std::min(x1, static_cast<int>(std::ceil(hi + cx - 0.5f)) + 1);
+        if (xs > xe) continue;
+        // Brush coordinates in 16.16 fixed point, stepped along the row.
+        const float px0 = xs + 0.5f - cx;
+        int64_t fu = static_cast<int64_t>(std::lround((px0 * ux + py * uy + 0.5f * bw) * 65536.0f));
+        int64_t fv = static_cast<int64_t>(std::lround((px0 * vx + py * vy + 0.5f * bh) * 65536.0f));
+        const int64_t du = std::lround(ux * 65536.0f), dv = std::lround(vx * 65536.0f);
+        Color32* row = out + static_cast<size_t>(y) * w;
+        for (int x = xs; x <= xe; ++x, fu += du, fv += dv) {
+            if (fu < 0 || fv < 0 || fu >= limU || fv >= limV) continue;
+            // Bilinear between texel centres, clamped at the edges, with 8-bit weights.
+            const int64_t cu = std::clamp<int64_t>(fu - 32768, 0, maxU), cv = std::clamp<int64_t>(fv - 32768, 0, maxV);
+            const int tx0 = static_cast<int>(cu >> 16), ty0 = static_cast<int>(cv >> 16);
+            const int wx = static_cast<int>((cu >> 8) & 255), wy = static_cast<int>((cv >> 8) & 255);
+            const int tx1 = std::min(tx0 + 1, bw - 1), ty1 = std::min(ty0 + 1, bh - 1);
+            const size_t r0 = static_cast<size_t>(ty0) * bw, r1 = static_cast<size_t>(ty1) * bw;
+            const uint64_t bottom = Lerp(Lanes(bp[r0 + tx0]), Lanes(bp[r0 + tx1]), wx);
+            const uint64_t top = Lerp(Lanes(bp[r1 + tx0]), Lanes(bp[r1 + tx1]), wx);
+            const uint64_t texel = Lerp(bottom, top, wy);
+            const int sa = (static_cast<int>(texel >> 48) * ta + 128) >> 8;
             if (sa == 0) continue;
-            Color32& o = out[static_cast<size_t>(y) * w + x];
-            o = Over({ToByte(b.r * tr), ToByte(b.g * tg), ToByte(b.b * tb), 255}, sa, o);
+            const Color32 src{static_cast<uint8_t>((static_cast<int>(texel & 255) * tr + 128) >> 8),
+                              static_cast<uint8_t>((static_cast<int>((texel >> 16) & 255) * tg + 128) >> 8),
+                              static_cast<uint8_t>((static_cast<int>((texel >> 32) & 255) * tb + 128) >> 8), 255};
+            row[x] = Over(src, sa, row[x]);
             touched = true;
         }
     }
