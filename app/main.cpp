@@ -27,6 +27,7 @@ Usage: sushi-lane [options]
   --dpi N             screen density (default 96)
   --offline           the device has no network
   --camera-image FILE a front camera whose pictures are this image
+  --resources D       folder of the built-in resources (default: the baked one)
   --help              this text
 )";
 

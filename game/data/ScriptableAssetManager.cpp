@@ -1,11 +1,11 @@
 #include "game/data/ScriptableAssetManager.h"
 
-#include <filesystem>
 
 #include "game/data/MasterTableParser.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
-#include "runtime/platform/DataDirectory.h"
+#include "runtime/scenefile/Resources.h"
+#include "runtime/scenefile/TextAsset.h"
 
 namespace sushi {
 namespace {
@@ -29,17 +29,7 @@ void LoadTable(const char* name, Table& table) {
 }  // namespace
 
 std::optional<std::string> ScriptableAssetManager::ReadBuiltInText(const std::string& path) {
-    if (!rt::DataDirectory::IsSafeRelative(path)) return std::nullopt;
-    std::vector<std::filesystem::path> roots;
-    if (auto dir = rt::CommandLine::Get("resources")) roots.emplace_back(*dir);
-#ifdef SUSHI_RESOURCES_DIR
-    roots.emplace_back(SUSHI_RESOURCES_DIR);
-#endif
-#ifdef SUSHI_ASSETS_DIR
-    roots.emplace_back(SUSHI_ASSETS_DIR);
-#endif
-    for (const auto& root : roots)
-        if (auto text = rt::ReadFile(root / path, 16u << 20)) return text;
+    if (auto* text = rt::Resources::Load<rt::TextAsset>(path)) return text->text();
     return std::nullopt;
 }
 

@@ -27,7 +27,7 @@ public:
     void SetTables(sushi::Character character, sushi::Neta neta, sushi::Collection collection, sushi::Pack pack,
                    sushi::Theme theme);
 
-    // Where the built-in tables are read from ("MasterData/<Name>.csv" inside it).
+    // A built-in text resource ("MasterData/Neta.csv", "Texts/LocalizedData.json").
     static std::optional<std::string> ReadBuiltInText(const std::string& path);
 
 private:

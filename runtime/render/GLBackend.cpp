@@ -123,7 +123,7 @@ void main() {
     // Sky above, a warm floor bounce below.
     float hemi = n.y * 0.5 + 0.5;
     vec3 light = uAmbient.rgb * mix(vec3(0.75, 0.7, 0.65), vec3(1.05, 1.05, 1.1), hemi);
-    vec3 spec = vec3(0.0);
+    vec3 specular = vec3(0.0);
     for (int i = 0; i < uLightCount; ++i) {
         vec3 l;
         float att = 1.0;
@@ -140,9 +140,9 @@ void main() {
         vec3 c = uLightColor[i].rgb * uLightColor[i].a * att;
         light += c * ndl;
         vec3 h = normalize(l + v);
-        spec += c * pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl);
+        specular += c * pow(max(dot(n, h), 0.0), 48.0) * uGloss * step(0.0, ndl);
     }
-    oColor = vec4(base.rgb * light + spec, base.a);
+    oColor = vec4(base.rgb * light + specular, base.a);
 }
 )";
 

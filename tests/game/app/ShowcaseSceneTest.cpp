@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/app/Autoplay.h"
+#include "runtime/core/Application.h"
 #include "runtime/core/Engine.h"
 #include "runtime/input/Input.h"
 #include "runtime/render/Camera.h"
@@ -32,4 +34,21 @@ TEST(ShowcaseScene, ShowsLitShapesAndItsButtonChangesTheLamp) {
 }
 
 }  // namespace
+}  // namespace sushi
+
+namespace sushi {
+
+TEST(Autoplay, TapsWhatTheScreenOffersThroughTheInputLayer) {
+    rt::CommandLine::Set("autoplay", "");
+    rt::testing::World world;
+    world.Boot();
+    rt::Light* lamp = rt::FindGameObject("Lamp")->GetComponent<rt::Light>();
+    rt::Color before = lamp->color;
+    auto& bot = world.engine().Service<Autoplay>();
+    ASSERT_TRUE(world.RunUntil([&] { return bot.taps() == 1; }, 600));
+    world.Step(3);
+    EXPECT_EQ(bot.lastTapped(), "LightButton");
+    EXPECT_NE(lamp->color, before) << "the tap reached the button as a click";
+}
+
 }  // namespace sushi

@@ -5,6 +5,7 @@
 #include "game/data/MasterTableParser.h"
 #include "runtime/core/Application.h"
 #include "runtime/platform/DataDirectory.h"
+#include "runtime/scenefile/Resources.h"
 #include "game/data/ScriptableAssetManager.h"
 #include "game/data/SushiConfig.h"
 #include "game/data/SushiPackManager.h"
@@ -83,9 +84,12 @@ TEST_F(DataTest, AToppingNamingAMissingPackEmptiesTheToppingTable) {
 
 TEST(ScriptableAssetManager, AMissingTableIsLoggedAndTheGameGoesOn) {
     rt::testing::World world;
-    rt::CommandLine::Set("resources", world.dataDir().string());  // a folder without tables first
+    // A resources folder holding the real tables but a broken theme table.
     std::filesystem::create_directories(world.dataDir() / "MasterData");
+    for (const char* t : {"Character.csv", "Neta.csv", "Pack.csv", "Collection.csv"})
+        std::filesystem::copy_file(rt::Resources::DefaultFolder() / "MasterData" / t, world.dataDir() / "MasterData" / t);
     rt::WriteFileAtomic(world.dataDir() / "MasterData/Theme.csv", "id,name\n");
+    rt::Resources::SetFolder(world.dataDir());
     ScriptableAssetManager::Instance()->InitLoad();
     EXPECT_TRUE(ScriptableAssetManager::Instance()->Theme().dataArray.empty());
     EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "MasterData/Theme.csv:1"));
