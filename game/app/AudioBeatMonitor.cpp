@@ -7,7 +7,14 @@
 
 namespace sushi {
 
-void AudioBeatMonitor::Awake() {
+void AudioBeatMonitor::Awake() { UpdateBeatDeltaTime(); }
+
+void AudioBeatMonitor::SetBpm(float value) {
+    bpm = value;
+    UpdateBeatDeltaTime();
+}
+
+void AudioBeatMonitor::UpdateBeatDeltaTime() {
     if (bpm > 0 && std::isfinite(bpm)) {
         _beatDeltaTime = 60.0f / bpm;
     } else {

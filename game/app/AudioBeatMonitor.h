@@ -27,6 +27,8 @@ public:
 
     // Stops the check; the next frame starts a new one while the music plays.
     void Restart();
+    // A new tempo for the next check (a new track); the beat length follows it.
+    void SetBpm(float value);
 
 protected:
     void Awake() override;
@@ -35,6 +37,7 @@ protected:
 
 private:
     rt::Routine CheckBeat();
+    void UpdateBeatDeltaTime();
 
     OnAudioBeatEvent _onBeatCallback;
     OnAudioStartEvent _onStartCallback;

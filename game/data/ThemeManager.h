@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/app/Singleton.h"
+#include "runtime/core/Fields.h"
 
 namespace sushi {
 
@@ -32,3 +33,7 @@ private:
 };
 
 }  // namespace sushi
+
+RT_ENUM_NAMES(sushi::ThemeManager::ThemeType,
+              {{"Default", 0}, {"Sushi", 1}, {"Freedom", 2}, {"Tropical", 3}, {"Ice", 4}, {"Jungle", 5},
+               {"Castle", 6}, {"Future", 7}, {"Universe", 8}, {"Desert", 9}, {"Horror", 10}, {"None", 9999}});

@@ -311,6 +311,12 @@ TEST(AudioBeatMonitor, NumbersBeatsOfPlaybackAndStartsAgainAfterALoop) {
     monitor->Restart();
     world.Step(2);
     EXPECT_EQ(starts, 3) << "a restart begins a new check while the music plays";
+
+    // A new track's tempo sets the beat length the next check counts by.
+    monitor->SetBpm(60);
+    EXPECT_FLOAT_EQ(monitor->BeatDeltaTime(), 1.0f);
+    monitor->SetBpm(0);
+    EXPECT_FLOAT_EQ(monitor->BeatDeltaTime(), 0.0f) << "no tempo, no beats";
 }
 
 TEST(AudioBeatMonitor, AFrameSpanningBeatsFiresTheLatestAndDestroyRemovesListeners) {
