@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/core/LiveRegistry.h"
 #include <vector>
 
 #include "runtime/core/Component.h"
@@ -58,6 +59,9 @@ public:
 
 private:
     Vec2 TargetSize() const;
+
+protected:
+    void OnLiveChanged(bool live) override { LiveRegistry<Camera>::Set(this, live); }
 };
 
 }  // namespace rt

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/core/LiveRegistry.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Fields.h"
 #include "runtime/core/Math.h"
@@ -20,6 +21,9 @@ public:
         f.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity)
             .Field("range", &Light::range).Field("cullingMask", &Light::cullingMask);
     }
+
+protected:
+    void OnLiveChanged(bool live) override { LiveRegistry<Light>::Set(this, live); }
 };
 
 }  // namespace rt

@@ -102,8 +102,8 @@ void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
         masks.push_back(c->cullingMask);
     }
     std::vector<Ref<Renderer>> nowVisible;
-    for (Renderer* r : FindObjectsOfType<Renderer>()) {
-        if (!r->isActiveAndEnabled() || !r->DrawnMesh()) continue;
+    for (Renderer* r : LiveRegistry<Renderer>::All()) {
+        if (!r->DrawnMesh()) continue;
         Bounds b = r->bounds();
         int layer = r->gameObject()->layer();
         bool seen = false;
@@ -173,8 +173,7 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.viewDepth > b.viewDepth;  // far to near for blending
     });
-    for (Light* l : FindObjectsOfType<Light>()) {
-        if (!l->isActiveAndEnabled()) continue;
+    for (Light* l : LiveRegistry<Light>::All()) {
         pass.lights.push_back({l->type, l->transform()->position(), l->transform()->forward(), l->color, l->intensity,
                                l->range});
     }
@@ -188,8 +187,7 @@ void RenderSystem::RenderFrame() {
     _backend->BeginFrame(_screenW, _screenH);
     std::vector<Renderer*> renderers;
     if (_backend->draws())
-        for (Renderer* r : FindObjectsOfType<Renderer>())
-            if (r->isActiveAndEnabled()) renderers.push_back(r);
+        renderers = LiveRegistry<Renderer>::All();
     for (Camera* c : cams) _backend->RenderCamera(BuildPass(*c, renderers));
     // The interface goes over every camera, as the UI laid it out this frame.
     _backend->DrawUI(UIDrawList::Current(), _screenW, _screenH);
@@ -203,8 +201,7 @@ void RenderSystem::QueueDraw(const Mesh* mesh, const Mat4& model, const Material
 void RenderSystem::RenderCamera(Camera& cam) {
     std::vector<Renderer*> renderers;
     if (_backend->draws())
-        for (Renderer* r : FindObjectsOfType<Renderer>())
-            if (r->isActiveAndEnabled()) renderers.push_back(r);
+        renderers = LiveRegistry<Renderer>::All();
     _backend->RenderCamera(BuildPass(cam, renderers));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/core/LiveRegistry.h"
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ protected:
 
     std::vector<std::unique_ptr<Material>> _instances;
     bool _visible = false;
+
+    void OnLiveChanged(bool live) override { LiveRegistry<Renderer>::Set(this, live); }
 };
 
 }  // namespace rt
