@@ -34,7 +34,7 @@ inline int MulByte(int a, int b) {
 }
 
 // `s` with alpha `sa` (0..255) over `d`, straight alpha.
-inline Color32 Over(Color32 s, int sa, Color32 d) {
+[[gnu::always_inline]] inline Color32 Over(Color32 s, int sa, Color32 d) {
     if (sa >= 255) return {s.r, s.g, s.b, 255};
     if (sa <= 0) return d;
     if (d.a == 255) {  // the usual case, an opaque target: a plain mix in whole numbers
