@@ -1,11 +1,9 @@
 #include "game/app/AppConfig.h"
 
+#include "runtime/content/ContentPaths.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 
-#ifndef SUSHI_BUILD_DIR
-#define SUSHI_BUILD_DIR "."
-#endif
 
 namespace sushi {
 
@@ -27,9 +25,7 @@ AppConfig::AppConfig() {
 }
 
 std::string AppConfig::DefaultContentBaseUrl() {
-    std::string dir = SUSHI_BUILD_DIR;
-    if (!dir.empty() && dir.back() == '/') dir.pop_back();
-    return "file://" + dir + "/content-server/";
+    return rt::ContentPaths::FileUrl(rt::ContentPaths::BakedServerDir());
 }
 
 std::string AppConfig::NormalizeContentBaseUrl(const std::string& url) {

@@ -5,7 +5,8 @@
 namespace rt {
 
 std::filesystem::path ContentPaths::BakedResourcesDir() { return SUSHI_BAKED_RESOURCES_DIR; }
-std::filesystem::path ContentPaths::BakedContentDir() { return SUSHI_BAKED_CONTENT_DIR; }
+std::filesystem::path ContentPaths::BakedServerDir() { return SUSHI_BAKED_SERVER_DIR; }
+std::filesystem::path ContentPaths::BakedContentDir() { return BakedServerDir() / "quillamber" / "assets" / "v6"; }
 
 std::string ContentPaths::FileUrl(const std::filesystem::path& dir) {
     std::string out = "file://";

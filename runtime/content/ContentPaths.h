@@ -9,6 +9,8 @@ namespace rt {
 class ContentPaths {
 public:
     static std::filesystem::path BakedResourcesDir();
+    // The content server's root: the default content base URL points here.
+    static std::filesystem::path BakedServerDir();
     // The folder that holds the platform folders ("Linux") of the current content version.
     static std::filesystem::path BakedContentDir();
     // A file:// URL of that folder, ending in '/'.
