@@ -1,7 +1,7 @@
 // Event bus dispatch: one trigger reaching ten component listeners.
 #include <benchmark/benchmark.h>
 
-#include "game/app/EventManager.h"
+#include "game/events/EventManager.h"
 #include "runtime/core/Behaviour.h"
 #include "tests/support/World.h"
 

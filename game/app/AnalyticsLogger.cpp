@@ -1,6 +1,6 @@
 #include "game/app/AnalyticsLogger.h"
 
-#include "game/app/StateManager.h"
+#include "game/flow/StateManager.h"
 #include "runtime/platform/Analytics.h"
 
 namespace sushi {

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "game/app/ClearSpriteReferencesOnDestroy.h"
-#include "game/app/StateManager.h"
+#include "game/util/ClearSpriteReferencesOnDestroy.h"
+#include "game/flow/StateManager.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"

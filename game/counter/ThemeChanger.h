@@ -1,5 +1,5 @@
 #pragma once
-#include "game/app/AudioBeatMonitor.h"
+#include "game/audio/AudioBeatMonitor.h"
 #include "game/data/ThemeBgChanger.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/core/Transform.h"

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "game/app/AppConst.h"
-#include "game/app/EventManager.h"
+#include "game/events/EventManager.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/PlayerPrefs.h"
 

@@ -1,7 +1,7 @@
 #include "game/data/ThemeBgChanger.h"
 
 #include "game/app/AppConst.h"
-#include "game/app/EventManager.h"
+#include "game/events/EventManager.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 

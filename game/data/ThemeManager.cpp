@@ -1,7 +1,7 @@
 #include "game/data/ThemeManager.h"
 
 #include "game/app/AppConst.h"
-#include "game/app/EventManager.h"
+#include "game/events/EventManager.h"
 #include "game/data/CoinManager.h"
 #include "game/data/ScriptableAssetManager.h"
 #include "runtime/core/Log.h"

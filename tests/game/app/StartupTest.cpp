@@ -2,9 +2,9 @@
 
 #include "game/app/AnalyticsLogger.h"
 #include "game/app/AppConfig.h"
-#include "game/app/LocalizeManager.h"
+#include "game/l10n/LocalizeManager.h"
 #include "game/app/RuntimeInitializer.h"
-#include "game/app/StateManager.h"
+#include "game/flow/StateManager.h"
 #include "game/data/ScriptableAssetManager.h"
 #include "game/platform_client/Tavrel.h"
 #include "runtime/core/Application.h"

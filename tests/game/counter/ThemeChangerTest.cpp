@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ClearSpriteReferencesOnDestroy.h"
+#include "game/util/ClearSpriteReferencesOnDestroy.h"
 #include "game/counter/ThemeChanger.h"
 #include "game/data/ThemeConfigList.h"
 #include "game/data/ThemeManager.h"
@@ -12,7 +12,7 @@
 #include "runtime/core/GameObject.h"
 #include "runtime/ui/PixelTexture.h"
 #include "runtime/ui/RectTransform.h"
-#include "tests/game/app/SceneFlowHarness.h"
+#include "tests/game/flow/SceneFlowHarness.h"
 #include "tests/game/data/DataFixture.h"
 #include "tests/support/WavFile.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/app/AppConst.h"
-#include "game/app/EventManager.h"
+#include "game/events/EventManager.h"
 #include "game/data/CoinManager.h"
 #include "game/data/CollectionLogicHandler.h"
 #include "game/data/ThemeManager.h"

@@ -6,7 +6,7 @@
 #include <climits>
 
 #include "game/app/AppConst.h"
-#include "game/app/EventManager.h"
+#include "game/events/EventManager.h"
 #include "game/data/CoinLogicHandler.h"
 #include "game/data/CoinManager.h"
 #include "game/data/ThemeManager.h"

@@ -1,7 +1,0 @@
-#include "game/app/CanvasScalerEx.h"
-
-namespace sushi {
-
-RT_REGISTER_COMPONENT(CanvasScalerEx);
-
-}  // namespace sushi
