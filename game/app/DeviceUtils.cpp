@@ -11,6 +11,19 @@
 namespace sushi {
 
 namespace {
+// The enumerator as the log lines name it ("HD"); the lower-case name selects content.
+const char* EnumeratorName(DeviceUtils::ScreenVariantType v) {
+    switch (v) {
+        case DeviceUtils::ScreenVariantType::LD: return "LD";
+        case DeviceUtils::ScreenVariantType::SD: return "SD";
+        case DeviceUtils::ScreenVariantType::HD: return "HD";
+        case DeviceUtils::ScreenVariantType::Invalid: break;
+    }
+    return "Invalid";
+}
+}  // namespace
+
+namespace {
 const bool kResetRegistered = rt::Application::AddResetHook([] { DeviceUtils::ResetCache(); });
 }
 
@@ -32,7 +45,7 @@ DeviceUtils::ScreenVariantType DeviceUtils::ComputeScreenVariant(const rt::Devic
     rt::Log::Debug("deviceModel={0}", f.deviceModel);
     // Too little memory for the larger variants, whatever the screen (0: not known).
     if (f.systemMemoryMB > 0 && f.systemMemoryMB < AppConfig::SD_THRESHOLD_OF_MIN_MEMORY_SIZE) v = ScreenVariantType::LD;
-    rt::Log::Debug("ScreenVariant = {0}", ScreenVariantName(v));
+    rt::Log::Debug("ScreenVariant = {0}", EnumeratorName(v));
     return v;
 }
 

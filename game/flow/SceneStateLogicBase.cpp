@@ -58,7 +58,7 @@ ST SceneStateLogicBase::SceneTypeOf(const rt::Component* caller) {
 bool SceneStateLogicBase::ValidateCaller(const rt::Component* caller) const {
     ST callerScene = SceneTypeOf(caller);
     if (callerScene != GetCurrentScene() || callerScene == ST::Invalid) {
-        rt::Log::Debug("{}.ValidateCaller: false, caller={}, current={}", "StateManager", EnumName(callerScene),
+        rt::Log::Debug("{}.ValidateCaller: false, caller={}, current={}", "SceneStateLogic", EnumName(callerScene),
                        EnumName(GetCurrentScene()));
         return false;
     }

@@ -61,7 +61,7 @@ TEST(BehaviourEx, DelayedCallbacksWaitFramesOrSeconds) {
     EXPECT_TRUE(called);
 }
 
-TEST(BehaviourEx, FadeoutBGMStopsAndRestoresTheMusicOnlyWhenItRanToItsEnd) {
+TEST(BehaviourEx, FadeoutBGMStopsRestoresAndCallsBackEvenWhenCutShort) {
     rt::testing::World world;
     auto clip = rt::AudioClip::Create("bgm", 48000 * 10, 1, 48000);
     auto* go = rt::GameObject::Create("Counter");
@@ -80,7 +80,7 @@ TEST(BehaviourEx, FadeoutBGMStopsAndRestoresTheMusicOnlyWhenItRanToItsEnd) {
     EXPECT_FALSE(bgm->isPlaying());
     EXPECT_FLOAT_EQ(bgm->volume, 0.7f);
 
-    // Cut short by another fade: the cancel restores it, and the caller is not told it is done.
+    // Cut short by another fade: the cancel restores it, and the caller still goes on.
     bgm->Play();
     handler->FadeoutBGM(bgm, [&] { ++done; });
     world.Step(20);
@@ -93,15 +93,26 @@ TEST(BehaviourEx, FadeoutBGMStopsAndRestoresTheMusicOnlyWhenItRanToItsEnd) {
     });
     EXPECT_FALSE(bgm->isPlaying());
     EXPECT_FLOAT_EQ(bgm->volume, 0.7f);
+    EXPECT_EQ(done, 2) << "called back at the cut";
     world.Step(40);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 2);
     EXPECT_TRUE(faded);
     EXPECT_FLOAT_EQ(other->volume, 0.3f);
     EXPECT_TRUE(other->isPlaying()) << "a fade to a volume keeps playing";
 
+    // A fade to a volume cut short by a fade-out calls its caller back too.
+    bool cut = false;
+    other->volume = 1.0f;
+    rt::GameObject::Create("Voice")->AddComponent<Plain>()->FadeAudioTo(other, 1.0f, 0.2f, [&] { cut = true; });
+    world.Step(10);
+    handler->FadeoutBGM(bgm, [&] { ++done; });
+    EXPECT_TRUE(cut);
+    world.Step(70);
+    EXPECT_EQ(done, 3);
+
     handler->FadeoutBGM(nullptr, [&] { ++done; });
     world.Step(70);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 3);
     EXPECT_EQ(go->GetComponents<AudioVolumeFade>().size(), 1u) << "one fader per object";
 }
 
