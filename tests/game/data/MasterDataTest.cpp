@@ -64,8 +64,11 @@ TEST(AuthoredTables, EveryOrderCanBeServedAwesomeAndPaysSomething) {
         SCOPED_TRACE(row.id);
         const bool onAPlate = !neverOnAPlate.count(row.id);
         // The greatest id on a plate prices it, so whatever can sit beside an order has a price.
-        if (onAPlate) EXPECT_GT(row.orderprice, 0) << row.name;
-        else EXPECT_EQ(row.orderprice, 0) << row.name << " can be ordered but never served";
+        if (onAPlate) {
+            EXPECT_GT(row.orderprice, 0) << row.name;
+        } else {
+            EXPECT_EQ(row.orderprice, 0) << row.name << " can be ordered but never served";
+        }
     }
     // The first round draws from the whole starting pack: only rows that can be served.
     for (int k = 1; k <= 3; ++k)
