@@ -7,6 +7,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/input/Input.h"
+#include "runtime/platform/ScreenSleep.h"
 
 namespace sushi {
 
@@ -120,25 +121,25 @@ bool DeviceUtils::IsOffline() {
 }
 
 void DeviceUtils::SetNeverSleep() {
-    if (!_originalSleepTimeout) _originalSleepTimeout = _sleepTimeout;
-    _sleepTimeout = NEVER_SLEEP;
+    if (!_originalSleepTimeout) _originalSleepTimeout = SleepTimeout();
+    SetSleepTimeout(NEVER_SLEEP);
 }
 
 void DeviceUtils::RestoreSleepSetting() {
     if (!_originalSleepTimeout) return;
-    _sleepTimeout = *_originalSleepTimeout;
+    SetSleepTimeout(*_originalSleepTimeout);
     _originalSleepTimeout.reset();
 }
 
-int DeviceUtils::SleepTimeout() { return _sleepTimeout; }
-void DeviceUtils::SetSleepTimeout(int value) { _sleepTimeout = value; }
+int DeviceUtils::SleepTimeout() { return rt::ScreenSleep::timeout(); }
+void DeviceUtils::SetSleepTimeout(int value) { rt::ScreenSleep::set_timeout(value); }
 
 void DeviceUtils::ResetCache() {
     _screenVariant = ScreenVariantType::Invalid;
     _aspectRatio = 0;
     _dpiFactor = -1;
     _originalSleepTimeout.reset();
-    _sleepTimeout = SYSTEM_SETTING;
+    rt::ScreenSleep::set_timeout(SYSTEM_SETTING);
 }
 
 }  // namespace sushi

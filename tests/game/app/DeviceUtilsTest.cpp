@@ -128,9 +128,11 @@ TEST(DeviceUtils, NeverSleepRestoresTheOriginalSettingEvenAfterASecondCall) {
     DeviceUtils::SetSleepTimeout(30);
     DeviceUtils::SetNeverSleep();
     EXPECT_EQ(DeviceUtils::SleepTimeout(), DeviceUtils::NEVER_SLEEP);
+    EXPECT_TRUE(rt::ScreenSleep::neverSleep()) << "what the window applies";
     DeviceUtils::SetNeverSleep();
     DeviceUtils::RestoreSleepSetting();
     EXPECT_EQ(DeviceUtils::SleepTimeout(), 30);
+    EXPECT_FALSE(rt::ScreenSleep::neverSleep());
 
     // A restore without a stored setting leaves the setting alone; the next pair stores anew.
     DeviceUtils::SetSleepTimeout(60);
