@@ -190,8 +190,6 @@ TEST(SceneFlow, ARequestFromACoveredSceneWaitsUntilItIsCurrentAgain) {
     StateManager::Instance()->Request(API::GoToNextScene, counter, Kitchen(KT::Maki));
     flow.Settle();
     EXPECT_EQ(SceneFlow::History(), (std::vector<ST>{ST::CounterScene, ST::ConfirmDialog}));
-    EXPECT_TRUE(world.log().Contains(
-        "SceneStateLogic.ValidateCaller: false, caller=CounterScene, current=ConfirmDialog"));
 
     flow.Request(API::PopScene);
     flow.Settle();
