@@ -1,0 +1,15 @@
+#pragma once
+#include "game/kitchen/base/KitchenBaseManager.h"
+
+namespace sushi {
+
+// The nigiri kitchen's service: its plate and turntable sizes, and where a resting piece goes.
+class NigiriManager : public KitchenBaseManager<NigiriManager> {
+public:
+    float GetPlateRadius() const override { return 1.24f; }
+    float GetTurntableRadius() const override { return 1.25f; }
+    using KitchenBaseManager<NigiriManager>::AddNetaOnSyari;
+    using KitchenBaseManager<NigiriManager>::AddNetaCount;
+};
+
+}  // namespace sushi
