@@ -34,7 +34,8 @@ public:
         view->set_OnInitializationCompleted([this] { view->set_DataSource(this); });
     }
     TableViewCell* GetCellForItemInTableView(LoopTableView* tableView, int position) override {
-        auto* cell = static_cast<ItemCell*>(tableView->GetReusableCell("ItemCell"));
+        auto* cell = static_cast<ItemCell*>(
+            tableView->GetReusableCell(cellTemplate->GetComponent<TableViewCell>()->reuseIdentifier()));
         if (!cell) {
             cell = rt::Instantiate(cellTemplate)->GetComponent<ItemCell>();
             ++created;

@@ -211,12 +211,18 @@ TEST(PhotoNeta, TheMakiPhotoHasItsOwnFileAndOverlay) {
         for (int x = 0; x < 8; ++x) overlay->SetPixel(x, y, {0, 0, 1, 1});
     overlay->Apply();
     maki.PhotoNetaOverlay = overlay.get();
+    maki.PhotoNetaIconOutline = overlay.get();
     rt::Texture2D* tex = maki.GetPhotoNetaTexture(&f.picture);
     ASSERT_NE(tex, nullptr);
     EXPECT_EQ(tex->GetPixel(256, 256).b, 1.0f);
     EXPECT_EQ(tex->GetPixel(256, 256).r, 0.0f) << "the overlay is drawn over the photo";
     EXPECT_TRUE(fs::exists(f.world.dataDir() / "photoNetaTexture" / "makiPhotoNetaTexture.png"));
     EXPECT_EQ(rt::PlayerPrefs::GetString(AppConst::PREFS_KEY_MAKI_PHOTO_NETA_IMAGE_PATH), f.picture);
+    auto icon = maki.GetPhotoNetaIcon();
+    ASSERT_NE(icon, nullptr);
+    const auto& px = icon->texture()->pixels();
+    EXPECT_EQ(px[2], 255) << "the outline is drawn over the clear corner of the icon";
+    EXPECT_EQ(px[3], 255);
 }
 
 TEST(PhotoNeta, TheToppingTemplateShowsThePhotoUntilTheManagerGoes) {
