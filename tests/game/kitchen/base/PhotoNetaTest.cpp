@@ -202,6 +202,15 @@ TEST(PhotoNeta, AFailedLoadKeepsTheCurrentPhoto) {
     EXPECT_EQ(rt::PlayerPrefs::GetString(AppConst::PREFS_KEY_GUNKAN_PHOTO_NETA_IMAGE_PATH, "x"), "");
 }
 
+TEST(PhotoNeta, APhotoThatCannotBeSavedIsReportedAndStillUsed) {
+    PhotoFixture f;
+    fs::create_directories(f.world.dataDir());
+    std::ofstream(f.world.dataDir() / "photoNetaTexture") << "a file where the folder should be";
+    auto m = f.FreshGunkan();
+    EXPECT_NE(m->GetPhotoNetaTexture(&f.picture), nullptr);
+    EXPECT_TRUE(f.world.log().Contains(rt::LogLevel::Warning, "GunkanManager: the photo could not be saved"));
+}
+
 TEST(PhotoNeta, TheMakiPhotoHasItsOwnFileAndOverlay) {
     PhotoFixture f;
     MakiManager maki;
