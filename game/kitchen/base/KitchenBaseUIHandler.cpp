@@ -1,5 +1,6 @@
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
 
+#include "game/counter/SushiContainer.h"
 #include "game/flow/StateManager.h"
 
 namespace sushi {
@@ -7,6 +8,8 @@ namespace sushi {
 void KitchenBaseUIHandler::RequestNextScene() {
     StateManager::Instance()->Request(StateManager::SceneManagementAPI::GoToNextScene, this);
 }
+
+void KitchenBaseUIHandler::HandToSushiContainer(rt::GameObject* plate) { SushiContainer::Instance()->AddSushi(plate); }
 
 void KitchenBaseUIHandler::LogNetaCounts(const std::vector<const rt::EnumInfo*>& enums, const NetaCounterView& counts) {
     for (const rt::EnumInfo* info : enums) {

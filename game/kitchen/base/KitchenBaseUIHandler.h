@@ -24,7 +24,7 @@ struct FinishingOrder {
     std::function<void(const std::vector<rt::GameObject*>&)> analyze;  // counts the toppings
     std::function<void(rt::GameObject* plate)> removeKitchenComponents;  // may be empty
     bool plateBeforeAnalyze = false;                                 // the maki kitchen's order
-    // Takes the finished plate out of the kitchen (the sushi container); then the scene moves on.
+    // Takes the finished plate out of the kitchen; by default the sushi container keeps it.
     std::function<void(rt::GameObject* plate)> handOver;
 };
 
@@ -61,6 +61,7 @@ protected:
 
     // Asks the state machine for the next scene (the completion scene).
     void RequestNextScene();
+    static void HandToSushiContainer(rt::GameObject* plate);
     static void LogNetaCounts(const std::vector<const rt::EnumInfo*>& enums, const NetaCounterView& counts);
     static rt::GameObject* MakePlate(const rt::GameObject* prefab);
 
@@ -91,6 +92,7 @@ rt::GameObject* KitchenBaseUIHandler::FinishSushi(Manager& manager, const Finish
 
     if (order.removeKitchenComponents) order.removeKitchenComponents(plate);
     if (order.handOver) order.handOver(plate);
+    else HandToSushiContainer(plate);
     RequestNextScene();
     return plate;
 }

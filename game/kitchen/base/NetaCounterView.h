@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -14,6 +15,7 @@ public:
     NetaCounterView() : _map(Empty()) {}
     explicit NetaCounterView(std::shared_ptr<const Map> counter) : _map(counter ? std::move(counter) : Empty()) {}
     NetaCounterView(Map own) : _map(std::make_shared<const Map>(std::move(own))) {}  // NOLINT: a record by value
+    NetaCounterView(std::initializer_list<Map::value_type> own) : NetaCounterView(Map(own)) {}
 
     const Map& map() const { return *_map; }
     operator const Map&() const { return *_map; }  // NOLINT: reads as the map it shows
