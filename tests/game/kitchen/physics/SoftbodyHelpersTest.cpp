@@ -191,8 +191,11 @@ TEST(SoftbodySleeper, ALandedSliceSettlesIntoAStaticMeshOnTheRice) {
     // The slice keeps wobbling (its particles back and forth at 1 a second) while it lands.
     float wobble = 1;
     auto step = [&] {
-        if (s.body->isInSolver()) s.body->AddForce({wobble, 0, 0}, rt::ForceMode::VelocityChange);
-        wobble = wobble > 0 ? -2.0f : 2.0f;
+        if (sleeper && s.body->isInSolver()) {
+            const float vx = s.body->GetParticleVelocity(0).x;
+            s.body->AddForce({wobble - vx, 0, 0}, rt::ForceMode::VelocityChange);
+        }
+        wobble = -wobble;
         world.Step(1);
     };
     for (int i = 0; i < 120 && sleeper && !sleeper->IsSleepScheduled(); ++i) step();
