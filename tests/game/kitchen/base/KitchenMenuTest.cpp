@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/kitchen/base/BaseKitchenTableViewController.h"
 #include "game/kitchen/base/KitchenLoopTableViewBaseController.h"
 #include "game/kitchen/base/NetaIconItems.h"
 #include "runtime/core/ComponentType.h"
@@ -48,6 +49,23 @@ protected:
     std::string GetKeyNameOfLastSelectedItemIndex() const override { return LastSelectedItemIndexKey("TestToppingMenu"); }
 };
 RT_REGISTER_COMPONENT(TestToppingMenu);
+
+// The paged menu base with `rows` plain cells.
+class TestPagedMenu : public BaseKitchenTableViewController {
+public:
+    int rows = 2;
+    TableViewCell* GetCellForRowInTableView(TableView* table, int) override {
+        if (auto* c = table->GetReusableCell("TableViewCell")) return c;
+        return rt::Instantiate(cellPrefab.get())->GetComponent<TableViewCell>();
+    }
+
+protected:
+    void Initialize() override {
+        BaseKitchenTableViewController::Initialize();
+        m_numRows = rows;
+    }
+};
+RT_REGISTER_COMPONENT(TestPagedMenu);
 
 namespace {
 
@@ -205,6 +223,43 @@ TEST(NetaIconItems, LooksIconsUpByIdAndRebuildsAfterAReEnable) {
     go->SetActive(true);
     EXPECT_EQ(icons->GetNetaIconWithNetaId(1002), tuna) << "the maps come back after a re-enable";
     EXPECT_EQ(icons->GetKithenIconWithKithenId(2), gunkan);
+}
+
+TEST(BaseKitchenTableViewController, ScrollsOnlyWhenTheRowsDoNotAllFit) {
+    struct Case {
+        int rows;
+        bool scrolls;
+    };
+    for (const Case c : {Case{2, false}, Case{9, true}}) {
+        SCOPED_TRACE(c.rows);
+        rt::testing::World world;
+        auto* canvas = uitest::MakeCanvas();
+        auto* table = uitest::MakeImage(canvas, "Table", {0, 0}, {1000, 200})->gameObject();
+        auto* scroll = table->AddComponent<rt::ScrollRect>();
+        scroll->content = uitest::MakeRect(table, "Content", {0, 0}, {0, 200})->GetComponent<rt::RectTransform>();
+        auto* view = table->AddComponent<HorizontalTableView>();
+        auto* next = uitest::MakeImage(canvas, "Next", {560, 0}, {60, 60})->gameObject()->AddComponent<rt::Button>();
+        auto* prev = uitest::MakeImage(canvas, "Prev", {-560, 0}, {60, 60})->gameObject()->AddComponent<rt::Button>();
+        auto* go = rt::GameObject::Create("PagedMenu");
+        go->SetActive(false);
+        go->AddComponent<ScrollingEventsHandlerHorizontal>()->_tableView = view;
+        auto* menu = go->AddComponent<TestPagedMenu>();
+        menu->rows = c.rows;
+        menu->cellPrefab = CellOfThree();
+        menu->tableView = view;
+        menu->nextButton = next;
+        menu->prevButton = prev;
+        go->SetActive(true);
+        world.Step(2);
+        EXPECT_EQ(menu->NumberOfWholeVisibleItems(), 4) << "1000 over cells of 240";
+        EXPECT_EQ(go->GetComponent<ScrollingEventsHandlerHorizontal>()->NumberOfWholeVisibleItems, 4);
+        EXPECT_EQ(scroll->horizontal, c.scrolls);
+        EXPECT_FALSE(next->gameObject()->activeSelf()) << "the pager buttons are hidden";
+        if (c.scrolls) {
+            EXPECT_TRUE(next->interactable());
+            EXPECT_FALSE(prev->interactable());
+        }
+    }
 }
 
 }  // namespace
