@@ -6,6 +6,7 @@
 #include "game/menus/AquariumFishProvider.h"
 #include "game/menus/AquariumUIHandler.h"
 #include "runtime/content/Archive.h"
+#include "runtime/input/Input.h"
 #include "runtime/content/ContentPaths.h"
 #include "runtime/scenefile/ArchiveScenes.h"
 #include "runtime/scenefile/SceneFile.h"
