@@ -58,7 +58,9 @@ void AquariumFish::Awake() {
     _animator = GetComponentInChildren<rt::Animator>();
     _collider = GetComponent<rt::Collider>();
     _rigidbody = GetComponent<rt::Rigidbody>();
-    for (rt::Renderer* r : GetComponentsInChildren<rt::Renderer>()) _renderers.emplace_back(r);
+    // The first part drawn (the body) stands for the whole fish: asking every fin each frame
+    // costs more than the steering it saves.
+    if (auto* r = GetComponentInChildren<rt::Renderer>()) _renderer = r;
     _initialSpeed = speed;
     if (auto* body = _rigidbody.get()) _initialMass = body->mass();
     if (fixedSwimDirection != SwimDirection::None) {
@@ -116,9 +118,8 @@ rt::Routine AquariumFish::ReverseFromTimeToTime() {
 }
 
 bool AquariumFish::IsVisible() const {
-    for (const auto& r : _renderers)
-        if (const rt::Renderer* renderer = r.get(); renderer && renderer->isVisible()) return true;
-    return false;
+    const rt::Renderer* renderer = _renderer.get();
+    return renderer && renderer->isVisible();
 }
 
 bool AquariumFish::ShouldSteer() {

@@ -125,7 +125,7 @@ private:
     int _thinningCount = kThinningCount;
     int _callCount = 0;
     int _steeredFrames = 0;
-    std::vector<rt::Ref<rt::Renderer>> _renderers;
+    rt::Ref<rt::Renderer> _renderer;
 };
 
 }  // namespace sushi
