@@ -79,6 +79,45 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
                 EXPECT_FALSE(f->gameObject()->activeSelf());
             }
     EXPECT_FALSE(handler->aquariumCamera->isActiveAndEnabled());
+
+    // Back from the kitchen: the tank is shown again and a new fish may be caught.
+    w.flow.Request(API::GoBackToPrevScene);
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 300));
+    EXPECT_TRUE(handler->aquariumCamera->isActiveAndEnabled());
+    EXPECT_FALSE(handler->IsFishSelected());
+    for (const auto& [type, list] : AquariumWorld::Provider()->FishDictionary())
+        for (const auto& ref : list) {
+            if (AquariumFish* f = ref.get()) {
+                EXPECT_TRUE(f->gameObject()->activeSelf());
+            }
+        }
+    // The caught fish is back in the water by now, on the far side of where it was caught.
+    ASSERT_TRUE(w.world.RunUntil([&] { return !caught->IsCaught(); }, 300));
+    EXPECT_LT(caught->transform()->position().y, 5);
+    ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
+    w.Tap(*point);
+    EXPECT_TRUE(handler->IsFishSelected());
+}
+
+TEST(AquariumScene, TheLightDimsAsTheCameraGoesDown) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* provider = AquariumWorld::Provider();
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(provider && handler && handler->cameraMover && provider->directionalLight);
+    rt::Transform* holder = handler->cameraMover->transform();
+    const float full = provider->directionalLight->intensity /
+                       AquariumFishProvider::LightIntensity(provider->CurrentWaterDepth(), provider->waterDepth, 1.0f);
+    struct Case { const char* what; float y; float share; };
+    const Case cases[] = {{"at the surface", 0, 1}, {"a quarter down", -7.5f, 1 - 7.5f / 24}, {"at the bottom", -30, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        holder->set_position({holder->position().x, c.y, holder->position().z});
+        if (auto* body = holder->GetComponent<rt::Rigidbody>()) body->set_velocity({0, 0, 0});
+        w.world.Step(1);
+        EXPECT_NEAR(provider->CurrentWaterDepth(), -c.y, 0.2f);
+        EXPECT_NEAR(provider->directionalLight->intensity, full * c.share, full * 0.02f);
+    }
 }
 
 TEST(AquariumScene, BackReturnsToTheCounterOnce) {
