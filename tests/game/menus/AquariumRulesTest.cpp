@@ -151,3 +151,40 @@ TEST(AquariumFish, MirroredAtCreationWhenAnticlockwiseAndAgainAtEveryReversal) {
 
 }  // namespace
 }  // namespace sushi
+
+namespace sushi {
+namespace {
+
+TEST(AquariumFish, OutOfSightSteersEveryEleventhFrameAndNotAtAllWhenCaught) {
+    rt::testing::World world;
+    world.Boot();
+    auto* go = rt::GameObject::Create("Fish");
+    go->SetActive(false);
+    go->AddComponent<rt::Rigidbody>()->set_useGravity(false);
+    auto* fish = go->AddComponent<AquariumFish>();
+    fish->WaterDepth = 10;
+    fish->waterDepth1 = 0.2f;
+    fish->waterDepth2 = 0.4f;
+    fish->orbitRadius = 3;
+    go->SetActive(true);
+    world.Step(1);  // Start
+    const int before = fish->SteeredFrames();
+    world.Step(33);
+    EXPECT_EQ(fish->SteeredFrames() - before, 3);
+    const rt::Vec3 p = go->transform()->localPosition();
+    EXPECT_NEAR(glm::length(rt::Vec3(p.x, 0, p.z)), 3, 0.5f);
+    EXPECT_GE(p.y, -4.1f);
+    EXPECT_LE(p.y, -1.9f);
+
+    fish->OnCaught();
+    const int caughtAt = fish->SteeredFrames();
+    world.Step(60);
+    EXPECT_EQ(fish->SteeredFrames(), caughtAt);
+    EXPECT_GT(go->transform()->position().y, 40);
+    world.Step(150);  // released after three seconds, on the far side of the tank
+    EXPECT_FALSE(fish->IsCaught());
+    EXPECT_NEAR(go->transform()->localPosition().x, -p.x, 0.5f);
+}
+
+}  // namespace
+}  // namespace sushi
