@@ -58,9 +58,6 @@ void AquariumFish::Awake() {
     _animator = GetComponentInChildren<rt::Animator>();
     _collider = GetComponent<rt::Collider>();
     _rigidbody = GetComponent<rt::Rigidbody>();
-    // The first part drawn (the body) stands for the whole fish: asking every fin each frame
-    // costs more than the steering it saves.
-    if (auto* r = GetComponentInChildren<rt::Renderer>()) _renderer = r;
     _initialSpeed = speed;
     if (auto* body = _rigidbody.get()) _initialMass = body->mass();
     if (fixedSwimDirection != SwimDirection::None) {
@@ -117,8 +114,14 @@ rt::Routine AquariumFish::ReverseFromTimeToTime() {
     }
 }
 
-bool AquariumFish::IsVisible() const {
+bool AquariumFish::IsVisible() {
+    // The first renderer drawn (the merged model, or the body) stands for the whole fish:
+    // asking every fin each frame costs more than the steering it saves.
     const rt::Renderer* renderer = _renderer.get();
+    if (!renderer || !renderer->isActiveAndEnabled()) {
+        _renderer = GetComponentInChildren<rt::Renderer>();
+        renderer = _renderer.get();
+    }
     return renderer && renderer->isVisible();
 }
 

@@ -100,7 +100,7 @@ protected:
     void Update() override;
 
 private:
-    bool IsVisible() const;
+    bool IsVisible();
     bool ShouldSteer();
     void Swim(bool thinned);
     void Follow();
