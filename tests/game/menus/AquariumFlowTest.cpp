@@ -3,6 +3,8 @@
 #include <set>
 
 #include "game/kitchen/nigiri/NigiriManager.h"
+#include "game/menus/AquariumFishModel.h"
+#include "runtime/render/MeshRenderer.h"
 #include "runtime/input/Input.h"
 #include "tests/game/menus/AquariumHarness.h"
 
@@ -27,6 +29,16 @@ TEST(AquariumScene, HasAFishOfEveryNigiriToppingWithinItsBand) {
     }
     EXPECT_FALSE(types.count(NT::Wasabi));
     w.world.Step(120);
+    // Each fish is drawn as one merged model of several colours.
+    for (const auto& [type, list] : provider->FishDictionary()) {
+        AquariumFish* fish = list.front().get();
+        ASSERT_NE(fish, nullptr);
+        EXPECT_EQ(fish->GetComponentsInChildren<rt::MeshRenderer>().size(), 1u) << static_cast<int>(type);
+        auto* model = fish->GetComponentInChildren<AquariumFishModel>();
+        ASSERT_NE(model, nullptr) << static_cast<int>(type);
+        ASSERT_NE(model->combinedMesh(), nullptr) << static_cast<int>(type);
+        EXPECT_GE(model->combinedMesh()->subMeshCount(), 2) << static_cast<int>(type);
+    }
     // Leaders keep to their depth band (with the drift's slack), followers keep near their leaders.
     for (const auto& [type, list] : provider->FishDictionary())
         for (const auto& ref : list) {
