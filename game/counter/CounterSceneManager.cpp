@@ -3,7 +3,11 @@
 #include "game/counter/KitchenStandIn.h"
 #include "game/counter/SushiContainer.h"
 #include "game/counter/SyncopeSceneParam.h"
+#include "game/data/CoinManager.h"
 #include "game/data/CollectionLogicHandler.h"
+#include "game/counter/ChatBalloon.h"
+#include "runtime/core/Application.h"
+#include "runtime/render/Camera.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
 #include "runtime/anim/Tween.h"
@@ -35,6 +39,7 @@ const char* LoadStateName(rt::AudioClip* clip) {
 
 void CounterSceneManager::Awake() {
     StateManager::Instance()->ResetCustomers();
+    _coinsAtStart = CoinManager::Instance()->Get();
     _bgmBeatMonitor = GetComponent<AudioBeatMonitor>();
 }
 
@@ -240,6 +245,7 @@ bool CounterSceneManager::PushScene(ST scene, TransitionParam param) {
 }
 
 void CounterSceneManager::OnCustomerStartPostReaction(int reactionIndex) {
+    ++_reactionCounts[static_cast<Reaction>(reactionIndex)];
     switch (static_cast<Reaction>(reactionIndex)) {
         case Reaction::Awesome: PlaySE(SEType::Cheer, 0); break;
         case Reaction::Hot: PlaySE(SEType::Oh, 1.2f); break;
@@ -266,6 +272,7 @@ void CounterSceneManager::OnCustomerStartGoOut() {
         return;
     }
     StateManager::Instance()->OnCustomerStartGoOut();
+    ++_customersServed;
     const int collected = CollectionLogicHandler::Instance()->GetJustCollectedId();
     if (collected <= 0 || !PushScene(ST::CollectionsScene, {{"SceneType", ST::CollectionsScene}}))
         EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_COLLECTION_MATCH_HANDLE_ENDED);
@@ -332,6 +339,13 @@ void CounterSceneManager::StartEndingScene() {
 void CounterSceneManager::OnSkunkStartGoOut() {
     if (_endingPlatesStarted) return;
     _endingPlatesStarted = true;
+    const std::string summary = RoundSummary();
+    rt::Log::Info("{}", summary);
+    if (rt::CommandLine::Has("autoplay")) {
+        // The headless round's last word; the plates get a lap before the game closes.
+        fmt::print("{}\n", summary);
+        Invoke([] { rt::Application::Quit(0); }, 8.0f);
+    }
     if (auto* lane = counterLane.get()) lane->SetIsEndingMode(true);
     StartRoutine(ReplayEatenPlates());
 }
@@ -364,6 +378,31 @@ void CounterSceneManager::OnCurrentSceneChanged(const SceneStateLogic::OnCurrent
     // Until the kitchens are built, an empty kitchen scene gets a cook that hands back a plate.
     const int order = _currentCustomer ? _currentCustomer->Order() : 0;
     KitchenStandIn::PlaceIfEmpty(to, order);
+}
+
+std::string CounterSceneManager::RoundSummary() const {
+    std::string reactions;
+    for (const auto& [reaction, count] : _reactionCounts) {
+        if (!reactions.empty()) reactions += ", ";
+        reactions += EnumName(reaction) + " " + std::to_string(count);
+    }
+    const int balance = CoinManager::Instance()->Get();
+    return "Round summary: customers served " + std::to_string(_customersServed) + "; reactions: " +
+           (reactions.empty() ? std::string("none") : reactions) + "; coins earned " +
+           std::to_string(balance - _coinsAtStart) + " (balance " + CoinManager::PriceFormat(balance) + ")";
+}
+
+std::optional<AutoplayTarget::Tap> CounterSceneManager::NextAutoplayTap() {
+    if (StateManager::Instance()->GetCurrentScene() != ST::CounterScene) return std::nullopt;
+    Customer* c = _currentCustomer.get();
+    ChatBalloon* balloon = c ? c->chatBalloon() : nullptr;
+    rt::Camera* camera = rt::Camera::main();
+    if (!c || c->CurrentState() != Customer::State::ReadyForEating || !balloon || !balloon->isActiveAndEnabled() ||
+        !camera)
+        return Tap{true, {}};
+    const rt::Vec3 p = camera->WorldToScreenPoint(balloon->transform()->position());
+    if (p.z <= 0) return Tap{true, {}};
+    return Tap{false, rt::Vec2(p.x, p.y)};
 }
 
 RT_REGISTER_COMPONENT(CounterSceneManager);

@@ -1,7 +1,11 @@
 #pragma once
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "game/app/AppConst.h"
+#include "game/app/AutoplayTarget.h"
 #include "game/audio/AudioBeatMonitor.h"
 #include "game/counter/CoinGenerator.h"
 #include "game/counter/CounterLane.h"
@@ -20,7 +24,7 @@ namespace sushi {
 // Runs a round at the counter: brings in six customers one after the other, puts each finished
 // plate on the lane, answers the customers' reactions, waits for the coins and the collection
 // check after each visit, and plays the ending after the last one.
-class CounterSceneManager : public BehaviourEx {
+class CounterSceneManager : public BehaviourEx, public AutoplayTarget {
 public:
     using CharacterType = AppConst::CharacterType;
     enum class SEType : int { Cheer = 0, Oh = 1, Laugh = 2, Invalid = 99999 };
@@ -76,6 +80,10 @@ public:
     bool IsVisitCheckRunning() const { return IsRoutineRunning(_visitCheck); }
     bool IsEndingStarted() const { return _endingStarted; }
     int customersCreated() const { return _customersCreated; }
+    // The round so far, as one line: customers served, reactions, coins.
+    std::string RoundSummary() const;
+    // The headless player taps the waiting customer's balloon, and waits while the counter is busy.
+    std::optional<Tap> NextAutoplayTap() override;
 
 protected:
     void Awake() override;
@@ -114,6 +122,9 @@ private:
     bool _endingMusicStarted = false;
     bool _endingPlatesStarted = false;
     int _customersCreated = 0;
+    int _customersServed = 0;
+    std::map<AppConst::CharacterReaction, int> _reactionCounts;
+    int _coinsAtStart = 0;
 };
 
 }  // namespace sushi
