@@ -58,8 +58,9 @@ rt::GameObject* KitchenStandIn::MakePlate(int orderNeta, float orderedShare) {
     auto* plate = rt::GameObject::Create("Plate");
     auto* info = plate->AddComponent<SushiPlateInfo>();
     info->kitchenType = static_cast<AppConst::KitchenType>(std::clamp(kitchen, 1, 3));
-    info->netaAndCount[neta] = rt::Random::Range(1, 4);
-    if (rt::Random::value() < 0.2f) info->netaAndCount[neta] += 3;  // a generous helping
+    int pieces = rt::Random::Range(1, 4);
+    if (rt::Random::value() < 0.2f) pieces += 3;  // a generous helping
+    info->netaAndCount = {{neta, pieces}};
     info->sushiHeight = rt::Random::value() < 0.15f ? 7.0f : rt::Random::Range(1.0f, 3.0f);
     BuildPlateModel(*plate, *info);
     return plate;
