@@ -8,6 +8,7 @@
 #include "game/app/Singleton.h"
 #include "game/kitchen/base/KitchenHeight.h"
 #include "game/kitchen/base/NetaCounterView.h"
+#include "game/util/TextureUtils.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Ref.h"
@@ -61,6 +62,7 @@ public:
         if (!texture) return;
         _photoNetaTexture = ProcessPhotoNetaTexture(texture, textureSize);
         _photoNetaIcon.reset();
+        UpdatePhotoNetaIcon(_photoNetaTexture.get(), PhotoNetaMask.get(), PhotoNetaIconOutline.get());
         OnPhotoNetaTextureUpdated(_photoNetaTexture.get());
     }
     virtual std::unique_ptr<rt::Texture2D> ProcessPhotoNetaTexture(const rt::Texture2D* photo, int targetTextureSize) {
@@ -72,6 +74,24 @@ public:
         if (!_photoNetaIcon) GetPhotoNetaTexture(nullptr);
         return _photoNetaIcon;
     }
+
+    // The photo's path as the camera gave it, mirrored in preference storage (only recorded:
+    // reloading uses the saved file).
+    std::string PhotoNetaImagePath();
+    void SetPhotoNetaImagePath(const std::string& path);
+    bool IsPhotoTaken() { return GetPhotoNetaTexture(nullptr) != nullptr; }
+    // The menu icon: the photo masked on clear, the outline over it.
+    void UpdatePhotoNetaIcon(const rt::Texture2D* texture, const rt::Texture* iconMask, const rt::Texture* iconOutline);
+    // Puts the processed photo on the topping template's material (a copy made from the
+    // template's own, which is recorded the first time); the topping sources call it.
+    void ApplyPhotoNetaToPrefab();
+    // Puts the template's own material back and releases the copy.
+    void RestorePhotoNetaMaterial();
+    // The saved photo under "photoNetaTexture" in the data directory (through a temporary file).
+    bool SavePhotoNetaTexture(const rt::Texture2D* texture, const std::string& fileName);
+    std::unique_ptr<rt::Texture2D> LoadPhotoNetaTexture(const std::string& fileName);
+    // The centred square of the photo that fills the topping; `targetTextureSize` may shrink.
+    PixelRect GetPhotoNetaTextureRect(const rt::Texture2D& photo, int& targetTextureSize) const;
 
     // Height of the finished sushi ----------------------------------------------------------
 
@@ -125,7 +145,14 @@ public:
     }
 
 protected:
-    ~KitchenBaseManager() override = default;
+    ~KitchenBaseManager() override { RestorePhotoNetaMaterial(); }
+
+    // The shared photo steps of the kitchens that offer a photo topping.
+    rt::Texture2D* GetPhotoNetaTextureFrom(const std::string* imagePath, const std::string& fileName);
+    std::unique_ptr<rt::Texture2D> ProcessPhotoNeta(const rt::Texture2D* photo, int targetTextureSize,
+                                                    const rt::Texture* overlay);
+    // The manager's class name, for log lines.
+    static std::string TypeName();
 
     // Attaches a resting piece by where it lies: to the rice, to the turntable (so it turns with
     // it), or not at all. World pose kept. The nigiri and gunkan managers make it public.
@@ -155,8 +182,10 @@ protected:
     std::string _photoNetaImagePath;
     std::unique_ptr<rt::Texture2D> _photoNetaTexture;
     std::shared_ptr<rt::Sprite> _photoNetaIcon;
+    std::unique_ptr<rt::Material> _photoNetaMaterial;  // the template's copy showing the photo
 };
 
 }  // namespace sushi
 
 #include "game/kitchen/base/KitchenBaseManager.inl"
+#include "game/kitchen/base/KitchenBaseManagerPhoto.inl"

@@ -42,6 +42,10 @@ public:
 
     // A picture the camera saved; the kitchens with a photo topping override it.
     virtual void OnPictureTaken(const std::string& path) { (void)path; }
+    // Plays the button sound and opens the camera.
+    void OnCameraButtonClicked();
+    // Asks the camera for a picture; the answer reaches OnPictureTaken while this kitchen is open.
+    void ShowCameraView();
 
     bool IsCompleted() const { return _isCompleted; }
 
@@ -51,6 +55,10 @@ public:
     rt::GameObject* FinishSushi(Manager& manager, const FinishingOrder& order);
 
 protected:
+    // Without a camera the camera button goes; with one it opens the camera. Derived handlers
+    // that override it call it.
+    void Start() override;
+
     // Asks the state machine for the next scene (the completion scene).
     void RequestNextScene();
     static void HandToSushiContainer(rt::GameObject* plate);

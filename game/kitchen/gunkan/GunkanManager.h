@@ -1,4 +1,6 @@
 #pragma once
+#include "game/app/AppConst.h"
+#include "game/events/EventManager.h"
 #include "game/kitchen/base/KitchenBaseManager.h"
 
 namespace sushi {
@@ -12,6 +14,19 @@ public:
     using KitchenBaseManager<GunkanManager>::AddNetaCount;
     // Merges the toppings on the rice into "CombinedNeta" meshes.
     void CombineNetaMeshes() { CombineNetaMeshesUnder(Syari()); }
+
+    // The photo topping: cropped, scaled and masked on white; menus hear of each new photo.
+    static inline const std::string PhotoNetaTextureFileName = "gunkanPhotoNetaTexture.png";
+    std::string GetKeyOfPhotoNetaImagePath() const override { return AppConst::PREFS_KEY_GUNKAN_PHOTO_NETA_IMAGE_PATH; }
+    rt::Texture2D* GetPhotoNetaTexture(const std::string* imagePath) override {
+        return GetPhotoNetaTextureFrom(imagePath, PhotoNetaTextureFileName);
+    }
+    std::unique_ptr<rt::Texture2D> ProcessPhotoNetaTexture(const rt::Texture2D* photo, int targetTextureSize) override {
+        return ProcessPhotoNeta(photo, targetTextureSize, nullptr);
+    }
+    void OnPhotoNetaTextureUpdated(rt::Texture2D* texture) override {
+        EventManager::Instance()->TriggerEvent(AppConst::EVENT_GUNKAN_PHOTO_NETA_TEXTURE_UPDATED, EventObject(texture));
+    }
 };
 
 }  // namespace sushi
