@@ -48,12 +48,10 @@ protected:
             << (world.log().Lines().empty() ? "" : world.log().Lines().back().text);
         rice = Find("Syari");
         turntable = Find("Turntable");
-        // What the kitchen's handler does when its scene starts.
-        auto* m = NigiriManager::Instance();
-        m->SetSyari(rice);
-        m->SetTurntable(turntable);
-        m->ClearNetaCounter();
-        m->ResetMaxSushiHeight();
+        // A visit before this one left its counts and height behind.
+        NigiriManager::Instance()->AddNetaCount(1001, 2);
+        NigiriManager::Instance()->GetMaxSushiHeight({rice->gameObject()});
+        KitchenBaseUIHandler::StartKitchenVisit(*NigiriManager::Instance(), rice, turntable);
     }
 
     static rt::Transform* Find(const std::string& name) {
