@@ -164,6 +164,16 @@ std::optional<rt::Vec2> AquariumUIHandler::CatchableFishPoint() const {
     return std::nullopt;
 }
 
+std::optional<AutoplayTarget::Tap> AquariumUIHandler::NextAutoplayTap() {
+    if (StateManager::Instance()->GetCurrentScene() != ST::NigiriAquariumScene ||
+        SceneStateLogicBase::SceneTypeOf(this) != ST::NigiriAquariumScene)
+        return std::nullopt;
+    if (_currentState != State::Steady || _isFishSelected || _isClosing) return Tap{true, {}};
+    const auto point = CatchableFishPoint();
+    if (!point) return Tap{true, {}};
+    return Tap{false, *point};
+}
+
 void AquariumUIHandler::SelectFish(AquariumFish& fish) {
     // One fish a visit, and none once the player is on the way back.
     if (_isFishSelected || _isClosing) return;

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 
+#include "game/app/AutoplayTarget.h"
 #include "game/flow/SceneStateLogic.h"
 #include "game/kitchen/base/OperationGuide.h"
 #include "game/kitchen/physics/RigidbodyMover.h"
@@ -15,7 +16,7 @@ class AquariumFish;
 
 // The aquarium's input and flow: vertical drags move the camera up and down the tank, a tap
 // catches a fish and goes on to the nigiri kitchen with its topping, back returns to the counter.
-class AquariumUIHandler : public UIHandlerBase {
+class AquariumUIHandler : public UIHandlerBase, public AutoplayTarget {
 public:
     enum class State : int { InitialScrolling = 0, Steady = 1, Dragging = 2, InertialMoving = 3 };
 
@@ -54,6 +55,8 @@ public:
     bool IsClosing() const { return _isClosing; }
     // A screen point whose tap would catch a fish now, if one is in sight.
     std::optional<rt::Vec2> CatchableFishPoint() const;
+    // The headless player taps a fish in sight once the tank is still.
+    std::optional<Tap> NextAutoplayTap() override;
 
     // The guide for a camera at `y` between the mover's limits, and whether it runs reversed.
     static std::pair<OperationGuideType, bool> SwipeGuideFor(float y, float minY, float maxY);
