@@ -4,6 +4,7 @@
 
 #include "game/content/ABSceneLoader.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/core/Transform.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/RectTransform.h"
@@ -40,6 +41,10 @@ bool BuildLoadingScene(rt::Scene& scene) {
         rect->set_anchoredPosition({static_cast<float>((i - 2) * 120), 0});
         pic->AddComponent<rt::Image>()->raycastTarget = false;
     }
+
+    // Hidden from the first frame: the loader shows it only when a load takes a while.
+    bgImage->set_enabled(false);
+    for (int i = 0; i < bg->transform()->childCount(); ++i) bg->transform()->GetChild(i)->gameObject()->SetActive(false);
 
     auto* loader = root->AddComponent<ABSceneLoader>();
     loader->background = rt::Ref<rt::Image>(bgImage);
