@@ -33,7 +33,7 @@ struct Game {
     std::optional<Launch> launch;
     std::vector<std::string> events;
 
-    explicit Game(bool update = true) {
+    Game() {
         content.Standard();
         for (const auto& [type, row] : AppConst::ABScenes)
             if (!content.Find(row.ABFielName) && !content.Find(row.ABFielName + ".ld"))
@@ -42,9 +42,9 @@ struct Game {
         launch.emplace(data, server.Url());
         EventManager::Instance()->StartListening(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR,
                                                  [this] { events.push_back("LOADING_ERROR"); });
-        if (update) {
-            EXPECT_TRUE(launch->Update());
-        }
+        // The splash scene starts the launch's content update.
+        EXPECT_TRUE(launch->RunUntil([this] { return !launch->finished.empty(); }));
+        EXPECT_EQ(launch->finished, std::vector<bool>{false});
         Request(API::GoToNextScene);  // splash → start
         Settle();
         EXPECT_EQ(StateManager::Instance()->GetCurrentScene(), ST::StartScene);
@@ -146,8 +146,9 @@ TEST(SceneLoader, OpeningASceneWhileTheUpdateRunsCancelsTheUpdate) {
 }
 
 TEST(SceneLoader, AMissingArchiveReportsToTheStateMachineFirstThenPublishesOnce) {
-    Game game(false);  // nothing cached: the loader downloads for itself
+    Game game;
     game.server.SetFault("/quillamber/assets/v6/Linux/counter_scene", Fault::NotFound);
+    Launch::Cache()->RemoveAllVersions("counter_scene");  // the loader must fetch it
     rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_INITIAL_CONTENT_DOWNLOAD_DONE, 1);
     DeviceUtils::SetSleepTimeout(30);
     // The start scene answers the error by reloading itself: that must not be refused.

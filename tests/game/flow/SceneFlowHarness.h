@@ -8,6 +8,8 @@
 
 #include "game/app/AppConst.h"
 #include "game/content/AssetBundleManager.h"
+#include "game/content/AssetBundleUpdateManager.h"
+#include "game/content/AssetBundleUtils.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
 #include "runtime/content/ContentPaths.h"
@@ -31,6 +33,13 @@ public:
         _content.Publish();
         rt::CommandLine::Set("content-url", rt::ContentPaths::FileUrl(_content.root));
         world.Boot();
+        // The splash scene's content update runs first, as at every launch.
+        world.Step();
+        for (int i = 0; i < 3000 && AssetBundleUpdateManager::Instance()->Status() !=
+                                        AssetBundleUpdateManager::UpdateStatus::NotStarted; ++i) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         auto* bus = EventManager::Instance();
         for (const std::string* e :
              {&AppConst::EVENT_ON_KITCHEN_STARTED, &AppConst::EVENT_ON_KITCHEN_CANCELED,
@@ -70,8 +79,10 @@ public:
         _world.Step(12);
     }
 
-    // The counter's archive is gone from the server (or back again).
+    // The counter's archive is gone from the server and the cache (or back on the server).
     void SetCounterArchiveMissing(bool missing) {
+        if (missing)
+            if (rt::ArchiveCache* cache = AssetBundleUtils::GetCacheByPath("main")) cache->RemoveAllVersions("counter_scene");
         const fs::path file = _content.Dir() / "counter_scene", hidden = _content.Dir() / "counter_scene.hidden";
         std::error_code ec;
         if (missing)
