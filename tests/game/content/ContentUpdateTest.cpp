@@ -224,8 +224,8 @@ TEST(ContentUpdate, AnUpdateCutShortByAKillLeavesACacheTheNextLaunchAccepts) {
         ASSERT_TRUE(AssetBundleUpdateManager::Instance()->StartUpdateAssetBundle());
         ASSERT_TRUE(first.RunUntil([] { return Launch::Cache()->IsCached("data"); }));
         cacheDir = Launch::Cache()->path();
-        // What a kill in the middle of a write leaves: a half file under a temporary name.
-        rt::WriteFileAtomic(cacheDir / "half.tmp", "PK\x03\x04 partial");
+        // What a kill in the middle of a download leaves: the stalled archive's half file.
+        EXPECT_FALSE(fs::is_empty(cacheDir / "incoming"));
         EXPECT_TRUE(first.finished.empty());
     }  // the process goes without ending the update
     site.server.ClearFaults();
@@ -235,6 +235,7 @@ TEST(ContentUpdate, AnUpdateCutShortByAKillLeavesACacheTheNextLaunchAccepts) {
     EXPECT_TRUE(DoneFlags());
     EXPECT_TRUE(CacheIsConsistent(*Launch::Cache(), {site.content.entries}));
     EXPECT_TRUE(Launch::Cache()->IsVersionCached("counter_scene", site.content.Find("counter_scene")->hash));
+    EXPECT_TRUE(fs::is_empty(cacheDir / "incoming"));
 }
 
 TEST(ContentUpdate, ABusyManagerSkipsTheUpdateWithoutMarkingAnythingDone) {
