@@ -249,7 +249,7 @@ fs::path ArchiveCache::IncomingPath(std::string_view archive) {
 }
 
 bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, const fs::path& file,
-                             const Expected& expected, std::string* why) {
+                             const Expected& expected, std::string* why, const std::string& sha256) {
     std::error_code ec;
     auto refuse = [&](std::string reason) {
         fs::remove(file, ec);
@@ -262,7 +262,9 @@ bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, cons
     if (ec) return refuse("the download is not on disk");
     if (expected.size && *expected.size != size)
         return refuse("size " + std::to_string(size) + " instead of " + std::to_string(*expected.size));
-    if (!expected.sha256.empty()) {
+    if (!expected.sha256.empty() && !sha256.empty()) {
+        if (sha256 != expected.sha256) return refuse("checksum mismatch");
+    } else if (!expected.sha256.empty()) {
         std::FILE* f = std::fopen(file.c_str(), "rb");
         if (!f) return refuse("cannot read the download");
         Sha256 digest;

@@ -60,8 +60,9 @@ public:
 
     // The same for a file already on disk (a download streamed into IncomingPath): checked in
     // place, then renamed into the cache. The file is gone afterwards either way.
+    // `sha256` is the file's digest when the caller took it already (hex), else empty.
     bool StoreFile(std::string_view archive, const Hash128& hash, const std::filesystem::path& file,
-                   const Expected& expected, std::string* why = nullptr);
+                   const Expected& expected, std::string* why = nullptr, const std::string& sha256 = {});
     // A fresh name in this cache's folder for a download on its way in; what a killed run left
     // there goes when the cache is next opened.
     std::filesystem::path IncomingPath(std::string_view archive);

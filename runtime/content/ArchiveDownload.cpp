@@ -105,7 +105,7 @@ void ArchiveDownload::Complete(WebRequest& r) {
     ArchiveCache* cache = _options.cache;
     if (cache) {
         std::string why;
-        if (!cache->StoreFile(_name, _options.hash, r.outputFile(), _options.expected, &why))
+        if (!cache->StoreFile(_name, _options.hash, r.outputFile(), _options.expected, &why, r.outputSha256()))
             return Fail(Error::Invalid, why);
         _archive = cache->OpenArchive(_name, _options.hash);
     } else {

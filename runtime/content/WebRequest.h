@@ -36,6 +36,8 @@ public:
     // The body streams into this file (made or replaced) instead of memory; data() stays empty.
     WebRequest& SetOutputFile(std::filesystem::path path);
     const std::filesystem::path& outputFile() const { return _outputPath; }
+    // SHA-256 (hex) of what went into the output file, taken on the download thread.
+    const std::string& outputSha256() const { return _outputSha256; }
     WebRequest& OnComplete(std::function<void(WebRequest&)> fn);
 
     // Starts it on the current engine's download thread. A request is sent once.
@@ -72,6 +74,7 @@ private:
     double _timeout = 0, _stall = 0;
     uint64_t _maxBytes = kDefaultMaxResponseBytes;
     std::filesystem::path _outputPath;
+    std::string _outputSha256;
     std::function<void(WebRequest&)> _onComplete;
 
     bool _sent = false, _done = false, _callbackDue = false;

@@ -27,6 +27,7 @@ size_t OnData(char* ptr, size_t size, size_t n, void* user) {
             t->writeFailed = true;
             return 0;
         }
+        t->digest.Update(ptr, bytes);
         t->written += bytes;
         t->received.store(t->written, std::memory_order_relaxed);
         if (bytes) t->lastData = Clock::now();
@@ -214,6 +215,7 @@ void WebRequests::Poll() {
         r->_status = t.status;
         r->_data = std::move(t.data);
         r->_received = t.outputPath.empty() ? r->_data.size() : t.written;
+        if (!t.outputPath.empty()) r->_outputSha256 = Sha256::ToHex(t.digest.Finish());
         if (t.writeFailed && !t.aborted && !t.stalled) {
             r->Finish(WebError::Network, "cannot write the download to " + t.outputPath);
         } else if (t.tooLarge) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/content/Sha256.h"
+
 namespace rt {
 
 // What the download thread owns of one request. The main thread reads the atomics at any
@@ -31,6 +33,7 @@ struct WebTransfer {
     std::string data;
     void* out = nullptr;  // the open output file (a FILE*)
     uint64_t written = 0;
+    Sha256 digest;  // of what went into the file, as it went
     bool writeFailed = false;
     bool tooLarge = false;
     bool stalled = false;
