@@ -51,7 +51,7 @@ void BM_UpdateCheckOf500CachedArchives(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(data, ec);
 }
-BENCHMARK(BM_UpdateCheckOf500CachedArchives)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_UpdateCheckOf500CachedArchives)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 uint64_t ContentBytes(const fs::path& dir) {
     uint64_t n = 0;
