@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -26,19 +27,31 @@ namespace {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Vertex ids by position: vertices at exactly the same place (UV seams, hard edges) share one.
+// Vertex ids by position: vertices closer than a millionth of the mesh's size (UV seams, hard
+// edges, a sphere's seam and poles) share one id.
 std::vector<int> Weld(const std::vector<Vec3>& pos) {
     std::vector<int> order(pos.size());
     std::iota(order.begin(), order.end(), 0);
-    auto key = [&](int i) {
-        const Vec3& p = pos[static_cast<size_t>(i)];
-        return std::tuple<float, float, float>(p.x, p.y, p.z);
-    };
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b) || (key(a) == key(b) && a < b); });
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const Vec3& p : pos) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const float eps = std::max(glm::length(hi - lo), 1e-6f) * 1e-6f;
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        float xa = pos[static_cast<size_t>(a)].x, xb = pos[static_cast<size_t>(b)].x;
+        return xa < xb || (xa == xb && a < b);
+    });
     std::vector<int> id(pos.size());
     for (size_t k = 0; k < order.size(); ++k) {
-        int i = order[k];
-        id[static_cast<size_t>(i)] = (k > 0 && key(order[k - 1]) == key(i)) ? id[static_cast<size_t>(order[k - 1])] : i;
+        const int i = order[k];
+        const Vec3& p = pos[static_cast<size_t>(i)];
+        id[static_cast<size_t>(i)] = i;
+        for (size_t m = k; m-- > 0;) {
+            const Vec3& q = pos[static_cast<size_t>(order[m])];
+            if (p.x - q.x > eps) break;
+            if (std::abs(p.y - q.y) <= eps && std::abs(p.z - q.z) <= eps) {
+                id[static_cast<size_t>(i)] = id[static_cast<size_t>(order[m])];
+                break;
+            }
+        }
     }
     return id;
 }
@@ -47,13 +60,13 @@ bool ClosedByIds(const Mesh& mesh, const std::vector<int>& weld) {
     std::vector<uint64_t> directed;
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& t = mesh.GetTriangles(s);
-        for (size_t k = 0; k + 2 < t.size(); k += 3)
-            for (int e = 0; e < 3; ++e) {
-                uint32_t a = static_cast<uint32_t>(weld[static_cast<size_t>(t[k + e])]);
-                uint32_t b = static_cast<uint32_t>(weld[static_cast<size_t>(t[k + (e + 1) % 3])]);
-                if (a == b) continue;  // a degenerate triangle's collapsed edge
-                directed.push_back(static_cast<uint64_t>(a) << 32 | b);
-            }
+        for (size_t k = 0; k + 2 < t.size(); k += 3) {
+            uint32_t w[3];
+            for (int e = 0; e < 3; ++e) w[e] = static_cast<uint32_t>(weld[static_cast<size_t>(t[k + e])]);
+            // Collapsed triangles (a sphere's poles) close nothing and open nothing.
+            if (w[0] == w[1] || w[1] == w[2] || w[2] == w[0]) continue;
+            for (int e = 0; e < 3; ++e) directed.push_back(static_cast<uint64_t>(w[e]) << 32 | w[(e + 1) % 3]);
+        }
     }
     if (directed.empty()) return false;
     std::sort(directed.begin(), directed.end());
@@ -321,17 +334,16 @@ SplitResult SplitMesh(const Mesh& source, const SplitPlane& plane, const CapUvRe
         return result;
     }
     // Cap texture coordinates: the outline's box into the target rectangle.
-    glm::dvec2 size = glm::max(hi - lo, glm::dvec2(1e-12));
-    glm::dvec2 scale = size, offset(0);
+    // Square: one scale for both axes, so the face keeps its shape inside the rectangle.
+    const glm::dvec2 size = glm::max(hi - lo, glm::dvec2(1e-12));
+    const glm::dvec2 target(capUv.size);
+    glm::dvec2 scale = target / size, offset(0);
     if (capUv.square) {
-        double m = std::max(size.x, size.y);
-        scale = glm::dvec2(m);
-        if (capUv.centering) offset = (scale - size) * 0.5;
+        double s = std::min(std::abs(scale.x), std::abs(scale.y));
+        scale = glm::dvec2(scale.x < 0 ? -s : s, scale.y < 0 ? -s : s);
+        if (capUv.centering) offset = (target - size * scale) * 0.5;
     }
-    auto capUvAt = [&](const glm::dvec2& q) {
-        glm::dvec2 t = (q - lo + offset) / scale;
-        return Vec2(capUv.start + capUv.size * Vec2(t));
-    };
+    auto capUvAt = [&](const glm::dvec2& q) { return Vec2(glm::dvec2(capUv.start) + offset + (q - lo) * scale); };
     const Vec3 nf(n);
     for (int side = 0; side < 2; ++side) {
         Piece& pc = side == 0 ? dn : up;
