@@ -82,6 +82,7 @@ bool ClosedByIds(const Mesh& mesh, const std::vector<int>& weld) {
 struct Piece {
     const Mesh* src;
     bool hasN, hasUv, hasUv2, hasCol;
+    bool srcUv, srcUv2;  // the pieces always carry both UV sets: the caps need them
     std::vector<int> map;  // source vertex -> piece vertex
     std::vector<Vec3> pos, nrm;
     std::vector<Vec2> uv, uv2;
@@ -91,8 +92,9 @@ struct Piece {
     void Init(const Mesh& m) {
         src = &m;
         hasN = m.normals().size() == m.vertices().size();
-        hasUv = m.uv().size() == m.vertices().size();
-        hasUv2 = m.uv2().size() == m.vertices().size();
+        srcUv = m.uv().size() == m.vertices().size();
+        srcUv2 = m.uv2().size() == m.vertices().size();
+        hasUv = hasUv2 = true;
         hasCol = m.colors().size() == m.vertices().size();
         map.assign(m.vertices().size(), -1);
         subs.assign(static_cast<size_t>(m.subMeshCount()) + 1, {});
@@ -104,8 +106,8 @@ struct Piece {
         size_t u = static_cast<size_t>(i);
         pos.push_back(src->vertices()[u]);
         if (hasN) nrm.push_back(src->normals()[u]);
-        if (hasUv) uv.push_back(src->uv()[u]);
-        if (hasUv2) uv2.push_back(src->uv2()[u]);
+        uv.push_back(srcUv ? src->uv()[u] : Vec2(0));
+        uv2.push_back(srcUv2 ? src->uv2()[u] : Vec2(0));
         if (hasCol) col.push_back(src->colors()[u]);
         return m;
     }
@@ -228,8 +230,8 @@ SplitResult SplitMesh(const Mesh& source, const SplitPlane& plane, const CapUvRe
         float t = static_cast<float>(da / (da - db));
         size_t l = static_cast<size_t>(lo), h = static_cast<size_t>(hi);
         Vec3 nn = pc.hasN ? glm::normalize(glm::mix(source.normals()[l], source.normals()[h], t)) : Vec3(0);
-        Vec2 t1 = pc.hasUv ? glm::mix(source.uv()[l], source.uv()[h], t) : Vec2(0);
-        Vec2 t2 = pc.hasUv2 ? glm::mix(source.uv2()[l], source.uv2()[h], t) : Vec2(0);
+        Vec2 t1 = pc.srcUv ? glm::mix(source.uv()[l], source.uv()[h], t) : Vec2(0);
+        Vec2 t2 = pc.srcUv2 ? glm::mix(source.uv2()[l], source.uv2()[h], t) : Vec2(0);
         Color c;
         if (pc.hasCol) {
             const Color &ca = source.colors()[l], &cb = source.colors()[h];
