@@ -210,13 +210,15 @@ void ParticleSolver::SolveParticleCollisions(float h) {
         _hash.ForEachNear(_pos[a], [&](int j) {
             if (j <= i) return;  // each pair once, in index order
             size_t b = static_cast<size_t>(j);
-            if (_phase[a] == _phase[b] && !(_selfCollide[a] && _selfCollide[b])) return;
-            if (_fluid[a] && _fluid[b] && _owner[a] == _owner[b]) return;  // the density constraint spaces them
+            // Particles of one fluid are spaced by its density constraint; this only keeps two
+            // from sitting on top of each other.
+            const bool sameFluid = _fluid[a] && _fluid[b] && _owner[a] == _owner[b];
+            if (!sameFluid && _phase[a] == _phase[b] && !(_selfCollide[a] && _selfCollide[b])) return;
             const float wb = _pinned[b] ? 0.0f : _invMass[b];
             const float w = wa + wb;
             if (w <= 0) return;
             Vec3 d = _pos[a] - _pos[b];
-            float r = _radius[a] + _radius[b];
+            float r = (_radius[a] + _radius[b]) * (sameFluid ? 0.6f : 1.0f);
             float d2 = glm::dot(d, d);
             if (d2 >= r * r) return;
             float len = std::sqrt(d2);
