@@ -155,10 +155,11 @@ void ParticleSolver::Step(float dt) {
     const int subs = std::clamp(substeps, 1, 16);
     const int iters = std::clamp(iterations, 1, 32);
     const float h = dt / static_cast<float>(subs);
+    // Neighbour pairs once a step, with a skin for the step's motion.
+    _hash.Build(_pos, _activeList, 2.0f * _maxRadius);
+    FindPairs();
     for (int s = 0; s < subs; ++s) {
         Predict(h);
-        _hash.Build(_pos, _activeList, 2.0f * _maxRadius);
-        FindPairs();
         FindColliderCandidates();
         for (size_t a = 0; a < _actors.size(); ++a)
             if (_actors[a]->isActiveAndEnabled()) _actors[a]->BeginSubstep(*this, h);
@@ -204,7 +205,7 @@ void ParticleSolver::Predict(float h) {
 }
 
 void ParticleSolver::FindPairs() {
-    // Pairs that may touch during this substep: within their radii plus a skin for the motion.
+    // Pairs that may touch during this step: within their radii plus a skin for the motion.
     _pairs.clear();
     for (int i : _activeList) {
         size_t a = static_cast<size_t>(i);
@@ -213,7 +214,7 @@ void ParticleSolver::FindPairs() {
             size_t b = static_cast<size_t>(j);
             const bool sameFluid = _fluid[a] && _fluid[b] && _owner[a] == _owner[b];
             if (!sameFluid && _phase[a] == _phase[b] && !(_selfCollide[a] && _selfCollide[b])) return;
-            float r = (_radius[a] + _radius[b]) * 1.25f;
+            float r = (_radius[a] + _radius[b]) * 1.5f;
             Vec3 d = _pos[a] - _pos[b];
             if (glm::dot(d, d) < r * r) _pairs.push_back({i, j});
         });
