@@ -57,25 +57,27 @@ std::vector<int> Weld(const std::vector<Vec3>& pos) {
 }
 
 bool ClosedByIds(const Mesh& mesh, const std::vector<int>& weld) {
-    std::vector<uint64_t> directed;
+    // Every undirected edge twice, once each way: sorted by edge with the direction in the lowest
+    // bit, the entries must come in pairs (a→b, b→a).
+    std::vector<uint64_t> keys;
+    keys.reserve(static_cast<size_t>(mesh.triangleCount()) * 3);
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& t = mesh.GetTriangles(s);
         for (size_t k = 0; k + 2 < t.size(); k += 3) {
-            uint32_t w[3];
-            for (int e = 0; e < 3; ++e) w[e] = static_cast<uint32_t>(weld[static_cast<size_t>(t[k + e])]);
+            uint64_t w[3];
+            for (int e = 0; e < 3; ++e) w[e] = static_cast<uint64_t>(weld[static_cast<size_t>(t[k + e])]);
             // Collapsed triangles (a sphere's poles) close nothing and open nothing.
             if (w[0] == w[1] || w[1] == w[2] || w[2] == w[0]) continue;
-            for (int e = 0; e < 3; ++e) directed.push_back(static_cast<uint64_t>(w[e]) << 32 | w[(e + 1) % 3]);
+            for (int e = 0; e < 3; ++e) {
+                uint64_t a = w[e], b = w[(e + 1) % 3];
+                keys.push_back(a < b ? (a << 33 | b << 1) : (b << 33 | a << 1 | 1));
+            }
         }
     }
-    if (directed.empty()) return false;
-    std::sort(directed.begin(), directed.end());
-    // Each directed edge once, and its reverse once.
-    for (size_t i = 0; i < directed.size(); ++i) {
-        if (i + 1 < directed.size() && directed[i + 1] == directed[i]) return false;
-        uint64_t rev = (directed[i] & 0xffffffffu) << 32 | (directed[i] >> 32);
-        if (!std::binary_search(directed.begin(), directed.end(), rev)) return false;
-    }
+    if (keys.empty() || keys.size() % 2) return false;
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 0; i < keys.size(); i += 2)
+        if ((keys[i] | 1) != keys[i + 1] || (keys[i] & 1)) return false;
     return true;
 }
 
