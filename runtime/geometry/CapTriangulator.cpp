@@ -145,7 +145,7 @@ bool EarClip(std::vector<Vert> poly, std::vector<int>& out) {
             --left;
             if (reflex[a]) classify(a);
             if (reflex[c]) classify(c);
-            cur = a;
+            cur = c;
             misses = 0;
         } else {
             cur = next[cur];

@@ -56,6 +56,21 @@ std::vector<int> Weld(const std::vector<Vec3>& pos) {
     return id;
 }
 
+// Least-significant-digit radix sort, 16 bits a pass, only as many passes as the keys need.
+void RadixSort(std::vector<uint64_t>& keys) {
+    uint64_t top = 0;
+    for (uint64_t k : keys) top |= k;
+    std::vector<uint64_t> tmp(keys.size());
+    std::vector<uint32_t> count(65537);
+    for (int shift = 0; shift < 64 && (top >> shift) != 0; shift += 16) {
+        std::fill(count.begin(), count.end(), 0);
+        for (uint64_t k : keys) ++count[((k >> shift) & 0xffff) + 1];
+        for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+        for (uint64_t k : keys) tmp[count[(k >> shift) & 0xffff]++] = k;
+        keys.swap(tmp);
+    }
+}
+
 bool ClosedByIds(const Mesh& mesh, const std::vector<int>& weld) {
     // Every undirected edge twice, once each way: sorted by edge with the direction in the lowest
     // bit, the entries must come in pairs (a→b, b→a).
@@ -75,7 +90,7 @@ bool ClosedByIds(const Mesh& mesh, const std::vector<int>& weld) {
         }
     }
     if (keys.empty() || keys.size() % 2) return false;
-    std::sort(keys.begin(), keys.end());
+    RadixSort(keys);
     for (size_t i = 0; i < keys.size(); i += 2)
         if ((keys[i] | 1) != keys[i + 1] || (keys[i] & 1)) return false;
     return true;

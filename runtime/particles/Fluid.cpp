@@ -116,15 +116,20 @@ void Fluid::Emit(ParticleSolver& solver, float dt) {
     if (n <= 0) return;
     Transform* t = transform();
     const Vec3 origin = t->position(), fwd = t->forward(), right = t->right(), up = t->up();
+    // What pours out must fit through the nozzle: a rate too high for the opening leaves faster,
+    // instead of packing particles into each other (which would burst the stream apart).
+    const float s = 2.0f * particleRadius;
+    const float area = std::max(kPi * nozzleRadius * nozzleRadius, s * s);
+    const float speed = std::max(startSpeed, emissionRate * s * s * s / area);
     int first = AppendParticles(n);
     for (int k = 0; k < n; ++k) {
         float a = static_cast<float>(NextRandom() >> 8) / 16777216.0f * 2.0f * kPi;
         float r = std::sqrt(static_cast<float>(NextRandom() >> 8) / 16777216.0f) * nozzleRadius;
         float along = (static_cast<float>(k) + 0.5f) / static_cast<float>(n);  // spread over the step
-        Vec3 p = origin + right * (std::cos(a) * r) + up * (std::sin(a) * r) + fwd * (startSpeed * dt * along);
+        Vec3 p = origin + right * (std::cos(a) * r) + up * (std::sin(a) * r) + fwd * (speed * dt * along);
         size_t u = static_cast<size_t>(_indices[static_cast<size_t>(first + k)]);
         solver._pos[u] = solver._prev[u] = p;
-        solver._vel[u] = fwd * startSpeed;
+        solver._vel[u] = fwd * speed;
         solver._radius[u] = particleRadius;
         solver._fluid[u] = 1;
     }

@@ -93,14 +93,15 @@ TEST(ParticleScene, SoftPiecesPileOnRiceAndSaucePours) {
     soyGo->transform()->set_rotation(math::Euler(90, 0, 0));
     auto* soy = soyGo->AddComponent<Fluid>();
     soy->particleRadius = 0.02f;
-    soy->viscosity = 0.2f;
+    soy->viscosity = 0.1f;
     soy->emissionRate = 250;
     soy->maxParticles = 900;
-    soy->nozzleRadius = 0.03f;
+    soy->nozzleRadius = 0.04f;
     soy->emitting = true;
     soy->SetPhase(99);
     auto* soyDraw = soyGo->AddComponent<ParticleRenderer>();
-    soyDraw->radiusScale = 1.3f;
+    soyDraw->radiusScale = 1.6f;
+    soyDraw->ballDetail = 2;
     soyDraw->set_sharedMaterial(Colored({0.25f, 0.1f, 0.04f, 1}));
 
     world.Step(200);
