@@ -27,6 +27,21 @@ namespace {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Least-significant-digit radix sort, 16 bits a pass, only as many passes as the keys need.
+void RadixSort(std::vector<uint64_t>& keys) {
+    uint64_t top = 0;
+    for (uint64_t k : keys) top |= k;
+    std::vector<uint64_t> tmp(keys.size());
+    std::vector<uint32_t> count(65537);
+    for (int shift = 0; shift < 64 && (top >> shift) != 0; shift += 16) {
+        std::fill(count.begin(), count.end(), 0);
+        for (uint64_t k : keys) ++count[((k >> shift) & 0xffff) + 1];
+        for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+        for (uint64_t k : keys) tmp[count[(k >> shift) & 0xffff]++] = k;
+        keys.swap(tmp);
+    }
+}
+
 // Vertex ids by position: vertices closer than a millionth of the mesh's size (UV seams, hard
 // edges, a sphere's seam and poles) share one id.
 std::vector<int> Weld(const std::vector<Vec3>& pos) {
@@ -35,10 +50,16 @@ std::vector<int> Weld(const std::vector<Vec3>& pos) {
     Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const Vec3& p : pos) lo = glm::min(lo, p), hi = glm::max(hi, p);
     const float eps = std::max(glm::length(hi - lo), 1e-6f) * 1e-6f;
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        float xa = pos[static_cast<size_t>(a)].x, xb = pos[static_cast<size_t>(b)].x;
-        return xa < xb || (xa == xb && a < b);
-    });
+    // Sorted by x (then index): the float's bits made orderable, radix-sorted with the index.
+    std::vector<uint64_t> keys(pos.size());
+    for (size_t i = 0; i < pos.size(); ++i) {
+        uint32_t u;
+        std::memcpy(&u, &pos[i].x, sizeof u);
+        u ^= (u >> 31) ? 0xffffffffu : 0x80000000u;
+        keys[i] = static_cast<uint64_t>(u) << 32 | static_cast<uint32_t>(i);
+    }
+    RadixSort(keys);
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = static_cast<int>(keys[k] & 0xffffffffu);
     std::vector<int> id(pos.size());
     for (size_t k = 0; k < order.size(); ++k) {
         const int i = order[k];
@@ -54,21 +75,6 @@ std::vector<int> Weld(const std::vector<Vec3>& pos) {
         }
     }
     return id;
-}
-
-// Least-significant-digit radix sort, 16 bits a pass, only as many passes as the keys need.
-void RadixSort(std::vector<uint64_t>& keys) {
-    uint64_t top = 0;
-    for (uint64_t k : keys) top |= k;
-    std::vector<uint64_t> tmp(keys.size());
-    std::vector<uint32_t> count(65537);
-    for (int shift = 0; shift < 64 && (top >> shift) != 0; shift += 16) {
-        std::fill(count.begin(), count.end(), 0);
-        for (uint64_t k : keys) ++count[((k >> shift) & 0xffff) + 1];
-        for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-        for (uint64_t k : keys) tmp[count[(k >> shift) & 0xffff]++] = k;
-        keys.swap(tmp);
-    }
 }
 
 bool ClosedByIds(const Mesh& mesh, const std::vector<int>& weld) {
