@@ -302,9 +302,10 @@ void ParticleSolver::SolveColliders(float h, bool report) {
         if (!g.Closest(_pos[u], r + margin, sp)) continue;
         const float gap = sp.distance - r;
         if (report && gap < margin) _contacts.push_back({i, l->colliderId(), gap, sp.point, sp.normal});
-        if (gap >= 0 || _pinned[u] || _invMass[u] <= 0) continue;
+        // Touching (within the margin) rubs; only sinking in pushes out.
+        if (gap >= margin || _pinned[u] || _invMass[u] <= 0) continue;
         Vec3 before = _pos[u];
-        _pos[u] += sp.normal * (-gap);
+        if (gap < 0) _pos[u] += sp.normal * (-gap);
         // Friction against the surface's own motion this substep: a turning turntable carries.
         const float mu = std::clamp(l->friction, 0.0f, 1.0f);
         Vec3 surface = l->SurfaceMotion(sp.point) * (h / std::max(_stepDt, h));
