@@ -27,17 +27,19 @@ namespace {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Least-significant-digit radix sort, 16 bits a pass, only as many passes as the keys need.
-void RadixSort(std::vector<uint64_t>& keys) {
+// Least-significant-digit radix sort, 11 bits a pass (small count tables suit a few thousand
+// keys), from `firstBit` up and only as many passes as the keys need. Stable, so keys equal in the
+// sorted bits keep their order.
+void RadixSort(std::vector<uint64_t>& keys, int firstBit = 0) {
     uint64_t top = 0;
     for (uint64_t k : keys) top |= k;
     std::vector<uint64_t> tmp(keys.size());
-    std::vector<uint32_t> count(65537);
-    for (int shift = 0; shift < 64 && (top >> shift) != 0; shift += 16) {
-        std::fill(count.begin(), count.end(), 0);
-        for (uint64_t k : keys) ++count[((k >> shift) & 0xffff) + 1];
-        for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-        for (uint64_t k : keys) tmp[count[(k >> shift) & 0xffff]++] = k;
+    uint32_t count[2049];
+    for (int shift = firstBit; shift < 64 && (top >> shift) != 0; shift += 11) {
+        std::fill(std::begin(count), std::end(count), 0u);
+        for (uint64_t k : keys) ++count[((k >> shift) & 0x7ff) + 1];
+        for (size_t i = 1; i < 2049; ++i) count[i] += count[i - 1];
+        for (uint64_t k : keys) tmp[count[(k >> shift) & 0x7ff]++] = k;
         keys.swap(tmp);
     }
 }
@@ -58,7 +60,7 @@ std::vector<int> Weld(const std::vector<Vec3>& pos) {
         u ^= (u >> 31) ? 0xffffffffu : 0x80000000u;
         keys[i] = static_cast<uint64_t>(u) << 32 | static_cast<uint32_t>(i);
     }
-    RadixSort(keys);
+    RadixSort(keys, 32);  // by x only: the indices are in order already
     for (size_t k = 0; k < keys.size(); ++k) order[k] = static_cast<int>(keys[k] & 0xffffffffu);
     std::vector<int> id(pos.size());
     for (size_t k = 0; k < order.size(); ++k) {
