@@ -1,7 +1,7 @@
 #pragma once
 // The counter scene as the game ships it: the launch's update brings the baked content in and
 // the Loading scene's loader opens it. Kitchen scenes are the archives' empty placeholders, so
-// the kitchen stand-in cooks in them; the completion scene comes from its archive.
+// the kitchen stand-in cooks in them; the aquarium and the completion scene come from their archives.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +9,8 @@
 #include "game/counter/CounterSceneManager.h"
 #include "game/counter/SushiContainer.h"
 #include "game/data/CoinManager.h"
+#include "game/menus/AquariumUIHandler.h"
+#include "runtime/input/Input.h"
 #include "runtime/content/Archive.h"
 #include "runtime/content/ContentPaths.h"
 #include "runtime/core/Engine.h"
@@ -68,7 +70,28 @@ public:
         Customer* c = CurrentCustomer();
         rt::Ref<Customer> served(c);
         if (!StartOrderedKitchen()) return false;
-        return world.RunUntil([&] { return !served || served->CurrentState() == Customer::State::GoingOut; }, maxFrames);
+        return world.RunUntil(
+            [&] {
+                PlayTheAquarium();
+                return !served || served->CurrentState() == Customer::State::GoingOut;
+            },
+            maxFrames);
+    }
+
+    // A nigiri order passes the aquarium: the player taps the first fish in sight.
+    void PlayTheAquarium() {
+        if (_fingerDown) {
+            rt::Input::FeedPointerUp(0, _finger);
+            _fingerDown = false;
+            return;
+        }
+        auto handlers = rt::Object::FindAllOfType<AquariumUIHandler>();
+        if (handlers.empty()) return;
+        auto tap = handlers.front()->NextAutoplayTap();
+        if (!tap || tap->hold) return;
+        _finger = tap->point;
+        _fingerDown = true;
+        rt::Input::FeedPointerDown(0, _finger);
     }
 
     // The log so far, for a failing round's message.
@@ -83,6 +106,10 @@ public:
     SceneFlow flow;
     std::vector<AppConst::CharacterReaction> reactions;
     int showers = 0, orders = 0, skunkGoOut = 0;
+
+private:
+    bool _fingerDown = false;
+    rt::Vec2 _finger{0, 0};
 };
 
 }  // namespace sushi::testing

@@ -1,38 +1,18 @@
 #pragma once
-// The aquarium scene as the game ships it, loaded from the baked aquarium archive the way the
-// scene-flow harness loads archive scenes; every other archive scene is an empty stand-in.
+// The aquarium scene as the game ships it: the launch's update brings the baked content in and
+// the Loading scene's loader opens it.
 #include <string>
 
 #include "game/menus/AquariumFishProvider.h"
 #include "game/menus/AquariumUIHandler.h"
-#include "runtime/content/Archive.h"
 #include "runtime/input/Input.h"
-#include "runtime/content/ContentPaths.h"
-#include "runtime/scenefile/ArchiveScenes.h"
-#include "runtime/scenefile/SceneFile.h"
 #include "tests/game/flow/SceneFlowHarness.h"
 
 namespace sushi::testing {
 
 class AquariumWorld {
 public:
-    static constexpr const char* kArchive = "aquarium_scene";
-
-    explicit AquariumWorld(uint64_t seed = 12345) : world(seed), flow(world) {
-        auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / kArchive, kArchive);
-        if (archive) rt::ArchiveScenes::Add(archive);
-        world.engine().Scenes().SetProvider([](const std::string& name) -> rt::SceneBuilder {
-            if (AppConst::GetSceneTypeFromAssetBundleSceneName(name) == ST::Invalid) return {};
-            if (auto* source = dynamic_cast<rt::ArchiveAssetSource*>(rt::ArchiveScenes::SourceOf(kArchive)))
-                if (auto entry = source->archive()->SceneEntry(name))
-                    if (auto bytes = source->archive()->Read(*entry))
-                        return rt::FromSceneFile(std::move(*bytes), std::string(kArchive) + "/" + *entry, *source);
-            return [name](rt::Scene& s) {
-                rt::GameObject::Create(name, &s);
-                return true;
-            };
-        });
-    }
+    explicit AquariumWorld(uint64_t seed = 12345) : world(seed), flow(world, true) {}
 
     // Splash → start → counter → aquarium, as the player goes.
     bool OpenAquarium() {
