@@ -377,6 +377,9 @@ void Customer::OnSushiPlateReserved(rt::GameObject* plate) {
     if (!_reactionHandler->IsReactionFixed()) DecideAndPrice(*info);
     _plateTaken = true;
     _servedPlate = plate;
+    // The nigiri path comes back through the aquarium, not the completion scene: the order is
+    // settled once the plate is here, whichever way it came.
+    if (auto* b = _chatBalloon.get(); b && b->gameObject()->activeSelf()) b->Hide();
     SetState(State::Eating);
 }
 

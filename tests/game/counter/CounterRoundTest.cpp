@@ -20,6 +20,11 @@ TEST(CounterRound, TheFirstCustomerSitsAndOrdersAtOnce) {
     EXPECT_GT(c->Order(), 1000);
     ASSERT_NE(c->chatBalloon(), nullptr);
     EXPECT_TRUE(c->chatBalloon()->gameObject()->activeSelf());
+
+    // Back from the completion scene the order is settled: the balloon goes.
+    ASSERT_TRUE(w.StartOrderedKitchen());
+    ASSERT_TRUE(w.world.RunUntil([&] { return c->CurrentState() == State::Eating; }, 60 * 30));
+    EXPECT_FALSE(c->chatBalloon()->gameObject()->activeSelf());
 }
 
 TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
