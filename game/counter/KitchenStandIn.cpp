@@ -61,6 +61,13 @@ rt::GameObject* KitchenStandIn::MakePlate(int orderNeta, float orderedShare) {
     info->netaAndCount[neta] = rt::Random::Range(1, 4);
     if (rt::Random::value() < 0.2f) info->netaAndCount[neta] += 3;  // a generous helping
     info->sushiHeight = rt::Random::value() < 0.15f ? 7.0f : rt::Random::Range(1.0f, 3.0f);
+    // A heavy hand with the wasabi, now and then: hot, or too hot to bear.
+    if (neta != orderNeta && rt::Random::value() < 0.5f)
+        for (const auto& row : ScriptableAssetManager::Instance()->Neta().dataArray)
+            if (row.id / 1000 == kitchen && row.name == "Wasabi") {
+                info->netaAndCount[row.id] = rt::Random::Range(row.hotamount, row.faintamount + 2);
+                break;
+            }
     BuildPlateModel(*plate, *info);
     return plate;
 }

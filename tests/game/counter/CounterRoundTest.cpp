@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "runtime/platform/PlayerPrefs.h"
 #include "tests/game/counter/CounterHarness.h"
 
@@ -41,6 +43,23 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
     EXPECT_EQ(SushiContainer::Instance()->EatenSushiCount(), 6u);
     EXPECT_GT(CoinManager::Instance()->Get(), before);
     EXPECT_EQ(rt::PlayerPrefs::GetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 0), 1);
+}
+
+TEST(CounterRound, SeededRoundsShowEveryReaction) {
+    std::set<AppConst::CharacterReaction> looks, reactions;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        CounterWorld w(seed);
+        ASSERT_TRUE(w.OpenCounter());
+        for (int i = 0; i < StateManager::kCustomersPerRound; ++i) ASSERT_TRUE(w.ServeOneCustomer()) << w.Log();
+        ASSERT_TRUE(w.world.RunUntil([&] { return w.skunkGoOut == 1; }, 60 * 30));
+        for (const auto& [r, n] : CounterWorld::Manager()->reactionCounts()) reactions.insert(r);
+        for (const auto& [r, n] : CounterWorld::Manager()->firstLookCounts()) looks.insert(r);
+        EXPECT_TRUE(w.world.log().Contains("Round summary: customers served 6"));
+    }
+    using R = AppConst::CharacterReaction;
+    for (R r : {R::Awesome, R::Yummy, R::Hot, R::Blackout, R::BlackoutByHot, R::Syncope}) EXPECT_TRUE(reactions.count(r)) << EnumName(r);
+    for (R r : {R::Nothing, R::Surprised, R::Smelly}) EXPECT_TRUE(looks.count(r)) << EnumName(r);
 }
 
 }  // namespace
