@@ -5,6 +5,7 @@
 
 #include "game/app/AppConst.h"
 #include "game/app/DeviceUtils.h"
+#include "game/data/ThemeManager.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
 #include "runtime/content/Archive.h"
@@ -75,6 +76,14 @@ void Install(rt::Engine& engine) {
                 return true;
             });
             rt::Log::Info("--counter: playing the counter from {}", dir.string());
+            // --theme NAME dresses the counter in that theme (to look at one without buying it).
+            if (auto theme = rt::CommandLine::Get("theme")) {
+                int value = 0;
+                if (rt::EnumTraits<ThemeManager::ThemeType>::Info().ValueOf(*theme, value))
+                    ThemeManager::Instance()->SetCurrentTheme(static_cast<ThemeManager::ThemeType>(value));
+                else
+                    rt::Log::Warning("--theme: no theme is called '{}'", *theme);
+            }
         }
         auto* state = StateManager::Instance();
         const ST current = state->GetCurrentScene();
