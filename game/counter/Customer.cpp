@@ -340,8 +340,7 @@ void Customer::OrderSushi() {
 
 void Customer::DecideAndPrice(const SushiPlateInfo& info) {
     _reactionHandler->DetermineReaction(_orderHandler.GetOrder(), info);
-    _coinHandler->Calc(info.netaAndCount, _reactionHandler->GetPreReaction(), _reactionHandler->GetProReaction(),
-                       _orderHandler.GetOrder());
+    _coinHandler->Calc(info.netaAndCount.map(), _reactionHandler->GetPreReaction(), _reactionHandler->GetProReaction());
 }
 
 void Customer::OnSushiPlateComing(rt::GameObject* plate) {
