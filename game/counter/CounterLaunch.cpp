@@ -1,46 +1,21 @@
-// --counter: straight to the counter from the first scene, playing from the baked content folder,
-// until the start screens and the content loader take the player there themselves.
-#include <filesystem>
+// --counter: straight to the counter from the first scene once the launch's content update is
+// done, until the start screens take the player there themselves.
 #include <memory>
 
 #include "game/app/AppConst.h"
-#include "game/app/DeviceUtils.h"
+#include "game/content/AssetBundleUpdateManager.h"
 #include "game/data/ThemeManager.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
-#include "runtime/content/Archive.h"
-#include "runtime/content/ContentPaths.h"
 #include "runtime/core/Application.h"
-#include "runtime/core/Behaviour.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/SceneManager.h"
-#include "runtime/scenefile/ArchiveScenes.h"
 
 namespace sushi {
 namespace {
 
 using ST = AppConst::SceneType;
-
-// Opens the requested archive scene for the Loading scene, and reports how it went.
-class CounterLaunchLoader : public rt::Behaviour {
-protected:
-    void Start() override {
-        auto* state = StateManager::Instance();
-        const ST type = state->GetCurrentRequestedAssetBundleScene();
-        auto row = AppConst::ABScenes.find(type);
-        if (row == AppConst::ABScenes.end()) return;
-        const bool additive = row->second.IsAdditive;
-        auto op = rt::SceneManager::LoadSceneAsync(row->second.ABSceneName,
-                                                   additive ? rt::LoadSceneMode::Additive : rt::LoadSceneMode::Single);
-        op->OnCompleted([type, additive](rt::AsyncOperation& done) {
-            if (additive && rt::SceneManager::State().GetSceneByBuildIndex(static_cast<int>(ST::Loading)))
-                rt::SceneManager::UnloadSceneAsync(static_cast<int>(ST::Loading));
-            StateManager::Instance()->OnLoadingAssetBundleSceneFinished(type, done.failed());
-            if (done.failed()) EventManager::Instance()->TriggerEvent(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR);
-        });
-    }
-};
 
 const rt::Component* CallerInCurrentScene() {
     const ST current = StateManager::Instance()->GetCurrentScene();
@@ -57,25 +32,11 @@ void Install(rt::Engine& engine) {
     auto hook = std::make_shared<int>(-1);
     auto asked = std::make_shared<ST>(ST::Invalid);
     auto prepared = std::make_shared<bool>(false);
-    *hook = engine.AddHook(rt::Phase::PreUpdate, [&engine, hook, asked, prepared] {
+    auto updateSeen = std::make_shared<bool>(false);
+    auto framesWaited = std::make_shared<int>(0);
+    *hook = engine.AddHook(rt::Phase::PreUpdate, [&engine, hook, asked, prepared, updateSeen, framesWaited] {
         if (!*prepared) {
             *prepared = true;
-            const auto dir = rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder;
-            std::error_code ec;
-            // Archives with screen variants come as <name>.ld/.sd/.hd: this device's one is used.
-            const std::string variant = "." + DeviceUtils::ScreenVariantName(DeviceUtils::GetScreenVariant());
-            for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-                std::string file = entry.path().filename().string();
-                if (!entry.is_regular_file()) continue;
-                if (file.ends_with(variant)) file.resize(file.size() - variant.size());
-                if (!file.ends_with("_scene")) continue;
-                if (auto archive = rt::Archive::OpenFile(entry.path(), file)) rt::ArchiveScenes::Add(archive);
-            }
-            engine.Scenes().RegisterBuiltIn(static_cast<int>(ST::Loading), "Loading", [](rt::Scene& s) {
-                rt::GameObject::Create("Loading", &s)->AddComponent<CounterLaunchLoader>();
-                return true;
-            });
-            rt::Log::Info("--counter: playing the counter from {}", dir.string());
             // --theme NAME dresses the counter in that theme (to look at one without buying it).
             if (auto theme = rt::CommandLine::Get("theme")) {
                 int value = 0;
@@ -91,6 +52,12 @@ void Install(rt::Engine& engine) {
             engine.RemoveHook(*hook);
             return;
         }
+        // The launch's content update runs first; the counter comes from what it brought.
+        if (AssetBundleUpdateManager::Instance()->Status() != AssetBundleUpdateManager::UpdateStatus::NotStarted) {
+            *updateSeen = true;
+            return;
+        }
+        if (!*updateSeen && ++*framesWaited < 120) return;  // it starts with the first scene
         if ((current == ST::SplashScene || current == ST::StartScene) && *asked != current) {
             if (const rt::Component* caller = CallerInCurrentScene()) {
                 *asked = current;
