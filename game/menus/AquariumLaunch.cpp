@@ -1,51 +1,26 @@
-// --aquarium Y: straight to the aquarium from the first scene (through the counter, as a nigiri
-// order would go), playing from the baked content folder, with the camera at height Y. A
-// developer's way to look at the tank until the start screens and the content loader lead there.
+// --aquarium Y: straight to the aquarium once the launch's content update is done (through the
+// counter, as a nigiri order would go), with the camera at height Y. A developer's way to look
+// at the tank until the start screens lead there.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
 
 #include "game/app/AppConst.h"
-#include "game/app/DeviceUtils.h"
-#include "game/events/EventManager.h"
+#include "game/content/AssetBundleUpdateManager.h"
 #include "game/flow/StateManager.h"
 #include "game/menus/AquariumUIHandler.h"
-#include "runtime/content/Archive.h"
-#include "runtime/content/ContentPaths.h"
 #include "runtime/core/Application.h"
-#include "runtime/core/Behaviour.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/scene/SceneManager.h"
-#include "runtime/scenefile/ArchiveScenes.h"
 
 namespace sushi {
 namespace {
 
 using ST = AppConst::SceneType;
 using API = StateManager::SceneManagementAPI;
-
-// Opens the requested archive scene for the Loading scene, and reports how it went.
-class AquariumLaunchLoader : public rt::Behaviour {
-protected:
-    void Start() override {
-        const ST type = StateManager::Instance()->GetCurrentRequestedAssetBundleScene();
-        auto row = AppConst::ABScenes.find(type);
-        if (row == AppConst::ABScenes.end()) return;
-        const bool additive = row->second.IsAdditive;
-        auto op = rt::SceneManager::LoadSceneAsync(row->second.ABSceneName,
-                                                   additive ? rt::LoadSceneMode::Additive : rt::LoadSceneMode::Single);
-        op->OnCompleted([type, additive](rt::AsyncOperation& done) {
-            if (additive && rt::SceneManager::State().GetSceneByBuildIndex(static_cast<int>(ST::Loading)))
-                rt::SceneManager::UnloadSceneAsync(static_cast<int>(ST::Loading));
-            StateManager::Instance()->OnLoadingAssetBundleSceneFinished(type, done.failed());
-            if (done.failed()) EventManager::Instance()->TriggerEvent(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR);
-        });
-    }
-};
 
 // A component of the current scene to ask from; a scene still without content gets an empty
 // object to ask with.
@@ -72,27 +47,16 @@ void Install(rt::Engine& engine) {
     }
     auto hook = std::make_shared<int>(-1);
     auto asked = std::make_shared<ST>(ST::Invalid);
-    auto prepared = std::make_shared<bool>(false);
-    *hook = engine.AddHook(rt::Phase::PreUpdate, [&engine, hook, asked, prepared, cameraY] {
-        if (!*prepared) {
-            *prepared = true;
-            const auto dir = rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder;
-            std::error_code ec;
-            const std::string variant = "." + DeviceUtils::ScreenVariantName(DeviceUtils::GetScreenVariant());
-            for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
-                std::string file = entry.path().filename().string();
-                if (!entry.is_regular_file()) continue;
-                if (file.ends_with(variant)) file.resize(file.size() - variant.size());
-                if (!file.ends_with("_scene")) continue;
-                if (auto archive = rt::Archive::OpenFile(entry.path(), file)) rt::ArchiveScenes::Add(archive);
-            }
-            engine.Scenes().RegisterBuiltIn(static_cast<int>(ST::Loading), "Loading", [](rt::Scene& s) {
-                rt::GameObject::Create("Loading", &s)->AddComponent<AquariumLaunchLoader>();
-                return true;
-            });
-            rt::Log::Info("--aquarium: playing the aquarium from {}", dir.string());
-        }
+    auto updateSeen = std::make_shared<bool>(false);
+    auto framesWaited = std::make_shared<int>(0);
+    *hook = engine.AddHook(rt::Phase::PreUpdate, [&engine, hook, asked, updateSeen, framesWaited, cameraY] {
         auto* state = StateManager::Instance();
+        // The launch's content update runs first; the tank comes from what it brought.
+        if (AssetBundleUpdateManager::Instance()->Status() != AssetBundleUpdateManager::UpdateStatus::NotStarted) {
+            *updateSeen = true;
+            return;
+        }
+        if (!*updateSeen && ++*framesWaited < 120) return;  // it starts with the first scene
         const ST current = state->GetCurrentScene();
         if (current == ST::NigiriAquariumScene) {
             auto handlers = rt::Object::FindAllOfType<AquariumUIHandler>();

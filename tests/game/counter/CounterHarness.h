@@ -24,6 +24,8 @@ namespace sushi::testing {
 class CounterWorld {
 public:
     explicit CounterWorld(uint64_t seed = 12345) : world(seed), flow(world, true) {
+        // Like the headless player, a tap lands in the next frame's input.
+        world.engine().AddHook(rt::Phase::EndOfFrame, [this] { PlayTheAquarium(); });
         auto* bus = EventManager::Instance();
         bus->StartListening<int>(AppConst::EVENT_ON_CUSTOMER_POST_REACTION,
                                  [this](int r) { reactions.push_back(static_cast<AppConst::CharacterReaction>(r)); });
@@ -70,12 +72,7 @@ public:
         Customer* c = CurrentCustomer();
         rt::Ref<Customer> served(c);
         if (!StartOrderedKitchen()) return false;
-        return world.RunUntil(
-            [&] {
-                PlayTheAquarium();
-                return !served || served->CurrentState() == Customer::State::GoingOut;
-            },
-            maxFrames);
+        return world.RunUntil([&] { return !served || served->CurrentState() == Customer::State::GoingOut; }, maxFrames);
     }
 
     // A nigiri order passes the aquarium: the player taps the first fish in sight.

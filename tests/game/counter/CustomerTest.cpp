@@ -82,7 +82,6 @@ TEST_F(CustomerTest, APlateComingWhileNotWaitingIsJudgedButChangesNoState) {
     // Serve the first customer so that the second walks in.
     ASSERT_TRUE(w.StartOrderedKitchen());
     ASSERT_TRUE(w.world.RunUntil([&] {
-        w.PlayTheAquarium();
         auto* next = CounterWorld::CurrentCustomer();
         return next && next != c && next->CurrentState() == State::ComingIn;
     }, 60 * 60));
