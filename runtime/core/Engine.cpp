@@ -604,6 +604,7 @@ void Engine::Shutdown() {
         }
     _routines.clear();
     _routineById.clear();
+    _waits.Clear();
     while (!_serviceOrder.empty()) _serviceOrder.pop_back();
     _services.clear();
     _hooks.clear();

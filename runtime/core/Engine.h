@@ -9,6 +9,7 @@
 
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Routine.h"
+#include "runtime/core/RoutineWaits.h"
 
 namespace rt {
 
@@ -133,6 +134,11 @@ private:
     void FinishRoutine(RoutineRecord* r);
     void RunRoutines(WaitKind kind);
     void PruneRoutines();
+    void FileWait(RoutineRecord* r);
+    void PushCandidate(RoutineRecord* r);
+    void TakeFiled(std::vector<RoutineWaitEntry>& list);
+    void TakeDue(std::vector<RoutineWaitEntry>& heap, double now);
+    void CompactWaits();
 
     std::map<Phase, std::vector<Hook>> _hooks;
     int _nextHook = 1;
@@ -160,6 +166,8 @@ private:
     uint64_t _nextRoutine = 1;
     RoutineRecord* _runningRoutine = nullptr;
     int _routinePass = 0;
+    RoutineWaits _waits;
+    bool _routinesEnded = false;  // some record is done and may be pruned
 
     std::unique_ptr<SceneManagerState> _scenes;
     bool _shutdown = false;

@@ -21,6 +21,7 @@ struct RoutineRecord {
     bool done = false;
     bool cancelled = false;
     int lastPass = -1;
+    uint32_t waitSeq = 0;  // moves on at every new wait; older filed entries are stale
 };
 
 }  // namespace rt
