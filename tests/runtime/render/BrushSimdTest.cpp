@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -26,7 +27,7 @@ TEST(BrushSimd, MatchesThePlainPathPixelForPixel) {
     if (!rt::BrushSimdAvailable()) GTEST_SKIP() << "this CPU has no 8-wide path";
     struct Case {
         const char* name;
-        int bw, bh;           // brush size
+        int bw, bh;           // brush size; a negative width makes it opaque
         bool opaqueTarget;    // the mix, or the see-through division
         rt::BrushStamp stamp;
     };
@@ -38,11 +39,12 @@ TEST(BrushSimd, MatchesThePlainPathPixelForPixel) {
         {"tiny dab", 64, 64, true, {{0.51f, 0.49f}, 0.01f, 10, rt::Color::White(), 0.5f}},
         {"larger than the target", 16, 16, false, {{0.5f, 0.5f}, 1.7f, 45, {2, 2, 2, 2}, 1}},
         {"flat brush", 1, 1, true, {{0.5f, 0.5f}, 0.1f, 0, rt::Color::White(), 1}},
+        {"solid brush", -64, 64, false, {{0.4f, 0.5f}, 0.25f, 20, {0.9f, 0.8f, 0.7f, 1}, 1}},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const rt::Texture2D brush = Noise(c.bw, c.bh, seed++, false);
+        const rt::Texture2D brush = Noise(std::abs(c.bw), c.bh, seed++, c.bw < 0);
         rt::Texture2D plain = Noise(203, 131, seed++, c.opaqueTarget);
         rt::Texture2D wide(203, 131);
         wide.mutablePixels() = plain.pixels();
