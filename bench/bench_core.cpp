@@ -33,6 +33,17 @@ void BM_FrameWith1000UpdatesAnd1000Routines(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith1000UpdatesAnd1000Routines)->Unit(benchmark::kMicrosecond);
 
+// The routines alone: a thousand timed waits, a few of which wake each frame.
+void BM_FrameWith1000Routines(benchmark::State& state) {
+    rt::Log::SetConsoleLevel(rt::LogLevel::Error);
+    rt::testing::World world;
+    auto* host = rt::GameObject::Create("host")->AddComponent<rt::Behaviour>();
+    for (int i = 0; i < 1000; ++i) host->StartRoutine(RestCheck(0.5f + 0.001f * static_cast<float>(i)));
+    world.Step(2);
+    for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_FrameWith1000Routines)->Unit(benchmark::kMicrosecond);
+
 void BM_EmptyFrame(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);
     rt::testing::World world;
