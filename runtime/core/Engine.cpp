@@ -457,7 +457,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
         Log::Error("Instantiate: the original is missing or destroyed");
         return nullptr;
     }
-    BeginDeferredActivation();
+    DeferredActivationScope deferred(*this);
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> made;
 
@@ -509,7 +509,6 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
     } else {
         rt->SetParent(parent, false);
     }
-    EndDeferredActivation();
     return root;
 }
 
@@ -519,10 +518,9 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
     auto& e = Engine::Current();
-    e.BeginDeferredActivation();
+    Engine::DeferredActivationScope deferred(e);
     GameObject* go = e.Instantiate(original, parent, false);
     if (go) go->transform()->SetPositionAndRotation(position, rotation);
-    e.EndDeferredActivation();
     return go;
 }
 

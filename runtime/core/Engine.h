@@ -77,6 +77,17 @@ public:
     // template is complete before any Awake runs. Nests.
     void BeginDeferredActivation();
     void EndDeferredActivation();
+    // Ends the deferral on every way out of a scope, exceptions included.
+    class DeferredActivationScope {
+    public:
+        explicit DeferredActivationScope(Engine& e) : _e(e) { _e.BeginDeferredActivation(); }
+        ~DeferredActivationScope() { _e.EndDeferredActivation(); }
+        DeferredActivationScope(const DeferredActivationScope&) = delete;
+        DeferredActivationScope& operator=(const DeferredActivationScope&) = delete;
+
+    private:
+        Engine& _e;
+    };
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAttached(Component* c);
