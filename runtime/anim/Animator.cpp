@@ -206,17 +206,19 @@ void Animator::Advance(int layer, Playing& p, float dt, std::vector<AnimationEve
         return;
     }
     // Looping: every pass over an event raises it once, in playing order.
+    // Counted in whole passes: at large positions k + 1 == k in doubles, so k never steps.
     constexpr int kMaxPasses = 64;
     double first = std::floor(lo), last = std::floor(hi);
     if (last - first > kMaxPasses) first = last - kMaxPasses;
+    const int passes = static_cast<int>(last - first);
     if (forward) {
-        for (double k = first; k <= last; k += 1)
+        for (int i = 0; i <= passes; ++i)
             for (auto& ev : s.events)
-                if (inRange(k + ev.time / s.length)) emit(ev);
+                if (inRange(first + i + ev.time / s.length)) emit(ev);
     } else {
-        for (double k = last; k >= first; k -= 1)
+        for (int i = 0; i <= passes; ++i)
             for (auto it = s.events.rbegin(); it != s.events.rend(); ++it)
-                if (inRange(k + it->time / s.length)) emit(*it);
+                if (inRange(last - i + it->time / s.length)) emit(*it);
     }
 }
 
