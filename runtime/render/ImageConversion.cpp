@@ -1,5 +1,6 @@
 #include "runtime/render/ImageConversion.h"
 
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -151,11 +152,16 @@ std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& tex) {
             for (size_t i = 0; i < stride; ++i) dst[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
         }
     }
-    // Level 3: a photo-sized square in a fraction of the time of the higher levels, within a few
-    // per cent of their size.
-    uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 3) != Z_OK) {
+    // libdeflate at level 1: several times faster than zlib on photos, and no larger.
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+    if (!c) {
+        Log::Error("EncodeToPNG: compression failed");
+        return {};
+    }
+    std::vector<uint8_t> z(libdeflate_zlib_compress_bound(c, raw.size()));
+    const size_t zlen = libdeflate_zlib_compress(c, raw.data(), raw.size(), z.data(), z.size());
+    libdeflate_free_compressor(c);
+    if (zlen == 0) {
         Log::Error("EncodeToPNG: compression failed");
         return {};
     }

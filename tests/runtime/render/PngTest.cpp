@@ -52,6 +52,11 @@ TEST(ImageConversion, RoundTripKeepsEveryPixelAndTheOrientation) {
     Texture2D fromOther(1, 1);
     EXPECT_TRUE(ImageConversion::LoadImage(fromOther, other));
     EXPECT_EQ(fromOther.pixels(), src.pixels());
+    // A photo-sized picture spans many compressed blocks; libpng, a strict reader, reads it back.
+    Texture2D photo = Gradient(771, 771);
+    Texture2D photoBack(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(photoBack, ImageConversion::EncodeToPNG(photo)));
+    EXPECT_EQ(photoBack.pixels(), photo.pixels());
 }
 
 TEST(ImageConversion, RefusesBadFilesAndKeepsThePixels) {
