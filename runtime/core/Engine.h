@@ -9,6 +9,7 @@
 
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Routine.h"
+#include "runtime/core/RoutineWaits.h"
 
 namespace rt {
 
@@ -144,6 +145,8 @@ private:
     void FinishRoutine(RoutineRecord* r);
     void RunRoutines(WaitKind kind);
     void PruneRoutines();
+    void IndexWait(RoutineRecord* r);
+    void IndexWaitAgain(RoutineRecord* r, const RoutineWaits::Entry& e);
 
     std::map<Phase, std::vector<Hook>> _hooks;
     int _nextHook = 1;
@@ -171,6 +174,9 @@ private:
     uint64_t _nextRoutine = 1;
     RoutineRecord* _runningRoutine = nullptr;
     int _routinePass = 0;
+    RoutineWaits _waits;
+    bool _routinesEnded = false;  // some record is done and waits to be pruned
+    std::vector<RoutineWaits::Entry> _dueScratch;
 
     std::unique_ptr<SceneManagerState> _scenes;
     bool _shutdown = false;
