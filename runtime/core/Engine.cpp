@@ -217,6 +217,7 @@ void Engine::CompactBehaviours() {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::OnComponentAttached(Component* c) {
+    if (dynamic_cast<Behaviour*>(c)) ++_behaviourSetVersion;
     GameObject* go = c->gameObject();
     if (_deferDepth > 0) {
         _deferred.push_back(go);
@@ -632,6 +633,7 @@ void Behaviour::OnLiveChanged(bool live) {
 Behaviour::~Behaviour() {
     if (!Engine::HasCurrent()) return;
     Engine& e = Engine::Current();
+    ++e._behaviourSetVersion;
     if (_updateIndex >= 0 && static_cast<size_t>(_updateIndex) < e._behaviours.size() &&
         e._behaviours[static_cast<size_t>(_updateIndex)] == this) {
         e._behaviours[static_cast<size_t>(_updateIndex)] = nullptr;

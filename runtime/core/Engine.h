@@ -90,6 +90,10 @@ public:
         Engine& _e;
     };
 
+    // Bumped whenever a behaviour is attached or goes away, so that caches of "who would hear a
+    // message" know when to look again.
+    uint64_t behaviourSetVersion() const { return _behaviourSetVersion; }
+
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAttached(Component* c);
     void ActivateTree(GameObject* go);
@@ -175,6 +179,7 @@ private:
     RoutineRecord* _runningRoutine = nullptr;
     int _routinePass = 0;
     RoutineWaits _waits;
+    uint64_t _behaviourSetVersion = 1;
     bool _routinesEnded = false;  // some record is done and waits to be pruned
     std::vector<RoutineWaits::Entry> _dueScratch;
 
