@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -300,7 +301,7 @@ TEST(Animator, LayersRunTheirOwnStates) {
 TEST(Animator, AHugeSpeedOnAShortLoopRaisesABoundedNumberOfEventsAFrame) {
     rt::testing::World world;
     Rig rig = MakeRig(R"({"parameters": [{"name": "M", "type": "float", "default": 1}],
-      "layers": [{"states": [{"name": "Spin", "length": 0.001, "loop": true, "speedParameter": "M",
+      "layers": [{"states": [{"name": "Spin", "length": 0.001, "loop": true, "speed": 1e30, "speedParameter": "M",
                               "events": [{"time": 0, "function": "Tick"}]}]}]})");
     ASSERT_NE(rig.animator->runtimeController(), nullptr);
     world.Step(1);
@@ -310,6 +311,7 @@ TEST(Animator, AHugeSpeedOnAShortLoopRaisesABoundedNumberOfEventsAFrame) {
         world.Step(1);
         EXPECT_GT(rig.recorder->events.size(), 0u);
         EXPECT_LE(rig.recorder->events.size(), 65u);
+        EXPECT_TRUE(std::isfinite(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime)) << "1e30 x 1e30 overflows";
         rig.recorder->events.clear();
     }
 }
