@@ -172,8 +172,8 @@ void Engine::RunRoutines(WaitKind pass) {
         due.clear();
         if (pass == WaitKind::Frames) {
             _waits.TakeDue(RoutineWaits::Frames, static_cast<double>(t.frameCount), due);
-            _waits.TakeDue(RoutineWaits::Seconds, t.time + 1e-9, due);
-            _waits.TakeDue(RoutineWaits::RealSeconds, t.unscaledTime + 1e-9, due);
+            _waits.TakeDue(RoutineWaits::Seconds, t.time + 1e-6, due);
+            _waits.TakeDue(RoutineWaits::RealSeconds, t.unscaledTime + 1e-6, due);
             _waits.TakeDue(RoutineWaits::Polled, 0, due);
         } else if (pass == WaitKind::EndOfFrame) {
             _waits.TakeDue(RoutineWaits::EndOfFrame, 0, due);
@@ -196,8 +196,8 @@ void Engine::RunRoutines(WaitKind pass) {
             bool ready = false;
             switch (r->kind) {
                 case WaitKind::Frames: ready = t.frameCount >= r->frame; break;
-                case WaitKind::Seconds: ready = t.time + 1e-9 >= r->until; break;
-                case WaitKind::RealSeconds: ready = t.unscaledTime + 1e-9 >= r->until; break;
+                case WaitKind::Seconds: ready = t.time + 1e-6 >= r->until; break;
+                case WaitKind::RealSeconds: ready = t.unscaledTime + 1e-6 >= r->until; break;
                 case WaitKind::Until:
                     try {
                         ready = !r->pred || r->pred();
