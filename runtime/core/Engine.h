@@ -78,6 +78,21 @@ public:
     // template is complete before any Awake runs. Nests.
     void BeginDeferredActivation();
     void EndDeferredActivation();
+    // Ends the deferral on every way out of a scope, exceptions included.
+    class DeferredActivationScope {
+    public:
+        explicit DeferredActivationScope(Engine& e) : _e(e) { _e.BeginDeferredActivation(); }
+        ~DeferredActivationScope() { _e.EndDeferredActivation(); }
+        DeferredActivationScope(const DeferredActivationScope&) = delete;
+        DeferredActivationScope& operator=(const DeferredActivationScope&) = delete;
+
+    private:
+        Engine& _e;
+    };
+
+    // Bumped whenever a behaviour is attached or goes away, so that caches of "who would hear a
+    // message" know when to look again.
+    uint64_t behaviourSetVersion() const { return _behaviourSetVersion; }
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAttached(Component* c);
@@ -134,11 +149,8 @@ private:
     void FinishRoutine(RoutineRecord* r);
     void RunRoutines(WaitKind kind);
     void PruneRoutines();
-    void FileWait(RoutineRecord* r);
-    void PushCandidate(RoutineRecord* r);
-    void TakeFiled(std::vector<RoutineWaitEntry>& list);
-    void TakeDue(std::vector<RoutineWaitEntry>& heap, double now);
-    void CompactWaits();
+    void IndexWait(RoutineRecord* r);
+    void IndexWaitAgain(RoutineRecord* r, const RoutineWaits::Entry& e);
 
     std::map<Phase, std::vector<Hook>> _hooks;
     int _nextHook = 1;
@@ -167,7 +179,9 @@ private:
     RoutineRecord* _runningRoutine = nullptr;
     int _routinePass = 0;
     RoutineWaits _waits;
-    bool _routinesEnded = false;  // some record is done and may be pruned
+    uint64_t _behaviourSetVersion = 1;
+    bool _routinesEnded = false;  // some record is done and waits to be pruned
+    std::vector<RoutineWaits::Entry> _dueScratch;
 
     std::unique_ptr<SceneManagerState> _scenes;
     bool _shutdown = false;

@@ -1,54 +1,68 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "runtime/core/Routine.h"
-
 namespace rt {
 
-struct RoutineRecord;
-
-// Where waiting routines are filed, so a pass touches only those that may go on.
-// An entry is never taken out early: once its routine has waited again (seq moved on),
-// it is stale and dropped when met.
-struct RoutineWaitEntry {
-    double key = 0;  // wake time or frame; unused in the plain lists
-    uint64_t id = 0;
-    uint32_t seq = 0;
-};
-
-struct RoutineWaits {
-    // Min-heaps on (key, id).
-    std::vector<RoutineWaitEntry> seconds, realSeconds, frames;
-    // Every pass of their kind takes all of them.
-    std::vector<RoutineWaitEntry> until, endOfFrame, fixedStep;
-
-    // The pass under way: its candidates as a min-heap on id, and the last id it handled.
-    // Routines go on in the order they were started, as a scan of all of them would.
-    struct Candidate {
+// Which routines wait for what, so a frame visits only the ones that may go on: timed waits
+// sit in heaps ordered by wake time, the others in a list per pass. An entry names a routine
+// by id and by its wait's serial number; one whose routine has moved on or gone is stale and
+// skipped when met.
+class RoutineWaits {
+public:
+    struct Entry {
+        double at;  // wake frame or time, for the timed kinds
         uint64_t id;
-        uint32_t seq;
-        RoutineRecord* r;
+        uint32_t serial;
     };
-    std::vector<Candidate> pass;
-    bool inPass = false;
-    WaitKind passKind = WaitKind::None;
-    uint64_t cursor = 0;
 
-    size_t Filed() const {
-        return seconds.size() + realSeconds.size() + frames.size() + until.size() + endOfFrame.size() +
-               fixedStep.size();
+    enum Queue { Frames, Seconds, RealSeconds, kTimed, Polled = kTimed, EndOfFrame, FixedStep, kQueues };
+
+    void Add(Queue q, double at, uint64_t id, uint32_t serial) {
+        auto& v = _queues[q];
+        v.push_back({at, id, serial});
+        if (q < kTimed) std::push_heap(v.begin(), v.end(), Later);
     }
-    void Clear() {
-        seconds.clear();
-        realSeconds.clear();
-        frames.clear();
-        until.clear();
-        endOfFrame.clear();
-        fixedStep.clear();
-        pass.clear();
-        inPass = false;
+
+    // Moves the timed entries due at `now`, or every entry of an untimed queue, to `out`.
+    void TakeDue(Queue q, double now, std::vector<Entry>& out) {
+        auto& v = _queues[q];
+        if (q >= kTimed) {
+            out.insert(out.end(), v.begin(), v.end());
+            v.clear();
+            return;
+        }
+        while (!v.empty() && v.front().at <= now) {
+            std::pop_heap(v.begin(), v.end(), Later);
+            out.push_back(v.back());
+            v.pop_back();
+        }
     }
+
+    size_t size() const {
+        size_t n = 0;
+        for (const auto& v : _queues) n += v.size();
+        return n;
+    }
+
+    // Drops the entries `stale` says are stale.
+    template <typename F>
+    void Compact(F stale) {
+        for (int q = 0; q < kQueues; ++q) {
+            auto& v = _queues[q];
+            v.erase(std::remove_if(v.begin(), v.end(), stale), v.end());
+            if (q < kTimed) std::make_heap(v.begin(), v.end(), Later);
+        }
+    }
+
+private:
+    // A type, not a function pointer, so the heap's comparisons inline.
+    struct LaterT {
+        bool operator()(const Entry& a, const Entry& b) const { return a.at > b.at || (a.at == b.at && a.id > b.id); }
+    };
+    static constexpr LaterT Later{};
+    std::vector<Entry> _queues[kQueues];
 };
 
 }  // namespace rt

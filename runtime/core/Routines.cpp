@@ -31,7 +31,20 @@ void detail::SetWait(std::coroutine_handle<Routine::promise_type> h, WaitKind ki
         case WaitKind::Until: r->pred = std::move(pred); break;
         default: break;
     }
-    Engine::Current().FileWait(r);
+    if (Engine::HasCurrent()) Engine::Current().IndexWait(r);
+}
+
+void Engine::IndexWait(RoutineRecord* r) {
+    const uint32_t serial = ++r->waitSerial;
+    switch (r->kind) {
+        case WaitKind::Frames: _waits.Add(RoutineWaits::Frames, static_cast<double>(r->frame), r->id, serial); break;
+        case WaitKind::Seconds: _waits.Add(RoutineWaits::Seconds, r->until, r->id, serial); break;
+        case WaitKind::RealSeconds: _waits.Add(RoutineWaits::RealSeconds, r->until, r->id, serial); break;
+        case WaitKind::Until: _waits.Add(RoutineWaits::Polled, 0, r->id, serial); break;
+        case WaitKind::EndOfFrame: _waits.Add(RoutineWaits::EndOfFrame, 0, r->id, serial); break;
+        case WaitKind::FixedStep: _waits.Add(RoutineWaits::FixedStep, 0, r->id, serial); break;
+        default: break;
+    }
 }
 
 bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
@@ -48,7 +61,6 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> pa
     c->parent = p;
     p->child = c;
     p->kind = WaitKind::Child;
-    e.FileWait(p);
     return true;
 }
 
@@ -74,7 +86,6 @@ void Engine::ResumeRoutine(RoutineRecord* r) {
     _runningRoutine = r;
     r->running = true;
     r->kind = WaitKind::None;
-    ++r->waitSeq;
     r->h.resume();
     r->running = false;
     _runningRoutine = prev;
@@ -124,7 +135,7 @@ void Engine::StopRoutine(uint64_t id) {
         p->child = nullptr;
         p->kind = WaitKind::Frames;
         p->frame = TimeStateRef().frameCount + 1;
-        FileWait(p);
+        IndexWait(p);
     }
     if (r->owner) {
         auto& ids = r->owner->_routines;
@@ -134,8 +145,8 @@ void Engine::StopRoutine(uint64_t id) {
         if (r->h) r->h.destroy();
         r->h = {};
         r->done = true;
-        _routinesEnded = true;
     }
+    _routinesEnded = true;
 }
 
 bool Engine::IsRoutineRunning(uint64_t id) const {
@@ -149,137 +160,84 @@ void Engine::StopRoutinesOf(Behaviour* owner) {
     owner->_routines.clear();
 }
 
-namespace {
-
-bool EarlierWake(const RoutineWaitEntry& a, const RoutineWaitEntry& b) {
-    // std heaps keep the greatest on top: "greater" puts the earliest wake there.
-    return a.key != b.key ? a.key > b.key : a.id > b.id;
-}
-
-bool LaterId(const RoutineWaits::Candidate& a, const RoutineWaits::Candidate& b) { return a.id > b.id; }
-
-// Whether a wait other than Until is over in this pass.
-bool WaitOver(const RoutineRecord& r, WaitKind pass, const TimeState& t) {
-    switch (r.kind) {
-        case WaitKind::Frames: return pass == WaitKind::Frames && t.frameCount >= r.frame;
-        case WaitKind::Seconds: return pass == WaitKind::Frames && t.time + 1e-6 >= r.until;
-        case WaitKind::RealSeconds: return pass == WaitKind::Frames && t.unscaledTime + 1e-6 >= r.until;
-        case WaitKind::Until: return pass == WaitKind::Frames;  // its condition is asked when reached
-        case WaitKind::EndOfFrame: return pass == WaitKind::EndOfFrame;
-        case WaitKind::FixedStep: return pass == WaitKind::FixedStep;
-        default: return false;
-    }
-}
-
-void PushHeap(std::vector<RoutineWaitEntry>& heap, RoutineWaitEntry e) {
-    heap.push_back(e);
-    std::push_heap(heap.begin(), heap.end(), EarlierWake);
-}
-
-}  // namespace
-
-void Engine::FileWait(RoutineRecord* r) {
-    const uint32_t seq = ++r->waitSeq;
-    switch (r->kind) {
-        case WaitKind::Frames: PushHeap(_waits.frames, {static_cast<double>(r->frame), r->id, seq}); break;
-        case WaitKind::Seconds: PushHeap(_waits.seconds, {r->until, r->id, seq}); break;
-        case WaitKind::RealSeconds: PushHeap(_waits.realSeconds, {r->until, r->id, seq}); break;
-        case WaitKind::Until: _waits.until.push_back({0, r->id, seq}); break;
-        case WaitKind::EndOfFrame: _waits.endOfFrame.push_back({0, r->id, seq}); break;
-        case WaitKind::FixedStep: _waits.fixedStep.push_back({0, r->id, seq}); break;
-        default: return;
-    }
-    // A routine the pass under way has not reached yet may still go on in it.
-    if (_waits.inPass && r->id > _waits.cursor && WaitOver(*r, _waits.passKind, TimeStateRef())) PushCandidate(r);
-}
-
-void Engine::PushCandidate(RoutineRecord* r) {
-    _waits.pass.push_back({r->id, r->waitSeq, r});
-    std::push_heap(_waits.pass.begin(), _waits.pass.end(), LaterId);
-}
-
-void Engine::TakeFiled(std::vector<RoutineWaitEntry>& list) {
-    for (const RoutineWaitEntry& e : list) {
-        auto it = _routineById.find(e.id);
-        if (it != _routineById.end() && it->second->waitSeq == e.seq) PushCandidate(it->second);
-    }
-    list.clear();  // those still waiting are filed again as the pass meets them
-}
-
-void Engine::TakeDue(std::vector<RoutineWaitEntry>& heap, double now) {
-    while (!heap.empty() && heap.front().key <= now) {
-        RoutineWaitEntry e = heap.front();
-        std::pop_heap(heap.begin(), heap.end(), EarlierWake);
-        heap.pop_back();
-        auto it = _routineById.find(e.id);
-        if (it != _routineById.end() && it->second->waitSeq == e.seq) PushCandidate(it->second);
-    }
-}
-
 void Engine::RunRoutines(WaitKind pass) {
     ++_routinePass;
     const auto& t = TimeStateRef();
-    _waits.pass.clear();
-    switch (pass) {
-        case WaitKind::Frames:
-            TakeDue(_waits.frames, static_cast<double>(t.frameCount));
-            TakeDue(_waits.seconds, t.time + 1e-6);
-            TakeDue(_waits.realSeconds, t.unscaledTime + 1e-6);
-            TakeFiled(_waits.until);
-            break;
-        case WaitKind::EndOfFrame: TakeFiled(_waits.endOfFrame); break;
-        case WaitKind::FixedStep: TakeFiled(_waits.fixedStep); break;
-        default: return;
-    }
-    if (_waits.pass.empty()) return;
-    _waits.inPass = true;
-    _waits.passKind = pass;
-    _waits.cursor = 0;
-    while (!_waits.pass.empty()) {
-        std::pop_heap(_waits.pass.begin(), _waits.pass.end(), LaterId);
-        RoutineWaits::Candidate c = _waits.pass.back();
-        _waits.pass.pop_back();
-        RoutineRecord* r = c.r;
-        if (r->waitSeq != c.seq || c.id <= _waits.cursor) continue;
-        _waits.cursor = c.id;
-        if (r->done || r->cancelled) continue;
-        if (r->running) {  // cannot go on now; keep it waiting
-            FileWait(r);
-            continue;
+    // The routines that may go on, visited in the order they were started, as a scan of all of
+    // them would; routines started during the pass join it, as they would at the scan's end.
+    std::vector<RoutineWaits::Entry> due;
+    due.swap(_dueScratch);
+    uint64_t visited = 0;  // the highest id visited so far
+    for (;;) {
+        due.clear();
+        if (pass == WaitKind::Frames) {
+            _waits.TakeDue(RoutineWaits::Frames, static_cast<double>(t.frameCount), due);
+            _waits.TakeDue(RoutineWaits::Seconds, t.time + 1e-6, due);
+            _waits.TakeDue(RoutineWaits::RealSeconds, t.unscaledTime + 1e-6, due);
+            _waits.TakeDue(RoutineWaits::Polled, 0, due);
+        } else if (pass == WaitKind::EndOfFrame) {
+            _waits.TakeDue(RoutineWaits::EndOfFrame, 0, due);
+        } else if (pass == WaitKind::FixedStep) {
+            _waits.TakeDue(RoutineWaits::FixedStep, 0, due);
         }
-        bool ready = false;
-        if (r->kind == WaitKind::Until) {
-            try {
-                ready = !r->pred || r->pred();
-            } catch (const std::exception& e) {
-                Log::Error("Routine condition failed: {}", e.what());
-                StopRoutine(r->id);
+        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        bool visitedAny = false;
+        for (const auto& e : due) {
+            auto it = _routineById.find(e.id);
+            if (it == _routineById.end()) continue;
+            RoutineRecord* r = it->second;
+            if (r->done || r->cancelled || r->waitSerial != e.serial) continue;  // moved on or gone
+            // Seen in an earlier round of this pass, or busy: it keeps its wait for later.
+            if (e.id <= visited || r->running || r->lastPass == _routinePass) {
+                IndexWaitAgain(r, e);
                 continue;
+            }
+            visitedAny = true;
+            bool ready = false;
+            switch (r->kind) {
+                case WaitKind::Frames: ready = t.frameCount >= r->frame; break;
+                case WaitKind::Seconds: ready = t.time + 1e-6 >= r->until; break;
+                case WaitKind::RealSeconds: ready = t.unscaledTime + 1e-6 >= r->until; break;
+                case WaitKind::Until:
+                    try {
+                        ready = !r->pred || r->pred();
+                    } catch (const std::exception& ex) {
+                        Log::Error("Routine condition failed: {}", ex.what());
+                        StopRoutine(r->id);
+                        continue;
+                    }
+                    break;
+                case WaitKind::EndOfFrame:
+                case WaitKind::FixedStep: ready = true; break;
+                default: break;
             }
             if (!ready) {
-                _waits.until.push_back({0, r->id, r->waitSeq});
+                IndexWaitAgain(r, e);
                 continue;
             }
-        } else if (!WaitOver(*r, pass, t)) {
-            continue;  // still filed under its wait
+            r->lastPass = _routinePass;
+            ResumeRoutine(r);
         }
-        r->lastPass = _routinePass;
-        ResumeRoutine(r);
+        if (!visitedAny) break;
+        for (const auto& e : due) visited = std::max(visited, e.id);
+        // Another round only for routines started during this one.
+        if (_nextRoutine - 1 <= visited) break;
     }
-    _waits.inPass = false;
+    due.clear();
+    _dueScratch.swap(due);
 }
 
-void Engine::CompactWaits() {
-    auto live = [&](const RoutineWaitEntry& e) {
-        auto it = _routineById.find(e.id);
-        return it != _routineById.end() && it->second->waitSeq == e.seq;
-    };
-    for (auto* heap : {&_waits.seconds, &_waits.realSeconds, &_waits.frames}) {
-        std::erase_if(*heap, [&](const RoutineWaitEntry& e) { return !live(e); });
-        std::make_heap(heap->begin(), heap->end(), EarlierWake);
+// Puts a wait that was taken out but did not go on back where it was.
+void Engine::IndexWaitAgain(RoutineRecord* r, const RoutineWaits::Entry& e) {
+    switch (r->kind) {
+        case WaitKind::Frames: _waits.Add(RoutineWaits::Frames, e.at, e.id, e.serial); break;
+        case WaitKind::Seconds: _waits.Add(RoutineWaits::Seconds, e.at, e.id, e.serial); break;
+        case WaitKind::RealSeconds: _waits.Add(RoutineWaits::RealSeconds, e.at, e.id, e.serial); break;
+        case WaitKind::Until: _waits.Add(RoutineWaits::Polled, 0, e.id, e.serial); break;
+        case WaitKind::EndOfFrame: _waits.Add(RoutineWaits::EndOfFrame, 0, e.id, e.serial); break;
+        case WaitKind::FixedStep: _waits.Add(RoutineWaits::FixedStep, 0, e.id, e.serial); break;
+        default: break;
     }
-    for (auto* list : {&_waits.until, &_waits.endOfFrame, &_waits.fixedStep})
-        std::erase_if(*list, [&](const RoutineWaitEntry& e) { return !live(e); });
 }
 
 void Engine::PruneRoutines() {
@@ -291,8 +249,13 @@ void Engine::PruneRoutines() {
         return true;
     });
     _routines.erase(keep, _routines.end());
-    // Stopped routines leave entries behind until their wake comes; long waits would pile up.
-    if (_waits.Filed() > 2 * _routines.size() + 64) CompactWaits();
+    // Waits of stopped routines stay in the index until met; clear them out when they pile up.
+    if (_waits.size() > 2 * _routines.size() + 64)
+        _waits.Compact([&](const RoutineWaits::Entry& e) {
+            auto it = _routineById.find(e.id);
+            return it == _routineById.end() || it->second->done || it->second->cancelled ||
+                   it->second->waitSerial != e.serial;
+        });
 }
 
 // ---------------------------------------------------------------- Behaviour side

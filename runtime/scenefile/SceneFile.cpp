@@ -536,6 +536,10 @@ bool SceneFile::Parse(std::string_view text, const std::string& sourceName, json
     } catch (const json::parse_error& e) {
         Log::Error("{}: /: malformed JSON at byte {}: {}", sourceName, e.byte, e.what());
         return false;
+    } catch (const std::exception& e) {
+        // Numbers outside double range and the like.
+        Log::Error("{}: /: unreadable JSON: {}", sourceName, e.what());
+        return false;
     }
 }
 
@@ -543,21 +547,22 @@ namespace {
 
 // Builds with activation deferred; on a refusal logs it and removes whatever was made.
 template <typename F>
-bool BuildOrUndo(AssetSource* assets, bool detached, F&& build) {
+bool BuildOrUndo(AssetSource* assets, bool detached, const std::string& sourceName, F&& build) {
     Engine& engine = Engine::Current();
     Builder b(assets, detached);
-    engine.BeginDeferredActivation();
-    bool ok = true;
+    Engine::DeferredActivationScope deferred(engine);
     try {
         build(b);
         b.WireReferences();
+        return true;
     } catch (const FileError& e) {
         LogRefusal(e);
-        b.DestroyAll();
-        ok = false;
+    } catch (const std::exception& e) {
+        // Whatever a parser, loader or component throws is a refusal of this file too.
+        Log::Error("{}: /: refused: {}", sourceName, e.what());
     }
-    engine.EndDeferredActivation();
-    return ok;
+    b.DestroyAll();
+    return false;
 }
 
 }  // namespace
@@ -567,7 +572,7 @@ bool SceneFile::LoadScene(std::string_view text, const std::string& sourceName, 
     json doc;
     if (!Parse(text, sourceName, doc)) return false;
     std::vector<GameObject*> made;
-    bool ok = BuildOrUndo(assets, false, [&](Builder& b) {
+    bool ok = BuildOrUndo(assets, false, sourceName, [&](Builder& b) {
         Scope& scope = b.NewScope(sourceName, false);
         b.BuildScene(doc, scope);
         made = scope.roots;
@@ -579,7 +584,7 @@ bool SceneFile::LoadScene(std::string_view text, const std::string& sourceName, 
 GameObject* SceneFile::BuildTemplate(const json& document, const std::string& sourceName, AssetSource* assets,
                                      bool detached) {
     GameObject* root = nullptr;
-    bool ok = BuildOrUndo(assets, detached, [&](Builder& b) { root = b.BuildRoot(document, b.NewScope(sourceName, true)); });
+    bool ok = BuildOrUndo(assets, detached, sourceName, [&](Builder& b) { root = b.BuildRoot(document, b.NewScope(sourceName, true)); });
     return ok ? root : nullptr;
 }
 
