@@ -14,6 +14,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/scenefile/AssetSource.h"
 #include "runtime/scenefile/FieldJson.h"
+#include "runtime/scenefile/JsonRead.h"
 #include "runtime/scenefile/Template.h"
 
 namespace rt {
@@ -530,17 +531,13 @@ private:
 }  // namespace
 
 bool SceneFile::Parse(std::string_view text, const std::string& sourceName, json& out) {
-    try {
-        out = json::parse(text.begin(), text.end());
-        return true;
-    } catch (const json::parse_error& e) {
-        Log::Error("{}: /: malformed JSON at byte {}: {}", sourceName, e.byte, e.what());
-        return false;
-    } catch (const std::exception& e) {
-        // Numbers outside double range and the like.
-        Log::Error("{}: /: unreadable JSON: {}", sourceName, e.what());
-        return false;
+    std::string why;
+    switch (scenefile::ReadJson(text, out, why)) {
+        case scenefile::JsonFault::None: return true;
+        case scenefile::JsonFault::Malformed: Log::Error("{}: /: malformed JSON: {}", sourceName, why); break;
+        case scenefile::JsonFault::Unreadable: Log::Error("{}: /: unreadable JSON: {}", sourceName, why); break;
     }
+    return false;
 }
 
 namespace {
