@@ -31,6 +31,7 @@ Usage: sushi-lane [options]
   --offline           the device has no network
   --camera-image FILE a front camera whose pictures are this image
   --resources D       folder of the built-in resources (default: the baked one)
+  --aquarium Y        go straight to the aquarium, the camera at height Y (0 top, -30 bottom)
   --help              this text
 )";
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/core/Fields.h"
 
 namespace sushi {
 
@@ -59,3 +60,14 @@ public:
 };
 
 }  // namespace sushi
+
+RT_ENUM_NAMES(sushi::SushiConfig::NigiriNetaType,
+              {{"Wasabi", 1001}, {"Tuna", 1002}, {"Hamachi", 1003}, {"Salmon", 1004}, {"Shrimp", 1005},
+               {"Octopus", 1006}, {"Aji", 1008}, {"Snapper", 1009}, {"Eel", 1010}, {"Scallop", 1011},
+               {"Squid", 1012}, {"Crab", 1101}, {"Hirame", 1102}, {"Kawahagi", 1103}, {"Jellyfish", 1104},
+               {"Harisenbon", 1105}, {"Kasago", 1106}, {"Ankou", 1201}, {"Blobfish", 1202}, {"BobbitWorm", 1203},
+               {"Viperfish", 1204}, {"GiantIsopod", 1205}, {"Piranha", 1301}, {"Pirarucu", 1302},
+               {"AlligatorGar", 1303}, {"RedtailCatfish", 1304}, {"ElectricEel", 1305}, {"Budai", 1401},
+               {"Gurukun", 1402}, {"Mibai", 1403}, {"Kahaja", 1404}, {"Kure", 1405}, {"AncientFish1", 1501},
+               {"AncientFish2", 1502}, {"AncientFish3", 1503}, {"AncientFish4", 1504}, {"AncientFish5", 1505},
+               {"None", 1999}});

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/data/SushiConfig.h"
 #include "game/kitchen/base/KitchenBaseManager.h"
 
 namespace sushi {
@@ -10,6 +11,8 @@ public:
     float GetTurntableRadius() const override { return 1.25f; }
     // True from the touch that takes a topping slice until that drag ends.
     bool IsNetaDragged = false;
+    // The topping of the fish caught in the aquarium.
+    SushiConfig::NigiriNetaType SelectedNetaType = SushiConfig::NigiriNetaType::None;
     using KitchenBaseManager<NigiriManager>::AddNetaOnSyari;
     using KitchenBaseManager<NigiriManager>::AddNetaCount;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The counter scene as the game ships it: the launch's update brings the baked content in and
 // the Loading scene's loader opens it. Kitchen scenes are the archives' empty placeholders, so
-// the kitchen stand-in cooks in them; the completion scene comes from its archive.
+// the kitchen stand-in cooks in them; the aquarium and the completion scene come from their archives.
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +9,8 @@
 #include "game/counter/CounterSceneManager.h"
 #include "game/counter/SushiContainer.h"
 #include "game/data/CoinManager.h"
+#include "game/menus/AquariumUIHandler.h"
+#include "runtime/input/Input.h"
 #include "runtime/content/Archive.h"
 #include "runtime/content/ContentPaths.h"
 #include "runtime/core/Engine.h"
@@ -22,6 +24,8 @@ namespace sushi::testing {
 class CounterWorld {
 public:
     explicit CounterWorld(uint64_t seed = 12345) : world(seed), flow(world, true) {
+        // Like the headless player, a tap lands in the next frame's input.
+        world.engine().AddHook(rt::Phase::EndOfFrame, [this] { PlayTheAquarium(); });
         auto* bus = EventManager::Instance();
         bus->StartListening<int>(AppConst::EVENT_ON_CUSTOMER_POST_REACTION,
                                  [this](int r) { reactions.push_back(static_cast<AppConst::CharacterReaction>(r)); });
@@ -71,6 +75,22 @@ public:
         return world.RunUntil([&] { return !served || served->CurrentState() == Customer::State::GoingOut; }, maxFrames);
     }
 
+    // A nigiri order passes the aquarium: the player taps the first fish in sight.
+    void PlayTheAquarium() {
+        if (_fingerDown) {
+            rt::Input::FeedPointerUp(0, _finger);
+            _fingerDown = false;
+            return;
+        }
+        auto handlers = rt::Object::FindAllOfType<AquariumUIHandler>();
+        if (handlers.empty()) return;
+        auto tap = handlers.front()->NextAutoplayTap();
+        if (!tap || tap->hold) return;
+        _finger = tap->point;
+        _fingerDown = true;
+        rt::Input::FeedPointerDown(0, _finger);
+    }
+
     // The log so far, for a failing round's message.
     std::string Log(const std::string& filter = "") const {
         std::string out;
@@ -83,6 +103,10 @@ public:
     SceneFlow flow;
     std::vector<AppConst::CharacterReaction> reactions;
     int showers = 0, orders = 0, skunkGoOut = 0;
+
+private:
+    bool _fingerDown = false;
+    rt::Vec2 _finger{0, 0};
 };
 
 }  // namespace sushi::testing

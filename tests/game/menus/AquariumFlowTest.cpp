@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "game/kitchen/nigiri/NigiriManager.h"
+#include "game/menus/AquariumFishModel.h"
+#include "runtime/render/MeshRenderer.h"
+#include "runtime/input/Input.h"
+#include "tests/game/menus/AquariumHarness.h"
+
+namespace sushi::testing {
+namespace {
+
+using NT = SushiConfig::NigiriNetaType;
+
+TEST(AquariumScene, HasAFishOfEveryNigiriToppingWithinItsBand) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* provider = AquariumWorld::Provider();
+    ASSERT_NE(provider, nullptr);
+    std::set<NT> types;
+    for (const auto& [type, list] : provider->FishDictionary())
+        if (!list.empty()) types.insert(type);
+    for (int id = 1002; id < 1999; ++id) {
+        const auto t = static_cast<NT>(id);
+        const char* name = rt::EnumTraits<NT>::Info().NameOf(id);
+        if (!name || !*name || t == NT::Wasabi) continue;
+        EXPECT_TRUE(types.count(t)) << "no fish for topping " << id;
+    }
+    EXPECT_FALSE(types.count(NT::Wasabi));
+    w.world.Step(120);
+    // Each fish is drawn as one merged model of several colours.
+    for (const auto& [type, list] : provider->FishDictionary()) {
+        AquariumFish* fish = list.front().get();
+        ASSERT_NE(fish, nullptr);
+        EXPECT_EQ(fish->GetComponentsInChildren<rt::MeshRenderer>().size(), 1u) << static_cast<int>(type);
+        auto* model = fish->GetComponentInChildren<AquariumFishModel>();
+        ASSERT_NE(model, nullptr) << static_cast<int>(type);
+        ASSERT_NE(model->combinedMesh(), nullptr) << static_cast<int>(type);
+        EXPECT_GE(model->combinedMesh()->subMeshCount(), 2) << static_cast<int>(type);
+    }
+    // Leaders keep to their depth band (with the drift's slack), followers keep near their leaders.
+    for (const auto& [type, list] : provider->FishDictionary())
+        for (const auto& ref : list) {
+            AquariumFish* fish = ref.get();
+            ASSERT_NE(fish, nullptr);
+            const rt::Vec3 p = fish->transform()->localPosition();
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << static_cast<int>(type);
+            if (fish->followingMode) continue;
+            EXPECT_GE(p.y, fish->MinLocalPositionY() - 1.5f) << static_cast<int>(type);
+            EXPECT_LE(p.y, fish->MaxLocalPositionY() + 1.5f) << static_cast<int>(type);
+        }
+}
+
+TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    NigiriManager::Instance()->SelectedNetaType = NT::None;
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
+    w.world.Step(30);
+
+    std::optional<rt::Vec2> point;
+    ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
+    w.Tap(*point);
+    ASSERT_TRUE(handler->IsFishSelected());
+    AquariumFish* caught = nullptr;
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>())
+        if (f->IsCaught()) caught = f;
+    ASSERT_NE(caught, nullptr);
+    EXPECT_EQ(NigiriManager::Instance()->SelectedNetaType, caught->netaType);
+    const float before = caught->transform()->position().y;
+
+    // A second tap and the back key change nothing while the fish is on its way.
+    w.Tap(*point);
+    rt::Input::FeedKey(rt::KeyCode::Escape, true);
+    w.world.Step(1);
+    rt::Input::FeedKey(rt::KeyCode::Escape, false);
+    int caughtCount = 0;
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>()) caughtCount += f->IsCaught();
+    EXPECT_EQ(caughtCount, 1);
+    EXPECT_FALSE(handler->IsClosing());
+
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriKitchenScene; }, 300));
+    EXPECT_GT(caught->transform()->position().y, before + 40);  // the leap out of the water
+    EXPECT_EQ(NigiriManager::Instance()->SelectedNetaType, caught->netaType);
+    // The others are put away behind the kitchen; the caught one comes back later.
+    for (const auto& [type, list] : AquariumWorld::Provider()->FishDictionary())
+        for (const auto& ref : list)
+            if (AquariumFish* f = ref.get(); f && f != caught) {
+                EXPECT_FALSE(f->gameObject()->activeSelf());
+            }
+    EXPECT_FALSE(handler->aquariumCamera->isActiveAndEnabled());
+
+    // Back from the kitchen: the tank is shown again and a new fish may be caught.
+    w.flow.Request(API::GoBackToPrevScene);
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 300));
+    EXPECT_TRUE(handler->aquariumCamera->isActiveAndEnabled());
+    EXPECT_FALSE(handler->IsFishSelected());
+    for (const auto& [type, list] : AquariumWorld::Provider()->FishDictionary())
+        for (const auto& ref : list) {
+            if (AquariumFish* f = ref.get()) {
+                EXPECT_TRUE(f->gameObject()->activeSelf());
+            }
+        }
+    // The caught fish is back in the water by now, on the far side of where it was caught.
+    ASSERT_TRUE(w.world.RunUntil([&] { return !caught->IsCaught(); }, 300));
+    EXPECT_LT(caught->transform()->position().y, 5);
+    ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
+    w.Tap(*point);
+    EXPECT_TRUE(handler->IsFishSelected());
+}
+
+TEST(AquariumScene, TheLightDimsAsTheCameraGoesDown) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* provider = AquariumWorld::Provider();
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(provider && handler && handler->cameraMover && provider->directionalLight);
+    rt::Transform* holder = handler->cameraMover->transform();
+    const float full = provider->directionalLight->intensity /
+                       AquariumFishProvider::LightIntensity(provider->CurrentWaterDepth(), provider->waterDepth, 1.0f);
+    struct Case { const char* what; float y; float share; };
+    const Case cases[] = {{"at the surface", 0, 1}, {"a quarter down", -7.5f, 1 - 7.5f / 24}, {"at the bottom", -30, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        holder->set_position({holder->position().x, c.y, holder->position().z});
+        if (auto* body = holder->GetComponent<rt::Rigidbody>()) body->set_velocity({0, 0, 0});
+        w.world.Step(1);
+        EXPECT_NEAR(provider->CurrentWaterDepth(), -c.y, 0.2f);
+        EXPECT_NEAR(provider->directionalLight->intensity, full * c.share, full * 0.02f);
+    }
+}
+
+TEST(AquariumScene, BackReturnsToTheCounterOnce) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    handler->OnBackButtonClicked();
+    EXPECT_TRUE(handler->IsClosing());
+    // A fish tapped on the way out is not caught.
+    std::optional<rt::Vec2> point;
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>()) {
+        const rt::Vec3 s = handler->aquariumCamera->WorldToScreenPoint(f->transform()->position());
+        if (s.z > 0) { point = rt::Vec2(s.x, s.y); break; }
+    }
+    if (point) w.Tap(*point);
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::CounterScene; }, 300));
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>()) EXPECT_FALSE(f->IsCaught());
+}
+
+}  // namespace
+}  // namespace sushi::testing
