@@ -17,6 +17,7 @@
 #include "runtime/platform/DataDirectory.h"
 #include "tools/bake/MasterDatabase.h"
 #include "tools/bake/MeshGenerator.h"
+#include "tools/bake/TitleArt.h"
 #include "tools/bake/ZipWriter.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +103,10 @@ bool BakeResources(const fs::path& assets, const fs::path& out) {
             if (!WriteIfChanged(p, bytes)) return false;
             written.insert(p);
         }
+    }
+    for (const auto& [rel, bytes] : bake::TitleArtResources()) {
+        if (!WriteIfChanged(dest / rel, bytes)) return false;
+        written.insert(dest / rel);
     }
     RemoveOthers(dest, written);
     return true;

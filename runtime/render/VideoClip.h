@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "runtime/core/Object.h"
+#include "runtime/ui/Sprite.h"
+
+namespace rt {
+
+// A short silent film as a sequence of pictures at a frame rate. The file is JSON:
+//   {"frameRate": 8, "frameCount": 16, "frames": "Movies/splash.hd.png"}
+// where the picture holds the frames stacked from top to bottom, all of one size.
+class VideoClip : public Object {
+public:
+    float frameRate = 0;
+    std::vector<std::shared_ptr<Sprite>> frames;
+
+    int frameCount() const { return static_cast<int>(frames.size()); }
+    double length() const { return frameRate > 0 ? frames.size() / static_cast<double>(frameRate) : 0; }
+};
+
+}  // namespace rt
