@@ -157,4 +157,7 @@ bool RectTransform::ContainsScreenPoint(Vec2 screen) const {
     return ScreenPointToLocalPoint(screen, local) && rect().Contains(local);
 }
 
+// Scene files give interface elements their rectangles.
+RT_REGISTER_COMPONENT(RectTransform);
+
 }  // namespace rt

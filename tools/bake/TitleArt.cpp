@@ -257,6 +257,97 @@ std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount) {
     return frames;
 }
 
+Picture DrawKappa(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    const Rgb green = Hex(0x5fb85a), dark = Hex(0x2f6e35), beak = Hex(0xf2c14e);
+    c.Ellipse(0.5f * s, 0.78f * s, 0.30f * s, 0.20f * s, green);        // body
+    c.Ellipse(0.5f * s, 0.82f * s, 0.18f * s, 0.12f * s, Hex(0xe9e3a8)); // belly
+    c.Ellipse(0.5f * s, 0.42f * s, 0.30f * s, 0.27f * s, green);        // head
+    for (int i = 0; i < 9; ++i) {                                        // hair around the dish
+        const float a = 3.1416f * (0.1f + 0.8f * i / 8.0f);
+        c.Ellipse(0.5f * s - std::cos(a) * 0.24f * s, 0.22f * s - std::sin(a) * 0.02f * s, 0.05f * s, 0.07f * s, dark);
+    }
+    c.Ellipse(0.5f * s, 0.20f * s, 0.20f * s, 0.07f * s, Hex(0xf4f1e6));  // the dish on its head
+    c.Ellipse(0.5f * s, 0.19f * s, 0.15f * s, 0.04f * s, Hex(0xd9e8f0));
+    for (int side : {-1, 1}) {
+        c.Ellipse(0.5f * s + side * 0.11f * s, 0.40f * s, 0.065f * s, 0.075f * s, Hex(0xffffff));
+        c.Ellipse(0.5f * s + side * 0.10f * s, 0.41f * s, 0.035f * s, 0.045f * s, Hex(0x202020));
+        c.Ellipse(0.5f * s + side * 0.20f * s, 0.50f * s, 0.04f * s, 0.025f * s, Hex(0xff9aa2), 0.7f);  // cheeks
+    }
+    c.Ellipse(0.5f * s, 0.53f * s, 0.10f * s, 0.05f * s, beak);
+    return c.ToPicture();
+}
+
+Picture DrawSkunk(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    const Rgb fur = Hex(0x3b3b48), white = Hex(0xf5f5f5);
+    c.Ellipse(0.78f * s, 0.45f * s, 0.16f * s, 0.34f * s, fur);           // tail
+    c.Ellipse(0.78f * s, 0.42f * s, 0.05f * s, 0.28f * s, white);
+    c.Ellipse(0.45f * s, 0.78f * s, 0.26f * s, 0.20f * s, fur);            // body
+    c.Ellipse(0.45f * s, 0.45f * s, 0.26f * s, 0.24f * s, fur);            // head
+    for (int side : {-1, 1}) c.Ellipse(0.45f * s + side * 0.18f * s, 0.25f * s, 0.07f * s, 0.08f * s, fur);  // ears
+    c.Ellipse(0.45f * s, 0.36f * s, 0.04f * s, 0.16f * s, white);          // stripe
+    c.Ellipse(0.45f * s, 0.58f * s, 0.12f * s, 0.08f * s, Hex(0xd9d9e0)); // muzzle
+    c.Ellipse(0.45f * s, 0.55f * s, 0.035f * s, 0.025f * s, Hex(0x111111));
+    for (int side : {-1, 1}) {
+        c.Ellipse(0.45f * s + side * 0.10f * s, 0.45f * s, 0.05f * s, 0.06f * s, white);
+        c.Ellipse(0.45f * s + side * 0.09f * s, 0.46f * s, 0.028f * s, 0.036f * s, Hex(0x111111));
+    }
+    return c.ToPicture();
+}
+
+Picture DrawNigiri(int width, int height, uint32_t topping) {
+    Canvas c(width, height);
+    const float s = 0.42f * static_cast<float>(width);
+    c.Ellipse(0.5f * width, 0.60f * height, 0.78f * s, 0.30f * s, kRice);
+    c.Ellipse(0.5f * width, 0.42f * height, 0.90f * s, 0.26f * s, Hex(topping));
+    for (int i = -2; i <= 2; ++i)
+        c.Ellipse(0.5f * width + i * 0.28f * s, 0.40f * height, 0.04f * s, 0.18f * s, kSalmonLine, 0.6f);
+    return c.ToPicture();
+}
+
+Picture DrawFish(int width, int height) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.Ellipse(0.45f * w, 0.5f * h, 0.36f * w, 0.30f * h, kSalmon);
+    c.Ellipse(0.45f * w, 0.58f * h, 0.30f * w, 0.14f * h, kSalmonLine);
+    c.Ellipse(0.86f * w, 0.5f * h, 0.12f * w, 0.26f * h, Hex(0xe56f45));
+    c.Ellipse(0.22f * w, 0.42f * h, 0.04f * w, 0.06f * h, Hex(0x202020));
+    return c.ToPicture();
+}
+
+// A rounded button or panel face.
+Picture DrawPill(int width, int height, uint32_t fill, uint32_t edge) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.RoundRect(0, 0, w, h, 0.5f * std::min(w, h), Hex(edge));
+    c.RoundRect(0.04f * h, 0.04f * h, w - 0.04f * h, h - 0.04f * h, 0.46f * std::min(w, h), Hex(fill));
+    c.RoundRect(0.12f * h, 0.10f * h, w - 0.12f * h, 0.45f * h, 0.2f * std::min(w, h), Hex(0xffffff), 0.18f);
+    return c.ToPicture();
+}
+
+Picture DrawPanel(int width, int height) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.RoundRect(0, 0, w, h, 0.12f * h, kSoy);
+    c.RoundRect(8, 8, w - 8, h - 8, 0.11f * h, kCream);
+    c.RoundRect(20, 20, w - 20, 0.22f * h, 0.06f * h, kWood, 0.35f);
+    return c.ToPicture();
+}
+
+// One glyph of the gauge ("0".."9", "%"), cream with a soy outline.
+Picture DrawGaugeGlyph(const std::string& glyph, int width, int height) {
+    Canvas c(width, height);
+    const Face& face = FontFace("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0);
+    const auto mask = TextMask(c, face, glyph, 0.95f * height, 0.5f * width, 0.80f * height);
+    const auto grown = Grow(c, mask, std::max(2, height / 16));
+    Paint(c, grown, kSoy, 1);
+    Paint(c, mask, kCream, 1);
+    return c.ToPicture();
+}
+
 std::string EncodePng(const Picture& p) {
     std::string out;
     stbi_write_png_to_func(
@@ -287,6 +378,19 @@ std::map<std::string, std::string> TitleArtResources() {
     AddClip(out, "Splash.low", 320, 180, 24, 12);
     out["Title/logo_e.png"] = EncodePng(DrawTitleLogo("en", 640, 200));
     out["Title/logo_j.png"] = EncodePng(DrawTitleLogo("ja", 640, 200));
+    out["Title/kappa.png"] = EncodePng(DrawKappa(256));
+    out["Title/skunk.png"] = EncodePng(DrawSkunk(256));
+    out["Title/sushi_salmon.png"] = EncodePng(DrawNigiri(128, 96, 0xff8a5c));
+    out["Title/sushi_tuna.png"] = EncodePng(DrawNigiri(128, 96, 0xc8323c));
+    out["Title/sushi_egg.png"] = EncodePng(DrawNigiri(128, 96, 0xf6cf3f));
+    out["Title/sushi_wasabi.png"] = EncodePng(DrawNigiri(128, 96, 0x8fcf5a));
+    out["Title/fish.png"] = EncodePng(DrawFish(128, 80));
+    out["Title/button_start.png"] = EncodePng(DrawPill(360, 120, 0xe8553f, 0x5a1e12));
+    out["Title/button_yes.png"] = EncodePng(DrawPill(240, 96, 0x5fb85a, 0x24502a));
+    out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0xb9b3a8, 0x4a4640));
+    out["Title/dialog_frame.png"] = EncodePng(DrawPanel(640, 400));
+    for (int d = 0; d <= 9; ++d) out["Title/DL_" + std::to_string(d) + ".png"] = EncodePng(DrawGaugeGlyph(std::to_string(d), 48, 64));
+    out["Title/DL_percent.png"] = EncodePng(DrawGaugeGlyph("%", 56, 64));
     return out;
 }
 

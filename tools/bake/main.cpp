@@ -25,7 +25,7 @@ using Files = std::map<std::string, std::string>;
 
 namespace {
 
-const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases"};
+const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases", "animators"};
 const char* const kVariants[] = {"ld", "sd", "hd"};
 constexpr const char* kMeshSuffix = ".mesh.json";
 
