@@ -47,6 +47,11 @@ bool AssetBundleLoadLevelOperation::Update() {
 
 bool AssetBundleLoadLevelOperation::IsDone() {
     if (m_Request) return m_Request->isDone();
+    if (!isError() && !m_IsCanceled) {
+        // An error recorded before any update ran (no manager object yet) still ends the wait.
+        std::shared_ptr<rt::Archive> unused;
+        PollArchive(m_AssetBundleName, unused);
+    }
     if (ReportErrorOnce()) return true;
     return m_IsCanceled;
 }
@@ -67,6 +72,10 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 
 bool AssetBundleLoadAssetOperationFull::IsDone() {
     if (m_Request) return m_Request->isDone();
+    if (!isError() && !m_IsCanceled) {
+        std::shared_ptr<rt::Archive> unused;
+        PollArchive(m_AssetBundleName, unused);
+    }
     if (ReportErrorOnce()) return true;
     return m_IsCanceled;
 }

@@ -126,10 +126,13 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
     rt::ArchiveDownload::Options options;
     options.timeoutSeconds = kDownloadTimeoutSeconds;
     rt::ArchiveCache* cache = AssetBundleUtils::CurrentCache();
+    std::string cacheName = assetBundleName;
     if (isLoadingAssetBundleManifest) {
         if (s._useCaching && s._manifestCachedAssetBundle.IsSet() && cache) {
+            // Kept under the descriptor's name: each local content version has its own manifest.
             options.cache = cache;
             options.hash = s._manifestCachedAssetBundle.hash;
+            cacheName = s._manifestCachedAssetBundle.name;
         }
     } else if (s._useCaching && cache) {
         const rt::Hash128 hash = s.m_AssetBundleManifest->GetAssetBundleHash(assetBundleName);
@@ -141,7 +144,7 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
             options.expected.sha256 = e->sha256;
         }
     }
-    auto request = std::make_shared<AssetBundleRequest>(s.m_BaseDownloadingURL + assetBundleName, assetBundleName, options);
+    auto request = std::make_shared<AssetBundleRequest>(s.m_BaseDownloadingURL + assetBundleName, cacheName, options);
     request->Send();
     s.m_DownloadingWWWs[assetBundleName] = std::move(request);
     return false;
@@ -390,8 +393,8 @@ void AssetBundleManager::FinishDownloads() {
         rt::ArchiveCache* cache = request->options().cache;
         if (s._useCaching && cache) {
             if (name == s._manifestName) {
-                rt::Log::Debug("Caching.IsVersionCached({}, {})={}", name, request->options().hash.ToString(),
-                               cache->IsVersionCached(name, request->options().hash));
+                rt::Log::Debug("Caching.IsVersionCached({}, {})={}", request->name(), request->options().hash.ToString(),
+                               cache->IsVersionCached(request->name(), request->options().hash));
                 rt::Log::Debug("downloading a manifest done: URL={}", LogUrl(s.m_BaseDownloadingURL));
             } else if (s.m_AssetBundleManifest) {
                 const int count = cache->VersionCount(name);

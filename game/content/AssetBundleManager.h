@@ -83,6 +83,8 @@ public:
     // The variant of `name` that suits the active variants (the name itself when none).
     static std::string RemapVariantName(const std::string& name);
     static const std::map<std::string, std::vector<std::string>>& Dependencies();
+    // Installs a manifest read elsewhere (the manifest operation; tests).
+    static void SetManifest(std::optional<rt::Manifest> manifest);
     static int ReferenceCount(const std::string& assetBundleName);
     static size_t DownloadsInFlight();
     static size_t OperationsInProgress();
@@ -98,7 +100,6 @@ private:
     static void LoadAssetBundle(const std::string& assetBundleName, bool isLoadingAssetBundleManifest = false);
     static bool LoadAssetBundleInternal(const std::string& assetBundleName, bool isLoadingAssetBundleManifest);
     static void LoadDependencies(const std::string& assetBundleName);
-    static void SetManifest(std::optional<rt::Manifest> manifest);
     static void Register(std::shared_ptr<AssetBundleLoadOperation> op);
     static void FinishDownloads();
     static void Release(const std::string& name, const std::string& exceptSurfix);

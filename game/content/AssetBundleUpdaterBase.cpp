@@ -72,7 +72,8 @@ rt::Routine AssetBundleUpdaterBase::UpdateCachedAssetBundles(int manifestVersion
     _cachedAssetBundle.hash =
         AssetBundleUtils::GetManifestHashVersionByIntVersion(GetPrefsKeyOfLastManifestIntVersion(), manifestVersion);
     auto op = AssetBundleManager::Initialize(_cachedAssetBundle, gameObject()->GetInstanceID());
-    co_await rt::Until([op] { return op->IsDone(); });
+    AssetBundleLoadManifestOperation* waitOn = op.get();  // the frame keeps it alive
+    co_await rt::Until([waitOn] { return waitOn->IsDone(); });
 
     rt::Log::Debug("{}: manifest Done!", ClassName());
     const rt::Manifest* manifest = AssetBundleManager::manifest();
@@ -123,8 +124,9 @@ rt::Routine AssetBundleUpdaterBase::UpdateCachedAssetBundles(int manifestVersion
         _bytesTotal += entry ? entry->size : 0;
     }
     _downloadStartTime = rt::Time::unscaledTimeAsDouble();
-    rt::Log::Info("{}: {} archives for this device, {} to download ({:.1f} MB)", ClassName(), _assetBundleCount,
-                  _downloadingList.size(), static_cast<double>(_bytesTotal) / 1048576.0);
+    rt::Log::Write(rt::LogLevel::Info, fmt::format("{}: {} archives for this device, {} to download ({:.2f} MB)",
+                                                   ClassName(), _assetBundleCount, _downloadingList.size(),
+                                                   static_cast<double>(_bytesTotal) / 1048576.0));
     if (_assetBundleCount <= 0 || _downloadingList.empty()) {
         // Nothing to fetch: done now rather than on a later frame.
         OnUpdatingEnded(false);
@@ -308,9 +310,11 @@ void AssetBundleUpdaterBase::LogProgressLine(bool force) {
     if (!force && _lastProgressLogTime >= 0 && now - _lastProgressLogTime < 1.0) return;
     _lastProgressLogTime = now;
     const ContentDownloadFigures f = Figures();
-    rt::Log::Info("{}: archive {} of {}, {:.2f} of {:.2f} MB, {:.2f} MB/s", ClassName(), f.archivesDone,
-                  f.archivesTotal, static_cast<double>(f.bytesDone) / 1048576.0,
-                  static_cast<double>(f.bytesTotal) / 1048576.0, f.bytesPerSecond / 1048576.0);
+    // Written past the debug switch: whoever watches a launch wants to see the content arrive.
+    rt::Log::Write(rt::LogLevel::Info,
+                   fmt::format("{}: archive {} of {}, {:.2f} of {:.2f} MB, {:.2f} MB/s", ClassName(), f.archivesDone,
+                               f.archivesTotal, static_cast<double>(f.bytesDone) / 1048576.0,
+                               static_cast<double>(f.bytesTotal) / 1048576.0, f.bytesPerSecond / 1048576.0));
 }
 
 }  // namespace sushi

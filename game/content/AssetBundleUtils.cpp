@@ -120,7 +120,14 @@ rt::Hash128 AssetBundleUtils::GetManifestHashVersionByIntVersion(const std::stri
         if (auto hash = rt::Hash128::Parse(stored)) return *hash;
         rt::Log::Warning("AssetBundleUtils: {} holds '{}', not a version hash; making a new one", key, stored);
     }
-    const rt::Hash128 hash = GenerateHash();
+    // A run with a fixed seed draws the same hashes at every launch: a new version's hash must
+    // differ from its neighbours', or the next version would find this one's manifest cached
+    // and never ask the server again.
+    auto neighbour = [&](int v) { return rt::Hash128::Parse(rt::PlayerPrefs::GetString(HashKey(prefsKey, v))); };
+    const auto before = neighbour(intVersion - 1), after = neighbour(intVersion + 1);
+    rt::Hash128 hash = GenerateHash();
+    for (int i = 0; i < 16 && ((before && *before == hash) || (after && *after == hash) || !hash.IsValid()); ++i)
+        hash = GenerateHash();
     rt::PlayerPrefs::SetString(key, hash.ToString());
     rt::PlayerPrefs::Save();
     return hash;
