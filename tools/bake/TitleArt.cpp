@@ -66,9 +66,11 @@ public:
         for (int y = static_cast<int>(y0) - 1; y <= static_cast<int>(y1) + 1; ++y)
             for (int x = static_cast<int>(x0) - 1; x <= static_cast<int>(x1) + 1; ++x) {
                 const float px_ = x + 0.5f, py = y + 0.5f;
-                const float qx = std::max(std::abs(px_ - (x0 + x1) / 2) - ((x1 - x0) / 2 - radius), 0.0f);
-                const float qy = std::max(std::abs(py - (y0 + y1) / 2) - ((y1 - y0) / 2 - radius), 0.0f);
-                const float d = std::sqrt(qx * qx + qy * qy) - radius;
+                // Signed distance to the rounded box: negative inside.
+                const float qx = std::abs(px_ - (x0 + x1) / 2) - ((x1 - x0) / 2 - radius);
+                const float qy = std::abs(py - (y0 + y1) / 2) - ((y1 - y0) / 2 - radius);
+                const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
                 Blend(x, y, c, alpha * std::clamp(0.5f - d, 0.0f, 1.0f));
             }
     }
