@@ -11,8 +11,10 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/core/Time.h"
 #include "runtime/core/Transform.h"
 #include "runtime/input/Input.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 #include "tests/support/World.h"
 
@@ -31,7 +33,11 @@ inline rt::GameObject* Find(const std::string& path) {
     return t ? t->gameObject() : nullptr;
 }
 
-inline rt::Vec2 CentreOf(rt::GameObject* go) { return go->GetComponent<rt::RectTransform>()->ScreenRect().center(); }
+// Where the element is on screen now (a scene loaded this frame is laid out first).
+inline rt::Vec2 CentreOf(rt::GameObject* go) {
+    rt::Canvas::ForceUpdateCanvases();
+    return go->GetComponent<rt::RectTransform>()->ScreenRect().center();
+}
 
 // A finger down for a couple of frames and up again, as a person taps.
 inline void Tap(rt::testing::World& world, rt::Vec2 at) {
