@@ -1,15 +1,22 @@
 #pragma once
-// Drives the scene state machine on real scene loads. Archive scenes come from a scene provider
-// that makes a root object named after the scene, and the Loading scene carries a stand-in for
-// the content scene loader: it opens the requested archive scene and reports how it went.
+// Drives the scene state machine on real scene loads. Archive scenes come from real archives in
+// a content folder read over file://, through the built-in Loading scene and its loader, each
+// holding a scene with a root object named after the scene.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/app/AppConst.h"
+#include "game/content/AssetBundleManager.h"
+#include "game/content/AssetBundleUpdateManager.h"
+#include "game/content/AssetBundleUtils.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
+#include "runtime/content/ContentPaths.h"
+#include "runtime/core/Application.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/scene/SceneManager.h"
+#include "tests/game/content/ContentFixture.h"
 #include "tests/support/World.h"
 
 namespace sushi::testing {
@@ -18,41 +25,21 @@ using ST = AppConst::SceneType;
 using KT = AppConst::KitchenType;
 using API = StateManager::SceneManagementAPI;
 
-class LoaderDouble : public rt::Behaviour {
-protected:
-    void Start() override {
-        auto* state = StateManager::Instance();
-        const ST type = state->GetCurrentRequestedAssetBundleScene();
-        auto row = AppConst::ABScenes.find(type);
-        if (row == AppConst::ABScenes.end()) return;
-        const bool additive = row->second.IsAdditive;
-        auto op = rt::SceneManager::LoadSceneAsync(row->second.ABSceneName,
-                                                   additive ? rt::LoadSceneMode::Additive : rt::LoadSceneMode::Single);
-        op->OnCompleted([type, additive](rt::AsyncOperation& done) {
-            if (additive && rt::SceneManager::State().GetSceneByBuildIndex(static_cast<int>(ST::Loading)))
-                rt::SceneManager::UnloadSceneAsync(static_cast<int>(ST::Loading));
-            StateManager::Instance()->OnLoadingAssetBundleSceneFinished(type, done.failed());
-            if (done.failed()) EventManager::Instance()->TriggerEvent(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR);
-        });
-    }
-};
-
 class SceneFlow {
 public:
     explicit SceneFlow(rt::testing::World& world) : _world(world) {
-        auto& scenes = world.engine().Scenes();
-        scenes.RegisterBuiltIn(static_cast<int>(ST::Loading), "Loading", [](rt::Scene& s) {
-            rt::GameObject::Create("Loading", &s)->AddComponent<LoaderDouble>();
-            return true;
-        });
-        scenes.SetProvider([this](const std::string& name) -> rt::SceneBuilder {
-            if (AppConst::GetSceneTypeFromAssetBundleSceneName(name) == ST::Invalid || archiveMissing) return {};
-            return [name](rt::Scene& s) {
-                rt::GameObject::Create(name, &s);
-                return true;
-            };
-        });
+        for (const auto& [type, row] : AppConst::ABScenes)
+            _content.Put(row.ABFielName, {{row.ABSceneName + ".json", SceneJson(row.ABSceneName, row.ABSceneName)}});
+        _content.Publish();
+        rt::CommandLine::Set("content-url", rt::ContentPaths::FileUrl(_content.root));
         world.Boot();
+        // The splash scene's content update runs first, as at every launch.
+        world.Step();
+        for (int i = 0; i < 3000 && AssetBundleUpdateManager::Instance()->Status() !=
+                                        AssetBundleUpdateManager::UpdateStatus::NotStarted; ++i) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         auto* bus = EventManager::Instance();
         for (const std::string* e :
              {&AppConst::EVENT_ON_KITCHEN_STARTED, &AppConst::EVENT_ON_KITCHEN_CANCELED,
@@ -76,7 +63,33 @@ public:
     void Request(API api, std::optional<TransitionParam> param = std::nullopt) {
         StateManager::Instance()->Request(api, Current(), std::move(param));
     }
-    void Settle() { _world.Step(12); }
+    // Steps until no scene load is in flight (archive reads run on the download thread), then
+    // a few frames more.
+    void Settle() {
+        auto idle = [] {
+            auto& logic = StateManager::Instance()->sceneStateLogic();
+            return logic.LoadingScenes().empty() && logic.GetCurrentRequestedAssetBundleScene() == ST::Invalid &&
+                   !rt::SceneManager::State().GetSceneByBuildIndex(static_cast<int>(ST::Loading)) &&
+                   !AssetBundleManager::isProcessing();
+        };
+        for (int i = 0; i < 3000 && !idle(); ++i) {
+            _world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        _world.Step(12);
+    }
+
+    // The counter's archive is gone from the server and the cache (or back on the server).
+    void SetCounterArchiveMissing(bool missing) {
+        if (missing)
+            if (rt::ArchiveCache* cache = AssetBundleUtils::GetCacheByPath("main")) cache->RemoveAllVersions("counter_scene");
+        const fs::path file = _content.Dir() / "counter_scene", hidden = _content.Dir() / "counter_scene.hidden";
+        std::error_code ec;
+        if (missing)
+            fs::rename(file, hidden, ec);
+        else
+            fs::rename(hidden, file, ec);
+    }
 
     static std::vector<ST> History() {
         std::vector<ST> out;
@@ -86,7 +99,6 @@ public:
 
     std::vector<std::string> events;
     int released = 0;
-    bool archiveMissing = false;
 
 private:
     void OnChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p) {
@@ -94,6 +106,7 @@ private:
     }
 
     rt::testing::World& _world;
+    ServerContent _content;
 };
 
 inline TransitionParam Kitchen(KT k) { return {{"KitchenType", k}}; }

@@ -219,7 +219,7 @@ TEST(SceneFlow, AFailedArchiveLoadLeavesTheAppAbleToMoveOn) {
     SceneFlow flow(world);
     flow.Request(API::GoToNextScene);
     flow.Settle();
-    flow.archiveMissing = true;
+    flow.SetCounterArchiveMissing(true);
     flow.events.clear();
     flow.Request(API::GoToNextScene, TransitionParam{{"BgmClip", std::string("theme")}});
     flow.Settle();
@@ -232,7 +232,7 @@ TEST(SceneFlow, AFailedArchiveLoadLeavesTheAppAbleToMoveOn) {
     EXPECT_EQ(rt::SceneManager::State().GetSceneByBuildIndex(static_cast<int>(ST::Loading)), nullptr);
 
     // The start scene's answer to the error is to reload itself; then the game goes on.
-    flow.archiveMissing = false;
+    flow.SetCounterArchiveMissing(false);
     flow.events.clear();
     flow.Request(API::ReloadCurrentScene);
     flow.Settle();

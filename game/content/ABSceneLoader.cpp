@@ -1,0 +1,23 @@
+#include "game/content/ABSceneLoader.h"
+
+#include "game/app/AppConfig.h"
+#include "game/content/AssetBundleUpdateManager.h"
+#include "game/events/EventManager.h"
+#include "game/flow/StateManager.h"
+
+namespace sushi {
+
+std::string ABSceneLoader::GetAssetBundleBaseURL() const { return AppConfig::Instance()->MAIN_ASSET_BUNDLE_BASE_URL; }
+
+void ABSceneLoader::OnLoadingFinished(bool isError, bool isCanceled) {
+    if (!isError && !isCanceled) return;  // the state machine hears of the scene when it arrives
+    // The state machine drops the request first, so whoever hears the error may ask again.
+    StateManager::Instance()->OnLoadingAssetBundleSceneFinished(requestedScene(), true);
+    if (isCanceled) return;  // a cancelled load reports nothing
+    AssetBundleUpdateManager::Instance()->ResetInitialContentDownloadDone(true);
+    EventManager::Instance()->TriggerEvent(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR);
+}
+
+RT_REGISTER_COMPONENT(ABSceneLoader);
+
+}  // namespace sushi
