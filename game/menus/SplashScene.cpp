@@ -28,7 +28,12 @@ void SplashScene::Awake() {
     } else {
         rt::Log::Error("Splash video error: {0}", "no video player on the splash");
     }
+}
 
+void SplashScene::Start() {
+    UIHandlerBase::Start();
+    // Before the first frame rather than at creation, so whoever boots the app can still look
+    // at the updater first; for the player it is the same moment.
     auto* updater = AssetBundleUpdateManager::Instance();
     if (rt::PlayerPrefs::GetInt(AppConst::PREFS_KEY_LATEST_VER_AB_DOWNLOAD_DONE, 0) == 0)
         updater->ResetInitialContentDownloadDone(false);
