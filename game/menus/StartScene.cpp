@@ -5,6 +5,7 @@
 #include "game/content/AssetBundleUpdateManager.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
+#include "runtime/core/Application.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Transform.h"
@@ -35,6 +36,15 @@ void StartScene::Start() {
 void StartScene::OnEnable() {
     EventManager::Instance()->StartListening(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR, this,
                                              &StartScene::OnAssetBundleLoadingError);
+    // The window's close button asks first, like the back key; asked again while the question
+    // is up (or once this screen is gone) it closes.
+    rt::Application::SetCloseHandler([self = rt::Ref<StartScene>(this)] {
+        StartScene* start = self.get();
+        if (!start || start->_startButtonClicked || StateManager::Instance()->GetCurrentScene() != AppConst::SceneType::StartScene)
+            return false;
+        start->OnBackKeyDown();
+        return true;
+    });
 }
 
 void StartScene::OnDisable() {

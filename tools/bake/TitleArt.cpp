@@ -335,7 +335,6 @@ Picture DrawPanel(int width, int height) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     c.RoundRect(0, 0, w, h, 0.12f * h, kSoy);
     c.RoundRect(8, 8, w - 8, h - 8, 0.11f * h, kCream);
-    c.RoundRect(20, 20, w - 20, 0.22f * h, 0.06f * h, kWood, 0.35f);
     return c.ToPicture();
 }
 

@@ -88,6 +88,17 @@ TEST(StartScreen, TheBackKeyAsksBeforeQuitting) {
     EXPECT_TRUE(rt::Application::quitRequested());
 }
 
+TEST(StartScreen, TheWindowsCloseButtonAsksFirstAndClosesWhenAskedAgain) {
+    rt::testing::World world;
+    MarkContentDownloaded();
+    ASSERT_TRUE(LaunchToStart(world));
+    rt::Application::RequestClose();
+    EXPECT_FALSE(rt::Application::quitRequested());
+    ASSERT_TRUE(world.RunUntil([] { return Dialog() != nullptr && Active("Dialog/Frame/EndApp"); }, 120));
+    rt::Application::RequestClose();
+    EXPECT_TRUE(rt::Application::quitRequested());
+}
+
 TEST(StartScreen, AFailedCounterLoadReloadsTheStartScreen) {
     rt::testing::World world;
     MarkContentDownloaded();
