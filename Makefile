@@ -4,7 +4,7 @@ RELEASE   := build/release
 ASAN      := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test bench deps configure-release build-asan clean
+.PHONY: play test test-release test-all bench deps configure-release build-asan build-release clean
 
 deps:
 	@scripts/install-deps
@@ -27,6 +27,16 @@ play: configure-release
 
 test: build-asan
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The same suite in the optimised build: what the sanitizers hide (uninitialised reads the
+# optimiser exploits, a freed address reused) shows here.
+build-release: configure-release
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+test-release: build-release
+	@cd $(RELEASE) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+test-all: test test-release
 
 bench: configure-release
 	@cmake --build $(RELEASE) -j $(JOBS) --target benchmarks

@@ -7,8 +7,22 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/input/Input.h"
+#include "runtime/platform/ScreenSleep.h"
 
 namespace sushi {
+
+namespace {
+// The enumerator as the log lines name it ("HD"); the lower-case name selects content.
+const char* EnumeratorName(DeviceUtils::ScreenVariantType v) {
+    switch (v) {
+        case DeviceUtils::ScreenVariantType::LD: return "LD";
+        case DeviceUtils::ScreenVariantType::SD: return "SD";
+        case DeviceUtils::ScreenVariantType::HD: return "HD";
+        case DeviceUtils::ScreenVariantType::Invalid: break;
+    }
+    return "Invalid";
+}
+}  // namespace
 
 namespace {
 const bool kResetRegistered = rt::Application::AddResetHook([] { DeviceUtils::ResetCache(); });
@@ -32,7 +46,7 @@ DeviceUtils::ScreenVariantType DeviceUtils::ComputeScreenVariant(const rt::Devic
     rt::Log::Debug("deviceModel={0}", f.deviceModel);
     // Too little memory for the larger variants, whatever the screen (0: not known).
     if (f.systemMemoryMB > 0 && f.systemMemoryMB < AppConfig::SD_THRESHOLD_OF_MIN_MEMORY_SIZE) v = ScreenVariantType::LD;
-    rt::Log::Debug("ScreenVariant = {0}", ScreenVariantName(v));
+    rt::Log::Debug("ScreenVariant = {0}", EnumeratorName(v));
     return v;
 }
 
@@ -107,25 +121,25 @@ bool DeviceUtils::IsOffline() {
 }
 
 void DeviceUtils::SetNeverSleep() {
-    if (!_originalSleepTimeout) _originalSleepTimeout = _sleepTimeout;
-    _sleepTimeout = NEVER_SLEEP;
+    if (!_originalSleepTimeout) _originalSleepTimeout = SleepTimeout();
+    SetSleepTimeout(NEVER_SLEEP);
 }
 
 void DeviceUtils::RestoreSleepSetting() {
     if (!_originalSleepTimeout) return;
-    _sleepTimeout = *_originalSleepTimeout;
+    SetSleepTimeout(*_originalSleepTimeout);
     _originalSleepTimeout.reset();
 }
 
-int DeviceUtils::SleepTimeout() { return _sleepTimeout; }
-void DeviceUtils::SetSleepTimeout(int value) { _sleepTimeout = value; }
+int DeviceUtils::SleepTimeout() { return rt::ScreenSleep::timeout(); }
+void DeviceUtils::SetSleepTimeout(int value) { rt::ScreenSleep::set_timeout(value); }
 
 void DeviceUtils::ResetCache() {
     _screenVariant = ScreenVariantType::Invalid;
     _aspectRatio = 0;
     _dpiFactor = -1;
     _originalSleepTimeout.reset();
-    _sleepTimeout = SYSTEM_SETTING;
+    rt::ScreenSleep::set_timeout(SYSTEM_SETTING);
 }
 
 }  // namespace sushi

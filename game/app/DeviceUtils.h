@@ -3,6 +3,7 @@
 #include <string>
 
 #include "runtime/platform/DeviceInfo.h"
+#include "runtime/platform/ScreenSleep.h"
 
 namespace sushi {
 
@@ -47,10 +48,10 @@ public:
     static void SetNeverSleep();
     static void RestoreSleepSetting();
 
-    // The screen's sleep time-out in seconds; NEVER_SLEEP or SYSTEM_SETTING are special.
-    // The platform has no screen saver of its own here, so the setting lives in this class.
-    static constexpr int NEVER_SLEEP = -1;
-    static constexpr int SYSTEM_SETTING = -2;
+    // The screen's sleep time-out in seconds; NEVER_SLEEP or SYSTEM_SETTING are special. The
+    // window applies it (its screen-saver switch).
+    static constexpr int NEVER_SLEEP = rt::ScreenSleep::NEVER_SLEEP;
+    static constexpr int SYSTEM_SETTING = rt::ScreenSleep::SYSTEM_SETTING;
     static int SleepTimeout();
     static void SetSleepTimeout(int value);
 
@@ -62,7 +63,6 @@ private:
     static inline float _aspectRatio = 0;
     static inline float _dpiFactor = -1;
     static inline std::optional<int> _originalSleepTimeout;
-    static inline int _sleepTimeout = SYSTEM_SETTING;
 };
 
 }  // namespace sushi

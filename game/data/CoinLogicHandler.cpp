@@ -15,15 +15,13 @@ CoinLogicHandler::CoinLogicHandler(AppConst::CharacterType characterId) {
         _character = *row;
 }
 
-void CoinLogicHandler::Calc(const std::map<int, int>& netaAndCount, Reaction reactionPre, Reaction reactionPro,
-                            int orderNeta) {
+void CoinLogicHandler::Calc(const std::map<int, int>& netaAndCount, Reaction reactionPre, Reaction reactionPro) {
     rt::Log::Debug("CoinLogicHandler.Calc start");
     _calc_coin = 0;
     const bool awesome = reactionPro == Reaction::Awesome;
-    int netaId = netaAndCount.empty() ? 0 : netaAndCount.rbegin()->first;
-    // The ordered topping decides an awesome plate's price even beside toppings of higher id
-    // (garnishes, roll sheets); otherwise a perfect order could pay a garnish's zero.
-    if (awesome && orderNeta != 0 && netaAndCount.count(orderNeta)) netaId = orderNeta;
+    // The topping with the greatest id prices the plate, also an awesome one: rows that can sit
+    // beside the order (garnishes, wasabi, decorations) carry prices of their own.
+    const int netaId = netaAndCount.empty() ? 0 : netaAndCount.rbegin()->first;
     rt::Log::Debug("netaId is :{}", netaId);
 
     NetaData row;

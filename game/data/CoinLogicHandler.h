@@ -12,12 +12,12 @@ class CoinLogicHandler {
 public:
     explicit CoinLogicHandler(AppConst::CharacterType characterId);
 
-    // Prices a plate from its pieces and the customer's two reactions. A plate that holds the
-    // ordered topping (`Awesome`) is priced at that topping's order price; any other plate by
-    // the topping with the greatest id, at its base price. Then hot, blackout, surprise and smell
-    // multiply in that order, and the result rounds half to even.
+    // Prices a plate from its pieces and the customer's two reactions. The topping with the
+    // greatest id prices it: at its order price when the customer got its order (`Awesome`),
+    // else at its base price. Then hot, blackout, surprise and smell multiply in that order, and
+    // the result rounds half to even.
     void Calc(const std::map<int, int>& netaAndCount, AppConst::CharacterReaction reactionPre,
-              AppConst::CharacterReaction reactionPro, int orderNeta = 0);
+              AppConst::CharacterReaction reactionPro);
 
     // Takes the priced amount once: adds it to the balance unless the caller saves it later.
     void GetCoin(bool saveLater);

@@ -77,7 +77,7 @@ Column<Row> TextCol(const char* n, std::string Row::*m) {
 
 template <typename Row>
 bool ParseRows(std::string_view text, const std::string& file, const std::vector<Column<Row>>& cols,
-               std::vector<Row>& out, std::string& error) {
+               std::vector<Row>& out, std::string& error, std::vector<std::string>* rowErrors) {
     std::vector<Row> rows;
     size_t lineNo = 0, pos = 0;
     bool header = true;
@@ -85,6 +85,12 @@ bool ParseRows(std::string_view text, const std::string& file, const std::vector
     auto fail = [&](const std::string& why) {
         error = file + ":" + std::to_string(lineNo) + ": " + why;
         return false;
+    };
+    // A bad row: dropped and told when the caller collects them, else the whole file fails.
+    auto badRow = [&](const std::string& why) {
+        if (!rowErrors) return fail(why);
+        rowErrors->push_back(file + ":" + std::to_string(lineNo) + ": " + why + "; the row is left out");
+        return true;
     };
     if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;  // a spreadsheet's byte-order mark
     while (pos <= text.size()) {
@@ -98,7 +104,10 @@ bool ParseRows(std::string_view text, const std::string& file, const std::vector
             if (end == text.size()) break;
             continue;
         }
-        if (!SplitLine(line, cells)) return fail("unterminated quote");
+        if (!SplitLine(line, cells)) {
+            if (header || !badRow("unterminated quote")) return fail("unterminated quote");
+            continue;
+        }
         if (header) {
             if (cells.size() != cols.size()) return fail("expected " + std::to_string(cols.size()) + " columns");
             for (size_t i = 0; i < cols.size(); ++i)
@@ -108,13 +117,19 @@ bool ParseRows(std::string_view text, const std::string& file, const std::vector
             header = false;
             continue;
         }
-        if (cells.size() != cols.size())
-            return fail("has " + std::to_string(cells.size()) + " cells, expected " + std::to_string(cols.size()));
+        if (cells.size() != cols.size()) {
+            if (!badRow("has " + std::to_string(cells.size()) + " cells, expected " + std::to_string(cols.size())))
+                return false;
+            continue;
+        }
         Row row{};
-        for (size_t i = 0; i < cols.size(); ++i)
-            if (!cols[i].set(cells[i], row))
-                return fail(std::string("bad value '") + cells[i] + "' for " + cols[i].name);
-        rows.push_back(std::move(row));
+        bool good = true;
+        for (size_t i = 0; i < cols.size() && good; ++i)
+            if (!cols[i].set(cells[i], row)) {
+                if (!badRow(std::string("bad value '") + cells[i] + "' for " + cols[i].name)) return false;
+                good = false;
+            }
+        if (good) rows.push_back(std::move(row));
         if (end == text.size()) break;
     }
     if (header) {
@@ -127,9 +142,9 @@ bool ParseRows(std::string_view text, const std::string& file, const std::vector
 
 template <typename Table, typename Row>
 bool Fill(std::string_view text, const std::string& file, const std::vector<Column<Row>>& cols, Table& out,
-          std::string& error) {
+          std::string& error, std::vector<std::string>* rowErrors) {
     std::vector<Row> rows;
-    if (!ParseRows(text, file, cols, rows, error)) return false;
+    if (!ParseRows(text, file, cols, rows, error, rowErrors)) return false;
     out = Table{};
     out.SheetName = file;
     out.WorksheetName = file;
@@ -139,14 +154,16 @@ bool Fill(std::string_view text, const std::string& file, const std::vector<Colu
 
 }  // namespace
 
-bool MasterTableParser::Parse(std::string_view text, const std::string& file, Character& out, std::string& error) {
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Character& out, std::string& error,
+                              std::vector<std::string>* rowErrors) {
     return Fill<Character, CharacterData>(text, file,
                                           {IntCol("id", &CharacterData::id), TextCol("name", &CharacterData::name),
                                            FloatCol("hot", &CharacterData::hot), FloatCol("smell", &CharacterData::smell)},
-                                          out, error);
+                                          out, error, rowErrors);
 }
 
-bool MasterTableParser::Parse(std::string_view text, const std::string& file, Neta& out, std::string& error) {
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Neta& out, std::string& error,
+                              std::vector<std::string>* rowErrors) {
     return Fill<Neta, NetaData>(
         text, file,
         {IntCol("id", &NetaData::id), IntCol("packid", &NetaData::packid), TextCol("name", &NetaData::name),
@@ -154,32 +171,35 @@ bool MasterTableParser::Parse(std::string_view text, const std::string& file, Ne
          IntCol("hotamount", &NetaData::hotamount), IntCol("smell", &NetaData::smell),
          IntCol("surprise", &NetaData::surprise), IntCol("surpriseamount", &NetaData::surpriseamount),
          IntCol("faintamount", &NetaData::faintamount)},
-        out, error);
+        out, error, rowErrors);
 }
 
-bool MasterTableParser::Parse(std::string_view text, const std::string& file, Pack& out, std::string& error) {
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Pack& out, std::string& error,
+                              std::vector<std::string>* rowErrors) {
     return Fill<Pack, PackData>(
         text, file,
         {IntCol("id", &PackData::id), IntCol("kitchenid", &PackData::kitchenid),
          IntCol("subkitchenid", &PackData::subkitchenid), TextCol("name", &PackData::name),
          TextCol("stage", &PackData::stage), IntCol("price", &PackData::price),
          IntCol("base_coin", &PackData::base_coin), IntCol("order", &PackData::order)},
-        out, error);
+        out, error, rowErrors);
 }
 
-bool MasterTableParser::Parse(std::string_view text, const std::string& file, Collection& out, std::string& error) {
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Collection& out, std::string& error,
+                              std::vector<std::string>* rowErrors) {
     return Fill<Collection, CollectionData>(
         text, file,
         {IntCol("id", &CollectionData::id), IntCol("neta1", &CollectionData::neta1),
          IntCol("neta2", &CollectionData::neta2), IntCol("neta3", &CollectionData::neta3)},
-        out, error);
+        out, error, rowErrors);
 }
 
-bool MasterTableParser::Parse(std::string_view text, const std::string& file, Theme& out, std::string& error) {
+bool MasterTableParser::Parse(std::string_view text, const std::string& file, Theme& out, std::string& error,
+                              std::vector<std::string>* rowErrors) {
     return Fill<Theme, ThemeData>(text, file,
                                   {IntCol("id", &ThemeData::id), TextCol("name", &ThemeData::name),
                                    IntCol("price", &ThemeData::price)},
-                                  out, error);
+                                  out, error, rowErrors);
 }
 
 bool MasterTableParser::CheckNeta(const Neta& neta, const Pack& pack, std::string& error) {
@@ -195,6 +215,30 @@ bool MasterTableParser::CheckNeta(const Neta& neta, const Pack& pack, std::strin
         }
     }
     return true;
+}
+
+void MasterTableParser::DropUnknownReferences(Neta& neta, const Pack& pack, Collection& collection,
+                                              std::vector<std::string>& rowErrors) {
+    // Rows may already be missing from the file, so the message names the row, not its line.
+    std::set<int> packs;
+    for (const auto& p : pack.dataArray) packs.insert(p.id);
+    std::erase_if(neta.dataArray, [&](const NetaData& n) {
+        if (packs.count(n.packid)) return false;
+        rowErrors.push_back(neta.SheetName + ": topping " + std::to_string(n.id) + " names pack " +
+                            std::to_string(n.packid) + ", which does not exist; the row is left out");
+        return true;
+    });
+    std::set<int> netas;
+    for (const auto& n : neta.dataArray) netas.insert(n.id);
+    std::erase_if(collection.dataArray, [&](const CollectionData& c) {
+        for (int id : {c.neta1, c.neta2, c.neta3})
+            if (id > 0 && !netas.count(id)) {
+                rowErrors.push_back(collection.SheetName + ": collection " + std::to_string(c.id) + " names topping " +
+                                    std::to_string(id) + ", which does not exist; the row is left out");
+                return true;
+            }
+        return false;
+    });
 }
 
 bool MasterTableParser::CheckCollection(const Collection& collection, const Neta& neta, std::string& error) {

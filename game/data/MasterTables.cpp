@@ -64,6 +64,13 @@ std::vector<PackData> Pack::FindByKitchenId(int kitchenId) const {
     return RowsByKey(dataArray, _byKitchen, [](const PackData& r) { return r.kitchenid; }, kitchenId);
 }
 
+std::vector<PackData> Pack::FindByKitchenId(int kitchenId, int subKitchenId) const {
+    std::vector<PackData> rows = FindByKitchenId(kitchenId);
+    if (subKitchenId <= 0) return rows;
+    std::erase_if(rows, [subKitchenId](const PackData& r) { return r.subkitchenid != subKitchenId; });
+    return rows;
+}
+
 const PackData* Pack::FindById(int packId) const {
     for (const auto& r : dataArray)
         if (r.id == packId) return &r;

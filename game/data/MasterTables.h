@@ -90,6 +90,8 @@ class Pack : public MasterTable<PackData> {
 public:
     // The rows of a kitchen in table order, a fresh list; empty when it has none.
     std::vector<PackData> FindByKitchenId(int kitchenId) const;
+    // The same, narrowed to one sub-menu (maki: 1 fillings, 2 decorations); 0 or less: every row.
+    std::vector<PackData> FindByKitchenId(int kitchenId, int subKitchenId) const;
     const PackData* FindById(int packId) const;
 
 private:

@@ -26,16 +26,18 @@ int OrderLogicHandler::DetermineOrder() {
         excluded[static_cast<int>(SushiConfig::MakiNetaType::Photo)] = 0;
     }
 
-    std::vector<int> packs;
+    const auto kitchen = static_cast<AppConst::KitchenType>(kitchenId);
+    std::vector<NetaData> candidates;
     if (rt::PlayerPrefs::GetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 0) != 1) {
+        // The first round draws from the whole starting pack: the content keeps rows that must
+        // never be ordered out of those packs.
         SushiPack start = SushiPackManager::StartingPack(kitchenId);
-        rt::Log::Debug("kitchenId decided: {} {}", kitchenId, static_cast<int>(start));
-        packs.push_back(static_cast<int>(start));
+        rt::Log::Debug("kitchenId decided: {} {}", EnumName(kitchen), EnumName(start));
+        candidates = neta.FindByPackId(static_cast<int>(start));
     } else {
-        rt::Log::Debug("kitchenId decided: {}", kitchenId);
-        packs = SushiPackManager::Instance()->GetTargetPacksToOrder(kitchenId);
+        rt::Log::Debug("kitchenId decided: {}", EnumName(kitchen));
+        candidates = neta.FindOrderNetaByPackIds(SushiPackManager::Instance()->GetTargetPacksToOrder(kitchenId), &excluded);
     }
-    auto candidates = neta.FindOrderNetaByPackIds(packs, &excluded);
     if (candidates.empty()) {
         rt::Log::Warning("OrderLogicHandler.DetermineOrder: nothing to order in kitchen {}", kitchenId);
         return 0;

@@ -29,7 +29,7 @@ void ReactionLogicHandler::DetermineReaction(int orderNeta, const SushiPlateInfo
     const std::map<int, int> pieces = plate.netaAndCount;  // the plate may change while we look
     _pre_reaction = PreReaction(pieces, plate.sushiHeight);
     _pro_reaction = ProReaction(pieces, orderNeta);
-    rt::Log::Debug("Reacion is pre:{} pro:{}", static_cast<int>(_pre_reaction), static_cast<int>(_pro_reaction));
+    rt::Log::Debug("Reacion is pre:{} pro:{}", EnumName(_pre_reaction), EnumName(_pro_reaction));
     _reactionFixed = true;
 }
 
@@ -63,6 +63,10 @@ Reaction ReactionLogicHandler::ProReaction(const std::map<int, int>& pieces, int
             row = &neta.FindById(id);
         } catch (const std::exception& e) {
             rt::Log::Debug("ReactionLogicHandler._setProReaction: netaType={}: {}", id, e.what());
+            continue;
+        }
+        if (!row) {
+            rt::Log::Debug("netaType {} is missing", id);
             continue;
         }
         rt::Log::Debug("{}", row->name);

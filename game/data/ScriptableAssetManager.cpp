@@ -1,5 +1,6 @@
 #include "game/data/ScriptableAssetManager.h"
 
+#include <vector>
 
 #include "game/data/MasterTableParser.h"
 #include "runtime/core/Application.h"
@@ -20,10 +21,12 @@ void LoadTable(const char* name, Table& table) {
         return;
     }
     std::string error;
-    if (!MasterTableParser::Parse(*text, file, table, error)) {
+    std::vector<std::string> badRows;
+    if (!MasterTableParser::Parse(*text, file, table, error, &badRows)) {
         rt::Log::Error("ScriptableAssetManager: {}", error);
         table = Table{};
     }
+    for (const auto& why : badRows) rt::Log::Error("ScriptableAssetManager: {}", why);
 }
 
 }  // namespace
@@ -53,15 +56,9 @@ void ScriptableAssetManager::SetTables(sushi::Character character, sushi::Neta n
 }
 
 void ScriptableAssetManager::CheckTables() {
-    std::string error;
-    if (!MasterTableParser::CheckNeta(_neta, _pack, error)) {
-        rt::Log::Error("ScriptableAssetManager: {}", error);
-        _neta = sushi::Neta{};
-    }
-    if (!MasterTableParser::CheckCollection(_collection, _neta, error)) {
-        rt::Log::Error("ScriptableAssetManager: {}", error);
-        _collection = sushi::Collection{};
-    }
+    std::vector<std::string> badRows;
+    MasterTableParser::DropUnknownReferences(_neta, _pack, _collection, badRows);
+    for (const auto& why : badRows) rt::Log::Error("ScriptableAssetManager: {}", why);
     _loaded = true;
 }
 

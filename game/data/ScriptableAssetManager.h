@@ -10,8 +10,9 @@ namespace sushi {
 // Holds the five master tables, loaded once at start-up from the built-in resources.
 class ScriptableAssetManager : public Singleton<ScriptableAssetManager> {
 public:
-    // Loads Character, Neta, Collection, Pack and Theme. A table that is missing or malformed is
-    // left empty with an error line naming the file and line; the game starts regardless.
+    // Loads Character, Neta, Collection, Pack and Theme. A table that is missing or has a wrong
+    // header is left empty with an error line; a bad row (or one naming a pack or topping that
+    // is not there) is left out with an error line naming it. The game starts regardless.
     ScriptableAssetManager() { set_name("ScriptableAssetManager"); }
 
     void InitLoad();

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "game/app/Singleton.h"
@@ -12,6 +13,9 @@ enum class SushiPack : int {
     TropicalFishes = 11, TropicalFruits = 12, Snacks = 13, AncientFishes = 14, Space = 15,
     StandardGunkan = 16, StandardMaki = 17, MakiMaki2 = 18, Invalid = 9999,
 };
+
+// The enumerator's name ("StandardGunkan"), for log lines.
+std::string EnumName(SushiPack v);
 
 // Which packs customers order from. Every pack is open to the player.
 class SushiPackManager : public Singleton<SushiPackManager> {

@@ -8,6 +8,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/platform/Analytics.h"
 #include "runtime/scene/SceneManager.h"
+#include "runtime/scenefile/UnusedAssets.h"
 
 namespace sushi {
 
@@ -23,7 +24,10 @@ const char* ToString(SceneStateLogicBase::TransitionType t) {
 }
 
 SceneStateLogicBase::SceneStateLogicBase() {
-    releaseUnusedAssets = [] { rt::Log::Debug("SceneStateLogic: release unused assets"); };
+    releaseUnusedAssets = [] {
+        const size_t freed = rt::UnloadUnusedAssets();
+        rt::Log::Debug("SceneStateLogic: release unused assets ({} archives freed)", freed);
+    };
     if (!rt::Engine::HasCurrent()) {
         rt::Log::Warning("SceneStateLogic: created without a running engine; it will not follow scene loads");
         return;
@@ -58,7 +62,7 @@ ST SceneStateLogicBase::SceneTypeOf(const rt::Component* caller) {
 bool SceneStateLogicBase::ValidateCaller(const rt::Component* caller) const {
     ST callerScene = SceneTypeOf(caller);
     if (callerScene != GetCurrentScene() || callerScene == ST::Invalid) {
-        rt::Log::Debug("{}.ValidateCaller: false, caller={}, current={}", "StateManager", EnumName(callerScene),
+        rt::Log::Debug("{}.ValidateCaller: false, caller={}, current={}", "SceneStateLogic", EnumName(callerScene),
                        EnumName(GetCurrentScene()));
         return false;
     }

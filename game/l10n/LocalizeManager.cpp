@@ -28,8 +28,7 @@ std::string LocalizedData::Text(std::string_view language) const {
         chosen = &ja;
     else if (language == "ChineseSimplified" || language == "ChineseTraditional" || language == "Chinese")
         chosen = &ch;
-    if (chosen->has_value()) return **chosen;
-    return en.value_or("");
+    return chosen->value_or("");
 }
 
 std::string LocalizeManager::DeviceLanguage() { return rt::DeviceInfo::Get().systemLanguage; }

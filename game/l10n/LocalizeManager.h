@@ -13,7 +13,7 @@ struct LocalizedData {
     std::optional<std::string> en, ch, ja;
 
     // The text for a device language: Japanese, Chinese (either script: the simplified text), else
-    // English. A row without the language's text falls back to English.
+    // English. A row without the language's text gives an empty text.
     std::string Text(std::string_view language) const;
 };
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/platform_client/BridgeRecords.h"
+#include "game/platform_client/HttpUtils.h"
 #include "game/platform_client/TavrelCallbackHolder.h"
 #include "game/platform_client/TavrelCallbackObserver.h"
 #include "game/platform_client/TavrelSettings.h"
@@ -41,12 +42,21 @@ void Android::Initialize(const std::string& appId, TavrelMode mode) {
     _bridge->CallStatic(ClassName(), "initialize", {appId, static_cast<int>(mode)});
 }
 
+bool Android::PathRefused(const std::string& path, const OnError& onError) {
+    std::string why = HttpUtils::CheckPath(path);
+    if (why.empty()) return false;
+    if (onError) onError(TavrelError::ILLEGAL_ARGUMENT_ERROR, why);
+    return true;
+}
+
 void Android::SendGetRequest(const std::string& path, OnSuccess onSuccess, OnError onError) {
+    if (PathRefused(path, onError)) return;
     InvokeAPI("sendGetRequest", Json(ParamGetRequest{path}), std::move(onSuccess), std::move(onError));
 }
 
 void Android::SendPostRequest(const std::string& path, const std::string& body, OnSuccess onSuccess,
                               OnError onError) {
+    if (PathRefused(path, onError)) return;
     InvokeAPI("sendPostRequest", Json(ParamPostRequest{path, body}), std::move(onSuccess), std::move(onError));
 }
 

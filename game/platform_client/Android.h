@@ -43,6 +43,9 @@ public:
 
 private:
     std::string ClassName() const;
+    // The direct back end's path rule: true (and onError told) when the path would send the
+    // request elsewhere.
+    static bool PathRefused(const std::string& path, const OnError& onError);
 
     std::shared_ptr<PlatformBridge> _bridge;
 };

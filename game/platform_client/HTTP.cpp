@@ -65,7 +65,7 @@ void HTTP::SendRequest(const std::string& method, const std::string& url, const 
         --http->_inFlight;
         if (a.transportFailed) {
             rt::Log::Debug("tavrel-log request error={}", a.error);
-            if (onError) Answer("error", [&] { onError(TavrelError::NETWORK_ERROR, "Request is failed. error=" + a.error); });
+            if (onError) Answer("error", [&] { onError(TavrelError::INTERNAL_SERVER_ERROR, "Request is failed. error=" + a.error); });
         } else if (a.status < 200 || a.status > 299) {
             // An error page is no answer of the service.
             rt::Log::Debug("tavrel-log request error=HTTP {}", a.status);

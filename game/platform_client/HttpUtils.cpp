@@ -56,8 +56,9 @@ void HttpUtils::AddCommonParamsWithUser(HttpParams& params, const std::string& s
 std::string HttpUtils::CheckPath(std::string_view path) {
     for (unsigned char c : path)
         if (c < 0x20 || c == 0x7f) return "Argument path has a control character";
-    if (path.find('?') != std::string_view::npos) return "Argument path must not have a query";
-    if (path.find('#') != std::string_view::npos) return "Argument path must not have a fragment";
+    // A query or fragment may follow (the generic channel has no other way to pass one); the
+    // rules below are about where the request goes, so they read the part before it.
+    path = path.substr(0, path.find_first_of("?#"));
     if (path.find("..") != std::string_view::npos) return "Argument path must not have \"..\"";
     // "scheme:" before the first "/" (or "://" anywhere) names another place to go.
     size_t colon = path.find(':');

@@ -24,8 +24,9 @@ public:
     // Once a user exists: seuid, application, app_version.
     static void AddCommonParamsWithUser(HttpParams& params, const std::string& seuid);
 
-    // An empty text when `path` may follow the host; else why not. A path may not carry a query,
-    // a fragment, a parent step, a scheme or control characters: each would reshape the request.
+    // An empty text when `path` may follow the host; else why not. A path may not carry a parent
+    // step, a scheme or control characters: each would send the request elsewhere. A query or
+    // fragment after it is the caller's.
     static std::string CheckPath(std::string_view path);
 
     static std::string BoolText(bool b) { return b ? "True" : "False"; }

@@ -18,8 +18,9 @@ rt::Routine BehaviourEx::DelayedCallbackWithFrames(int frameCount, std::function
 void BehaviourEx::FadeoutBGM(rt::AudioSource* bgm, std::function<void()> callback) {
     if (!bgm) return;
     GetAudioVolumeFade()->FadeOut(bgm, 1.0f, rt::Ease::OutQuad,
-                                  [callback = std::move(callback)](rt::AudioSource* s, float volumeFrom, bool completed) {
-                                      if (!completed) return;
+                                  [callback = std::move(callback)](rt::AudioSource* s, float volumeFrom, bool) {
+                                      // Cut short or not, the caller goes on (the ending waits for
+                                      // this to start its music). A gone source is left alone.
                                       if (s) {
                                           s->Stop();
                                           s->volume = volumeFrom;
@@ -32,8 +33,8 @@ void BehaviourEx::FadeAudioTo(rt::AudioSource* audioSource, float duration, floa
                               std::function<void()> callback) {
     if (!audioSource) return;
     GetAudioVolumeFade()->StartFadeTo(audioSource, duration, volumeTo, rt::Ease::OutSine,
-                                      [callback = std::move(callback)](rt::AudioSource*, float, bool completed) {
-                                          if (completed && callback) callback();
+                                      [callback = std::move(callback)](rt::AudioSource*, float, bool) {
+                                          if (callback) callback();
                                       });
 }
 

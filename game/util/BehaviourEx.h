@@ -23,10 +23,10 @@ public:
     static rt::Routine DelayedCallbackWithFrames(int frameCount, std::function<void()> callback);
 
     // Fades `bgm` out over a second; at the end stops it, puts its volume back and calls
-    // `callback`. A fade cancelled on the way (another fade started) does not call it: the
-    // cancel has put the volume back and stopped the source already.
+    // `callback`, also when another fade cut this one short.
     void FadeoutBGM(rt::AudioSource* bgm, std::function<void()> callback = {});
-    // Fades to `volumeTo`; the source keeps playing. `callback` runs when the fade completes.
+    // Fades to `volumeTo`; the source keeps playing. `callback` runs when the fade ends, cut
+    // short or not.
     void FadeAudioTo(rt::AudioSource* audioSource, float duration, float volumeTo, std::function<void()> callback = {});
     void CancelAudioFade();
     // The fader on this object, made when missing; a running fade is cancelled first.

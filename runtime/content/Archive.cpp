@@ -210,9 +210,17 @@ std::vector<std::string> Archive::EntriesWithExtension(std::string_view extensio
 
 std::optional<std::string> Archive::FindEntry(std::string_view assetName) const {
     if (Contains(assetName)) return std::string(assetName);
-    for (const auto& e : _entries)
-        if (Stem(e) == assetName) return e;
-    return std::nullopt;
+    std::optional<std::string> found;
+    for (const auto& e : _entries) {
+        if (Stem(e) != assetName) continue;
+        if (found) {
+            // Which one was meant cannot be told: the caller must ask by the full name.
+            Log::Error("Archive {}: '{}' names both '{}' and '{}'", _name, assetName, *found, e);
+            return std::nullopt;
+        }
+        found = e;
+    }
+    return found;
 }
 
 std::optional<std::string> Archive::Read(std::string_view entry) {

@@ -71,8 +71,8 @@ public:
     const std::vector<std::string>& Entries() const { return _entries; }
     bool Contains(std::string_view entry) const;
     std::vector<std::string> EntriesWithExtension(std::string_view extension) const;
-    // An entry by its exact name, else the first whose file name without extension matches
-    // ("Counter" finds "Counter.json").
+    // An entry by its exact name, else the one whose file name without extension matches
+    // ("Counter" finds "Counter.json"); none, with an error line, when several match.
     std::optional<std::string> FindEntry(std::string_view assetName) const;
 
     // Reads a whole entry now; none (and a log line) when missing, closed, or damaged.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/content/RedirectPolicy.h"
 #include "runtime/content/WebRequest.h"
 #include "runtime/content/WebTransfer.h"
 #include "runtime/core/Log.h"
@@ -34,9 +35,9 @@ void Configure(WebTransfer& t) {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed by hand (FollowRedirect): each target is checked before any byte
+    // goes there.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
@@ -61,6 +62,38 @@ void Release(WebTransfer& t) {
     if (t.headerList) curl_slist_free_all(static_cast<curl_slist*>(t.headerList));
     t.easy = nullptr;
     t.headerList = nullptr;
+}
+
+// After a finished answer: when it redirects somewhere allowed, the transfer is set up again for
+// the new place and true comes back. A refused redirect is noted for the request to report.
+bool FollowRedirect(WebTransfer& t) {
+    auto* e = static_cast<CURL*>(t.easy);
+    long status = 0;
+    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+    char* location = nullptr;
+    curl_easy_getinfo(e, CURLINFO_REDIRECT_URL, &location);
+    if (!location) return false;
+    const std::string next = location;
+    if (t.redirects >= kMaxRedirects) {
+        t.redirectRefused = "more than " + std::to_string(kMaxRedirects) + " redirects";
+        return false;
+    }
+    if (!RedirectAllowed(next)) {
+        t.redirectRefused = "a redirect to " + UrlForLog(next) + " is not followed (https only)";
+        return false;
+    }
+    ++t.redirects;
+    t.url = next;
+    // As browsers do: 307 and 308 repeat the request, the others fetch the new place.
+    if (status != 307 && status != 308) {
+        t.post = false;
+        t.body.clear();
+    }
+    t.data.clear();
+    t.received.store(0, std::memory_order_relaxed);
+    t.expected.store(0, std::memory_order_relaxed);
+    return true;
 }
 }  // namespace
 
@@ -143,6 +176,13 @@ void WebRequests::Worker() {
             auto it = std::find_if(active.begin(), active.end(), [&](auto& p) { return p.get() == raw; });
             if (it == active.end()) continue;
             auto t = *it;
+            if (msg->data.result == CURLE_OK && FollowRedirect(*t)) {
+                curl_multi_remove_handle(multi, static_cast<CURL*>(t->easy));
+                Release(*t);
+                Configure(*t);
+                curl_multi_add_handle(multi, static_cast<CURL*>(t->easy));
+                continue;
+            }
             active.erase(it);
             t->curlCode = msg->data.result;
             t->curlError = curl_easy_strerror(msg->data.result);
@@ -204,6 +244,8 @@ void WebRequests::Poll() {
             r->Finish(WebError::Network, "the response is larger than " + std::to_string(t.maxBytes) + " bytes");
         } else if (t.curlCode != CURLE_OK) {
             r->Finish(WebError::Network, t.curlError);
+        } else if (!t.redirectRefused.empty()) {
+            r->Finish(WebError::Network, t.redirectRefused);
         } else if (t.status >= 400) {
             r->Finish(WebError::Http, "HTTP " + std::to_string(t.status));
         } else {

@@ -11,7 +11,8 @@ namespace rt {
 // What the download thread owns of one request. The main thread reads the atomics at any
 // time and the rest only after the transfer came back through the finished list.
 struct WebTransfer {
-    // Set before the hand-over to the worker, read-only afterwards.
+    // Set before the hand-over to the worker; afterwards only the worker changes them (a
+    // followed redirect).
     std::string url;
     bool post = false;
     std::string body;
@@ -34,6 +35,8 @@ struct WebTransfer {
     int curlCode = 0;
     long status = 0;
     std::string curlError;
+    int redirects = 0;
+    std::string redirectRefused;  // why a redirect was not followed; empty when none was refused
 };
 
 }  // namespace rt

@@ -151,8 +151,8 @@ void Engine::RunRoutines(WaitKind pass) {
         bool ready = false;
         switch (r->kind) {
             case WaitKind::Frames: ready = pass == WaitKind::Frames && t.frameCount >= r->frame; break;
-            case WaitKind::Seconds: ready = pass == WaitKind::Frames && t.time + 1e-9 >= r->until; break;
-            case WaitKind::RealSeconds: ready = pass == WaitKind::Frames && t.unscaledTime + 1e-9 >= r->until; break;
+            case WaitKind::Seconds: ready = pass == WaitKind::Frames && t.time + 1e-6 >= r->until; break;
+            case WaitKind::RealSeconds: ready = pass == WaitKind::Frames && t.unscaledTime + 1e-6 >= r->until; break;
             case WaitKind::Until:
                 if (pass == WaitKind::Frames) {
                     try {

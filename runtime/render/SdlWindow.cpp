@@ -7,6 +7,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/input/Input.h"
+#include "runtime/platform/ScreenSleep.h"
 #include "runtime/render/GLBackend.h"
 #include "runtime/render/RenderSystem.h"
 
@@ -80,7 +81,16 @@ int SdlWindow::PointerFor(int64_t finger) {
     return id;
 }
 
+void SdlWindow::ApplyScreenSleep() {
+    // SDL keeps the screen awake by default; the game decides.
+    const bool awake = ScreenSleep::neverSleep();
+    if (awake == (SDL_IsScreenSaverEnabled() == SDL_FALSE)) return;
+    if (awake) SDL_DisableScreenSaver();
+    else SDL_EnableScreenSaver();
+}
+
 bool SdlWindow::PumpEvents() {
+    ApplyScreenSleep();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

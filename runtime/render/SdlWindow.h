@@ -15,6 +15,8 @@ public:
     bool Open(int width, int height, const std::string& title) override;
     bool PumpEvents() override;
     void Present() override;
+    // Lets the screen sleep or keeps it awake, as ScreenSleep says (also every event pump).
+    static void ApplyScreenSleep();
 
 private:
     int PointerFor(int64_t finger);

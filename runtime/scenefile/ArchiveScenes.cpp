@@ -3,6 +3,13 @@
 #include "runtime/core/Log.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/scenefile/SceneFile.h"
+#include "runtime/scenefile/Template.h"
+#include "runtime/scenefile/UnusedAssets.h"
+
+#include <unordered_map>
+
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Transform.h"
 
 namespace rt {
 
@@ -38,6 +45,55 @@ AssetSource* ArchiveScenes::SourceOf(const std::string& archiveName) {
     for (auto& s : self._open)
         if (s->archive()->name() == archiveName) return s.get();
     return nullptr;
+}
+
+namespace {
+
+// An asset and, for a template, every object of its tree, as belonging to source `index`.
+void MarkOwned(Object* asset, size_t index, std::unordered_map<const Object*, size_t>& owner) {
+    owner[asset] = index;
+    auto* t = dynamic_cast<Template*>(asset);
+    GameObject* root = t ? t->BuiltRoot() : nullptr;
+    std::vector<GameObject*> todo;
+    if (root) todo.push_back(root);
+    while (!todo.empty()) {
+        GameObject* g = todo.back();
+        todo.pop_back();
+        owner[g] = index;
+        for (Component* c : g->components()) owner[c] = index;
+        for (Transform* child : g->transform()->children()) todo.push_back(child->gameObject());
+    }
+}
+
+}  // namespace
+
+size_t ArchiveScenes::UnloadUnused() {
+    if (!Engine::HasCurrent()) return 0;
+    auto* self = Engine::Current().FindService<ArchiveScenes>();
+    if (!self || self->_closed.empty()) return 0;
+    std::unordered_map<const Object*, size_t> owner;
+    for (size_t i = 0; i < self->_closed.size(); ++i)
+        for (Object* asset : self->_closed[i]->LoadedAssets()) MarkOwned(asset, i, owner);
+    // A reference from inside a source's own assets (a template's mesh) does not keep it.
+    std::vector<bool> used(self->_closed.size(), false);
+    for (size_t slot = 0, n = ObjectTable::Capacity(); slot < n; ++slot) {
+        Object* o = ObjectTable::At(slot);
+        if (!o || o->IsDestroyed()) continue;
+        auto from = owner.find(o);
+        WalkReferences(*o, [&](Object* target) {
+            auto to = owner.find(target);
+            if (to != owner.end() && (from == owner.end() || from->second != to->second)) used[to->second] = true;
+        });
+    }
+    size_t freed = 0;
+    for (size_t i = self->_closed.size(); i-- > 0;) {
+        if (used[i]) continue;
+        Log::Debug("ArchiveScenes: released what {} loaded ({} assets)", self->_closed[i]->archive()->name(),
+                   self->_closed[i]->loadedCount());
+        self->_closed.erase(self->_closed.begin() + static_cast<long>(i));
+        ++freed;
+    }
+    return freed;
 }
 
 SceneBuilder ArchiveScenes::Find(const std::string& sceneName) {

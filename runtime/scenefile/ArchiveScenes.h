@@ -32,6 +32,9 @@ public:
     // Its scenes can no longer be loaded; what was built from it stays.
     static void Remove(const std::string& archiveName);
     static AssetSource* SourceOf(const std::string& archiveName);
+    // Frees the assets of each removed archive that nothing alive outside them refers to any
+    // more; the number of archives freed (UnloadUnusedAssets).
+    static size_t UnloadUnused();
 
 private:
     SceneBuilder Find(const std::string& sceneName);

@@ -33,6 +33,13 @@ AssetSource::~AssetSource() {
     UnloadAll();
 }
 
+std::vector<Object*> AssetSource::LoadedAssets() const {
+    std::vector<Object*> out;
+    for (const auto& e : _entries)
+        if (e->asset) out.push_back(e->asset.get());
+    return out;
+}
+
 Object* AssetSource::Load(std::string_view path, const RefTarget& target) { return LoadImpl(path, target, true); }
 
 Object* AssetSource::TryLoad(std::string_view path, const RefTarget& target) { return LoadImpl(path, target, false); }

@@ -47,6 +47,8 @@ public:
     static std::optional<std::string> FindPathOf(const Object* asset);
 
     size_t loadedCount() const { return _entries.size(); }
+    // The assets loaded so far, in loading order.
+    std::vector<Object*> LoadedAssets() const;
     void UnloadAll();
 
 private:

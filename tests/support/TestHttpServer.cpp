@@ -36,16 +36,34 @@ TestHttpServer::TestHttpServer(std::filesystem::path root, double maxLifetimeSec
         _requests.push_back(std::move(r));
     };
 
-    _server->Post("/echo", [this, record](const httplib::Request& req, httplib::Response& res) {
+    auto redirect = [this](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard lock(_mutex);
+        auto it = _redirects.find(req.path);
+        if (it == _redirects.end()) return false;
+        res.status = it->second.first;
+        res.set_header("Location", it->second.second);
+        res.set_content("moved", "text/plain");
+        return true;
+    };
+
+    _server->Post("/echo", [this, record, redirect](const httplib::Request& req, httplib::Response& res) {
         record(req);
+        if (redirect(req, res)) return;
         Fault f = TakeFault(req.path);
         if (f == Fault::NotFound) return void(res.status = 404);
         if (f == Fault::ServerError) return void(res.status = 500);
         res.set_content(req.body, "application/octet-stream");
     });
 
-    _server->Get(R"(/(.*))", [this, record](const httplib::Request& req, httplib::Response& res) {
+    // Any other post: a redirect when one is set, else not found.
+    _server->Post(R"(/(.*))", [record, redirect](const httplib::Request& req, httplib::Response& res) {
         record(req);
+        if (!redirect(req, res)) res.status = 404;
+    });
+
+    _server->Get(R"(/(.*))", [this, record, redirect](const httplib::Request& req, httplib::Response& res) {
+        record(req);
+        if (redirect(req, res)) return;
         Fault fault = TakeFault(req.path);
         std::string rel = req.matches[1];
         std::optional<std::string> bytes;
@@ -128,6 +146,11 @@ void TestHttpServer::ClearFaults() {
     std::lock_guard lock(_mutex);
     _pathFaults.clear();
     _nextFaults.clear();
+}
+
+void TestHttpServer::SetRedirect(const std::string& path, std::string location, int status) {
+    std::lock_guard lock(_mutex);
+    _redirects[path] = {status, std::move(location)};
 }
 
 TestHttpServer::Fault TestHttpServer::TakeFault(const std::string& path) {

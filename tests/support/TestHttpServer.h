@@ -51,6 +51,8 @@ public:
     // The next `count` requests, whatever their path, fail so (before per-path faults).
     void FailNext(Fault fault, int count = 1);
     void ClearFaults();
+    // Requests to `path` are answered with `status` and a Location of `location`, until cleared.
+    void SetRedirect(const std::string& path, std::string location, int status = 302);
     void SetStallSeconds(double seconds) { _stallSeconds = seconds; }
 
     // Stops listening: later requests meet a refused connection.
@@ -74,6 +76,7 @@ private:
     mutable std::mutex _mutex;
     std::condition_variable _stopped;
     std::map<std::string, Fault> _pathFaults;
+    std::map<std::string, std::pair<int, std::string>> _redirects;
     std::vector<Fault> _nextFaults;
     std::vector<Request> _requests;
 };

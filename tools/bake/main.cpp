@@ -112,23 +112,6 @@ bool BakeResources(const fs::path& assets, const fs::path& out) {
     return true;
 }
 
-// The master data travels in "data" as one text asset: every table by its name (CSV tables of
-// MasterData/ as their text, JSON tables of tables/ as JSON).
-std::string MasterData(const fs::path& assets) {
-    nlohmann::ordered_json tables = nlohmann::ordered_json::object();
-    Files csv, json;
-    ReadTree(assets / "MasterData", csv);
-    ReadTree(assets / "tables", json);
-    for (const auto& [rel, bytes] : csv)
-        if (rel.ends_with(".csv") && rel.find('/') == std::string::npos) tables[rel.substr(0, rel.size() - 4)] = bytes;
-    for (const auto& [rel, bytes] : json) {
-        if (!rel.ends_with(".json") || rel.find('/') != std::string::npos) continue;
-        auto table = nlohmann::ordered_json::parse(bytes, nullptr, false);
-        if (!table.is_discarded()) tables[rel.substr(0, rel.size() - 5)] = table;
-    }
-    return nlohmann::ordered_json{{"tables", tables}}.dump(1) + "\n";
-}
-
 struct ArchiveRow {
     std::string name;
     std::string scene;
@@ -179,6 +162,13 @@ bool BakeArchives(const fs::path& assets, const fs::path& out) {
     std::set<fs::path> written;
 
     auto emit = [&](const std::string& name, const Files& files, const std::vector<std::string>& deps) {
+        // The game may ask for an asset by its name without extension: one entry per name.
+        std::map<std::string, std::string> stems;
+        for (const auto& [rel, bytes] : files) {
+            std::string stem = fs::path(rel).stem().string();
+            if (auto [it, fresh] = stems.emplace(stem, rel); !fresh)
+                return Fail(name + ": '" + it->second + "' and '" + rel + "' share the name '" + stem + "'");
+        }
         std::string error;
         std::string zip = bake::WriteZip(files, &error);
         if (zip.empty()) return Fail(name + ": " + error);
@@ -194,8 +184,8 @@ bool BakeArchives(const fs::path& assets, const fs::path& out) {
         Files common;
         if (!ReadTree(folder, common)) return false;
         if (row.name == "data") {
-            if (!common.contains("master.json")) common["master.json"] = MasterData(assets);
-            // The game copies "master" out of this archive at every launch.
+            // The game copies "master" out of this archive at every launch: the database is
+            // the only entry of that name.
             std::string db, error;
             if (!bake::BakeMasterDatabase(assets, db, error)) return Fail(error);
             common["master.sqlite"] = std::move(db);

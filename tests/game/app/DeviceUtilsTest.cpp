@@ -49,7 +49,7 @@ TEST(DeviceUtils, ScreenVariantIsComputedOnceAndNamesItsContentSuffix) {
     rt::testing::World world;
     rt::DeviceInfo::Set(Facts(1920, 1080, 8192, 4096));
     EXPECT_EQ(DeviceUtils::GetScreenVariant(), Variant::SD);
-    EXPECT_TRUE(world.log().Contains("ScreenVariant = sd"));
+    EXPECT_TRUE(world.log().Contains("ScreenVariant = SD"));
     rt::DeviceInfo::Set(Facts(960, 540, 8192, 4096));
     EXPECT_EQ(DeviceUtils::GetScreenVariant(), Variant::SD) << "kept for the run";
     EXPECT_FLOAT_EQ(DeviceUtils::GetScreenVariantScale(), 0.5f);
@@ -128,9 +128,11 @@ TEST(DeviceUtils, NeverSleepRestoresTheOriginalSettingEvenAfterASecondCall) {
     DeviceUtils::SetSleepTimeout(30);
     DeviceUtils::SetNeverSleep();
     EXPECT_EQ(DeviceUtils::SleepTimeout(), DeviceUtils::NEVER_SLEEP);
+    EXPECT_TRUE(rt::ScreenSleep::neverSleep()) << "what the window applies";
     DeviceUtils::SetNeverSleep();
     DeviceUtils::RestoreSleepSetting();
     EXPECT_EQ(DeviceUtils::SleepTimeout(), 30);
+    EXPECT_FALSE(rt::ScreenSleep::neverSleep());
 
     // A restore without a stored setting leaves the setting alone; the next pair stores anew.
     DeviceUtils::SetSleepTimeout(60);

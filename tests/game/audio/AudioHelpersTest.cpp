@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/audio/AudioBeatMonitor.h"
@@ -35,6 +36,7 @@ struct Ended {
     rt::AudioSource* source;
     float volumeFrom;
     bool completed;
+    std::string name;  // of the source's object, read while the callback runs; empty without a source
 };
 
 class AudioVolumeFadeTest : public ::testing::Test {
@@ -44,7 +46,9 @@ protected:
     AudioVolumeFade* fader = rt::GameObject::Create("Fader")->AddComponent<AudioVolumeFade>();
     std::vector<Ended> ended;
     AudioVolumeFade::Callback Record() {
-        return [this](rt::AudioSource* s, float from, bool completed) { ended.push_back({s, from, completed}); };
+        return [this](rt::AudioSource* s, float from, bool completed) {
+            ended.push_back({s, from, completed, s && s->gameObject() ? s->gameObject()->name() : std::string()});
+        };
     }
 };
 
@@ -185,8 +189,11 @@ TEST_F(AudioVolumeFadeTest, ASourceDestroyedMidFadeIsNotTouchedAgain) {
         fader->FadeIn(next, 0.5f, rt::Ease::Linear, Record());
         world.Step(31);
         EXPECT_FLOAT_EQ(next->volume, 1.0f);
-        for (const auto& e : ended) EXPECT_NE(e.source, music) << "no dangling source handed out";
-        EXPECT_TRUE(ended.back().completed);
+        // Names, not pointers: the new source may well live where the freed one did.
+        ASSERT_EQ(ended.size(), 2u);
+        EXPECT_EQ(ended[0].source, nullptr) << "the gone source is not handed out";
+        EXPECT_EQ(ended[1].name, "Next");
+        EXPECT_TRUE(ended[1].completed);
     }
 }
 

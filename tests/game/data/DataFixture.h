@@ -38,7 +38,7 @@ protected:
     static inline const std::string kPacks =
         "id,kitchenid,subkitchenid,name,stage,price,base_coin,order\n"
         "1,1,1,StandardSushi,s,0,0,1\n16,2,1,StandardGunkan,s,0,0,2\n17,3,1,StandardMaki,s,0,0,3\n"
-        "2,2,1,JapaneseFoods,s,0,0,4\n7,3,2,MakiDecoration,s,0,0,5\n";
+        "2,2,1,JapaneseFoods,s,0,0,4\n7,3,2,MakiDecoration,s,0,0,5\n9999,0,0,Invalid,s,0,0,0\n";
     static inline const std::string kCollections = "id,neta1,neta2,neta3\n";
     static inline const std::string kThemes =
         "id,name,price\n0,Default,0\n1,Sushi,500\n2,Freedom,800\n";

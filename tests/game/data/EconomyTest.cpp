@@ -32,7 +32,7 @@ protected:
                "2401,16,Herring,10,20,0,1,0,0,3\n"    // smelly
                "2405,16,Durian,10,25,2,1,0,0,3\n"     // hot and smelly
                "2001,16,Natto,12,30,0,0,0,0,0\n"
-               "20003,16,Negi,2,0,0,0,0,0,0\n");       // a garnish: never ordered
+               "20003,9999,Negi,2,12,0,0,0,0,0\n");   // a garnish: in no pack that is ordered
     }
 };
 
@@ -44,32 +44,32 @@ TEST_F(Pricing, AppliesTheRuleInItsOrder) {
         std::map<int, int> plate;
         R pre, pro;
         C who;
-        int order;
         int coins;
     };
     const Case cases[] = {
-        {"a plate that is not the order pays the base price", {{1002, 1}}, R::Nothing, R::Yummy, C::Cat, 0, 10},
-        {"the ordered topping pays its order price", {{1002, 3}}, R::Nothing, R::Awesome, C::Cat, 1002, 40},
-        {"the topping with the greatest id prices the plate", {{1002, 1}, {1010, 1}}, R::Nothing, R::Yummy, C::Cat, 0, 25},
-        {"hot topping for a character that likes heat", {{2009, 1}}, R::Nothing, R::Yummy, C::Cat, 0, 15},
-        {"hot topping for a character without a heat factor", {{2009, 1}}, R::Nothing, R::Yummy, C::Penguin, 0, 10},
-        {"blackout pays 0.8", {{1002, 1}}, R::Nothing, R::Blackout, C::Cat, 0, 8},
-        {"blackout by heat is not reduced", {{1002, 1}}, R::Nothing, R::BlackoutByHot, C::Cat, 0, 10},
-        {"a surprised first reaction pays 1.2", {{1002, 1}}, R::Surprised, R::Yummy, C::Cat, 0, 12},
-        {"smelly topping for a character that likes smells", {{2401, 1}}, R::Smelly, R::Yummy, C::Cat, 0, 20},
+        {"a plate that is not the order pays the base price", {{1002, 1}}, R::Nothing, R::Yummy, C::Cat, 10},
+        {"the ordered topping pays its order price", {{1002, 3}}, R::Nothing, R::Awesome, C::Cat, 40},
+        {"the topping with the greatest id prices the plate", {{1002, 1}, {1010, 1}}, R::Nothing, R::Yummy, C::Cat, 25},
+        {"hot topping for a character that likes heat", {{2009, 1}}, R::Nothing, R::Yummy, C::Cat, 15},
+        {"hot topping for a character without a heat factor", {{2009, 1}}, R::Nothing, R::Yummy, C::Penguin, 10},
+        {"blackout pays 0.8", {{1002, 1}}, R::Nothing, R::Blackout, C::Cat, 8},
+        {"blackout by heat is not reduced", {{1002, 1}}, R::Nothing, R::BlackoutByHot, C::Cat, 10},
+        {"a surprised first reaction pays 1.2", {{1002, 1}}, R::Surprised, R::Yummy, C::Cat, 12},
+        {"smelly topping for a character that likes smells", {{2401, 1}}, R::Smelly, R::Yummy, C::Cat, 20},
         // 10 × 1.5 (hot) × 0.8 (blackout) × 1.2 (surprise) × 2 (smell) = 28.8
-        {"every multiplier in order", {{2405, 1}}, R::Surprised, R::Blackout, C::Cat, 0, 29},
+        {"every multiplier in order", {{2405, 1}}, R::Surprised, R::Blackout, C::Cat, 29},
         // 10 × 1.25 = 12.5 → 12; halves go to the even neighbour
-        {"12.5 rounds to 12", {{2009, 1}}, R::Nothing, R::Yummy, C::Fox, 0, 12},
-        {"a topping without a row pays nothing", {{4242, 1}}, R::Nothing, R::Yummy, C::Cat, 0, 0},
-        {"an empty plate pays nothing", {}, R::Nothing, R::Yummy, C::Cat, 0, 0},
-        {"an awesome plate is priced by the ordered topping beside a garnish", {{2001, 2}, {20003, 5}}, R::Nothing,
-         R::Awesome, C::Penguin, 2001, 30},
+        {"12.5 rounds to 12", {{2009, 1}}, R::Nothing, R::Yummy, C::Fox, 12},
+        {"a topping without a row pays nothing", {{4242, 1}}, R::Nothing, R::Yummy, C::Cat, 0},
+        {"an empty plate pays nothing", {}, R::Nothing, R::Yummy, C::Cat, 0},
+        {"an awesome plate is priced by its greatest id, not the order", {{1002, 1}, {1010, 1}}, R::Nothing,
+         R::Awesome, C::Cat, 50},
+        {"so a garnish beside the order prices it", {{2001, 2}, {20003, 5}}, R::Nothing, R::Awesome, C::Penguin, 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CoinLogicHandler h(c.who);
-        h.Calc(c.plate, c.pre, c.pro, c.order);
+        h.Calc(c.plate, c.pre, c.pro);
         EXPECT_EQ(h.GetCointAmount(), c.coins);
     }
 }
@@ -88,7 +88,7 @@ TEST_F(Pricing, HalvesRoundToTheEvenNeighbour) {
 
 TEST_F(Pricing, TheAmountIsTakenOnce) {
     CoinLogicHandler h(C::Cat);
-    h.Calc({{1002, 1}}, R::Nothing, R::Awesome, 1002);
+    h.Calc({{1002, 1}}, R::Nothing, R::Awesome);
     h.GetCoin(false);
     h.GetCoin(false);
     EXPECT_EQ(CoinManager::Instance()->Get(), 40);

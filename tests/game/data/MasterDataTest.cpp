@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "game/data/MasterTableParser.h"
 #include "runtime/core/Application.h"
@@ -49,6 +52,47 @@ TEST(AuthoredTables, CoverEveryToppingPackCharacterAndThemeAndEveryReaction) {
     }
 }
 
+TEST(AuthoredTables, EveryOrderCanBeServedAwesomeAndPaysSomething) {
+    rt::testing::World world;
+    auto* m = ScriptableAssetManager::Instance();
+    m->InitLoad();
+    // Never a counted piece on a plate: empty slots, camera entries, sauces only painted, outer sheets.
+    const std::set<int> neverOnAPlate{1999, 2998, 2999, 3998, 3999, 3103, 3108, 3109, 3112, 3114,
+                                      3115, 3301, 3302, 3303, 3304, 3305, 3991, 3992, 3993, 3994, 3995};
+    const std::set<int> neverOrdered{1001, 2003, 20003, 20004, 20005};
+    for (const auto& row : m->Neta().dataArray) {
+        SCOPED_TRACE(row.id);
+        const bool onAPlate = !neverOnAPlate.count(row.id);
+        // The greatest id on a plate prices it, so whatever can sit beside an order has a price.
+        if (onAPlate) {
+            EXPECT_GT(row.orderprice, 0) << row.name;
+        } else {
+            EXPECT_EQ(row.orderprice, 0) << row.name << " can be ordered but never served";
+        }
+    }
+    // The first round draws from the whole starting pack: only rows that can be served.
+    for (int k = 1; k <= 3; ++k)
+        for (const auto& row : m->Neta().FindByPackId(static_cast<int>(SushiPackManager::StartingPack(k)))) {
+            SCOPED_TRACE(row.id);
+            EXPECT_FALSE(neverOnAPlate.count(row.id) || neverOrdered.count(row.id)) << row.name;
+        }
+    // Later rounds draw from every pack of the kitchen; what must never be ordered is in none.
+    for (int k = 1; k <= 3; ++k)
+        for (int pack : SushiPackManager::Instance()->GetTargetPacksToOrder(k))
+            for (const auto& row : m->Neta().FindByPackId(pack)) EXPECT_FALSE(neverOrdered.count(row.id)) << row.id;
+}
+
+TEST(AuthoredTables, EveryAlbumPageHasTwelveEntries) {
+    rt::testing::World world;
+    auto* m = ScriptableAssetManager::Instance();
+    m->InitLoad();
+    const auto byId = m->Collection().GetDictionaryByOrder();
+    ASSERT_FALSE(byId.empty());
+    const int pages = (byId.rbegin()->first + 11) / 12;
+    for (int id = 1; id <= pages * 12; ++id) EXPECT_EQ(byId.count(id), 1u) << "no row for entry " << id;
+    EXPECT_EQ(m->Collection().dataArray.size(), static_cast<size_t>(pages * 12)) << "one row per entry";
+}
+
 TEST(MasterTableParser, RefusesBrokenFilesNamingFileAndLine) {
     struct Case { const char* what; std::string text; std::string expect; };
     const std::string header = "id,name,price\n";
@@ -76,10 +120,54 @@ TEST(MasterTableParser, RefusesBrokenFilesNamingFileAndLine) {
     EXPECT_EQ(ok.dataArray[0].name, "Default, the one");
 }
 
-TEST_F(DataTest, AToppingNamingAMissingPackEmptiesTheToppingTable) {
-    Tables(kNetaHeader + "1002,1,Tuna,10,20,0,0,0,0,0\n1003,42,Ghost,1,1,0,0,0,0,0\n");
-    EXPECT_TRUE(ScriptableAssetManager::Instance()->Neta().dataArray.empty());
-    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "Neta.csv:3: topping 1003 names pack 42"));
+TEST_F(DataTest, ARowNamingAMissingPackOrToppingIsLeftOutAlone) {
+    Tables(kNetaHeader + "1002,1,Tuna,10,20,0,0,0,0,0\n1003,42,Ghost,1,1,0,0,0,0,0\n1004,1,Salmon,10,20,0,0,0,0,0\n",
+           kCharacters, kPacks, "id,neta1,neta2,neta3\n1,1002,0,0\n2,1002,1003,0\n3,1004,0,0\n");
+    const auto* m = ScriptableAssetManager::Instance();
+    ASSERT_EQ(m->Neta().dataArray.size(), 2u);
+    EXPECT_THROW(m->Neta().FindById(1003), KeyNotFoundException);
+    EXPECT_NO_THROW(m->Neta().FindById(1004));
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "topping 1003 names pack 42"));
+    // The recipe that needs the dropped topping goes too; the others stay.
+    EXPECT_EQ(m->Collection().GetDictionaryByOrder().size(), 2u);
+    EXPECT_EQ(m->Collection().GetDictionaryByOrder().count(2), 0u);
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "collection 2 names topping 1003"));
+}
+
+TEST(ScriptableAssetManager, ABadRowOfABuiltInTableIsLeftOutWithAnErrorLine) {
+    rt::testing::World world;
+    std::filesystem::create_directories(world.dataDir() / "MasterData");
+    for (const char* t : {"Character.csv", "Pack.csv", "Collection.csv", "Theme.csv"})
+        std::filesystem::copy_file(rt::Resources::DefaultFolder() / "MasterData" / t, world.dataDir() / "MasterData" / t);
+    auto neta = rt::ReadFile(rt::Resources::DefaultFolder() / "MasterData/Neta.csv");
+    ASSERT_TRUE(neta);
+    const size_t rows = static_cast<size_t>(std::count(neta->begin(), neta->end(), '\n')) - 1;
+    // Three broken rows in the middle: a word for a number, a short row, an open quote.
+    const size_t firstRowEnd = neta->find('\n', neta->find('\n') + 1) + 1;
+    neta->insert(firstRowEnd, "1777,1,Broken,ten,20,0,0,0,0,0\n1778,1,Short\n1779,1,\"Open,1,1,0,0,0,0,0\n");
+    rt::WriteFileAtomic(world.dataDir() / "MasterData/Neta.csv", *neta);
+    rt::Resources::SetFolder(world.dataDir());
+    ScriptableAssetManager::Instance()->InitLoad();
+    EXPECT_EQ(ScriptableAssetManager::Instance()->Neta().dataArray.size(), rows) << "every good row loads";
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "MasterData/Neta.csv:3: bad value 'ten' for baseprice"));
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "MasterData/Neta.csv:4: has 3 cells"));
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "MasterData/Neta.csv:5: unterminated quote"));
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 3);
+}
+
+TEST(MasterTableParser, WithoutARowListABadRowStillRefusesTheFile) {
+    // The baker checks the authored tables strictly.
+    Theme t;
+    std::string err;
+    std::vector<std::string> bad;
+    const std::string text = "id,name,price\n0,Default,0\n1,Sushi,lots\n2,Freedom,800\n";
+    EXPECT_FALSE(MasterTableParser::Parse(text, "Theme.csv", t, err));
+    EXPECT_TRUE(MasterTableParser::Parse(text, "Theme.csv", t, err, &bad));
+    EXPECT_EQ(t.dataArray.size(), 2u);
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_NE(bad[0].find("Theme.csv:3: bad value 'lots' for price"), std::string::npos) << bad[0];
+    EXPECT_FALSE(MasterTableParser::Parse("id,title,price\n0,Default,0\n", "Theme.csv", t, err, &bad))
+        << "a wrong header still refuses the file";
 }
 
 TEST(ScriptableAssetManager, AMissingTableIsLoggedAndTheGameGoesOn) {
@@ -117,6 +205,15 @@ TEST_F(DataTest, LookupsFollowTheirOrderAndIndexRules) {
     EXPECT_EQ(neta.FindOrderNetaByPackIds({16}, &excluded).size(), 2u);
 
     EXPECT_EQ(SushiPackManager::Instance()->GetTargetPacksToOrder(2), (std::vector<int>{16, 2}));
+    const auto& pack = ScriptableAssetManager::Instance()->Pack();
+    struct SubCase { int kitchen, sub; std::vector<int> ids; };
+    for (const SubCase& c : {SubCase{3, 1, {17}}, SubCase{3, 2, {7}}, SubCase{3, 0, {17, 7}}, SubCase{3, -1, {17, 7}},
+                            SubCase{3, 5, {}}, SubCase{9, 0, {}}}) {
+        SCOPED_TRACE(std::to_string(c.kitchen) + "/" + std::to_string(c.sub));
+        std::vector<int> got;
+        for (const auto& r : pack.FindByKitchenId(c.kitchen, c.sub)) got.push_back(r.id);
+        EXPECT_EQ(got, c.ids);
+    }
     EXPECT_TRUE(SushiPackManager::Instance()->GetTargetPacksToOrder(9).empty());
     const auto& theme = ScriptableAssetManager::Instance()->Theme();
     EXPECT_EQ(&theme.ListTheme(), &theme.dataArray);

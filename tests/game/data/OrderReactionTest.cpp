@@ -40,25 +40,34 @@ protected:
 
 }  // namespace
 
-TEST_F(Orders, TheFirstRoundOrdersOnlyWhatTheStartingPacksCanMake) {
+TEST_F(Orders, TheFirstRoundDrawsFromTheWholeStartingPack) {
+    // No row is left out: keeping unorderable rows out of the starting packs is the content's job.
     rt::FrontCamera::SetHasCamera(false);
-    EXPECT_EQ(Draw(300), (std::set<int>{1002, 2001, 3001}));
-    rt::FrontCamera::SetHasCamera(true);
-    EXPECT_EQ(Draw(300), (std::set<int>{1002, 2001, 2005, 3001, 3012}));
+    EXPECT_EQ(Draw(400), (std::set<int>{1001, 1002, 1999, 2003, 2005, 2001, 3012, 3001}));
+    EXPECT_TRUE(world.log().Contains("kitchenId decided: Gunkan StandardGunkan"));
+    EXPECT_TRUE(world.log().Contains("kitchenId decided: Maki StandardMaki"));
 }
 
 TEST_F(Orders, LaterRoundsOrderFromEveryPackOfTheKitchen) {
     rt::PlayerPrefs::SetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 1);
     rt::FrontCamera::SetHasCamera(false);
     EXPECT_EQ(Draw(400), (std::set<int>{1002, 2001, 2101, 3001, 3101}));
+    EXPECT_TRUE(world.log().Contains("kitchenId decided: Nigiri\n") || world.log().Contains("kitchenId decided: Nigiri"));
+    rt::FrontCamera::SetHasCamera(true);
+    EXPECT_EQ(Draw(400), (std::set<int>{1002, 2001, 2005, 2101, 3001, 3012, 3101}));
 }
 
 TEST_F(Orders, NothingToOrderGivesNone) {
-    Tables(kNetaHeader + "1999,1,None,0,0,0,0,0,0,0\n");
-    EXPECT_EQ(OrderLogicHandler::DetermineOrder(), 0);
-    OrderLogicHandler h;
-    h.InitOrder();
-    EXPECT_EQ(h.GetOrder(), 0);
+    // Only a row outside the starting packs, and without an order price.
+    Tables(kNetaHeader + "2101,2,Negitoro,10,0,0,0,0,0,0\n");
+    for (int firstRoundEnd : {0, 1}) {
+        SCOPED_TRACE(firstRoundEnd);
+        rt::PlayerPrefs::SetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, firstRoundEnd);
+        EXPECT_EQ(Draw(30), (std::set<int>{0}));
+        OrderLogicHandler h;
+        h.InitOrder();
+        EXPECT_EQ(h.GetOrder(), 0);
+    }
 }
 
 TEST_F(DataTest, ReactionsFollowTheToppings) {
@@ -109,4 +118,6 @@ TEST_F(DataTest, ReactionsFollowTheToppings) {
         EXPECT_EQ(h.GetPreReaction(), c.pre);
         EXPECT_EQ(h.GetProReaction(), c.pro);
     }
+    EXPECT_TRUE(world.log().Contains("Reacion is pre:Smelly pro:Awesome")) << "reactions log by name";
+    EXPECT_TRUE(world.log().Contains("ReactionLogicHandler._setProReaction: netaType=4242"));
 }

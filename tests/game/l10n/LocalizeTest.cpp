@@ -37,8 +37,8 @@ TEST(LocalizeManager, ChoosesTheTextByLanguage) {
         {"ChineseTraditional", "hello", "你好"},
         {"French", "hello", "Hello"},
         {"Unknown", "hello", "Hello"},
-        {"Japanese", "only_english", "Only English"},  // falls back to English
-        {"ChineseSimplified", "only_english", "Only English"},
+        {"Japanese", "only_english", ""},  // a text the row lacks is empty, not English
+        {"ChineseSimplified", "only_english", ""},
         {"Japanese", "no_texts", ""},
         {"English", "odd", ""},  // a text that is not a string is absent
         {"Japanese", "odd", "奇妙"},

@@ -93,6 +93,33 @@ TEST_F(BridgeTest, QueriesAndInitializeGoStraightToThePlugin) {
     EXPECT_EQ(TavrelCallbackHolder::Instance()->pendingCount(), 0u);
 }
 
+TEST_F(BridgeTest, PathsThatWouldSendTheRequestElsewhereNeverReachThePlugin) {
+    struct Case {
+        const char* path;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"items/find?name=a b#top", true},
+        {"../admin", false},
+        {"https://elsewhere.example/x", false},
+        {"a\r\nHost: evil", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        bridge->calls.clear();
+        Outcome get, post;
+        logic.SendGetRequest(c.path, get.Success(), get.Error());
+        logic.SendPostRequest(c.path, "B", post.Success(), post.Error());
+        EXPECT_EQ(bridge->calls.size(), c.sent ? 2u : 0u);
+        for (const Outcome* o : {&get, &post}) {
+            EXPECT_EQ(o->errors, c.sent ? 0 : 1);
+            if (!c.sent) {
+                EXPECT_EQ(o->error, TavrelError::ILLEGAL_ARGUMENT_ERROR);
+            }
+        }
+    }
+}
+
 TEST_F(BridgeTest, TwoCallsInFlightHaveDifferentIdsAndEachIsAnsweredOnce) {
     Outcome a, b;
     logic.SendGetRequest("a", a.Success(), a.Error());

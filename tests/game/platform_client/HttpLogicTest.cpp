@@ -139,7 +139,10 @@ TEST_F(HttpLogicTest, GenericRequestsCarryTheUserAgentTheBodyAndTheLimits) {
     Init();
     logic.SendGetRequest("items/list", nullptr, nullptr);
     logic.SendPostRequest("items/add", "{\"n\":1}", nullptr, nullptr);
-    ASSERT_EQ(transport->sent.size(), 2u);
+    // The generic channel's only way to pass a query: it goes as given.
+    logic.SendGetRequest("items/find?name=a:b&from=..#top", nullptr, nullptr);
+    ASSERT_EQ(transport->sent.size(), 3u);
+    EXPECT_EQ(transport->sent[2].call.url, "https://dev-api.tavrel.example/items/find?name=a:b&from=..#top");
     const HttpCall& get = transport->sent[0].call;
     const HttpCall& post = transport->sent[1].call;
     EXPECT_EQ(get.method, "GET");
@@ -165,9 +168,10 @@ TEST_F(HttpLogicTest, BadPathsAndMissingArgumentsAreIllegalArgumentsAndSendNothi
     };
     const Case cases[] = {
         {"", "Argument path is required"},
-        {"a?b=1", "Argument path must not have a query"},
-        {"a#b", "Argument path must not have a fragment"},
         {"../x", "Argument path must not have \"..\""},
+        {"../x?q=1", "Argument path must not have \"..\""},
+        {"http://other.example/?a", "Argument path must not have a scheme"},
+        {"a?q=1\r\nHost: evil", "Argument path has a control character"},
         {"http://other.example/", "Argument path must not have a scheme"},
         {"a\nb", "Argument path has a control character"},
     };
@@ -257,13 +261,13 @@ TEST_F(HttpLogicTest, AnHttpErrorStatusIsAServerErrorNeverASuccess) {
     EXPECT_EQ(noContent.successes, 1);
 }
 
-TEST_F(HttpLogicTest, ATransportFailureIsANetworkError) {
+TEST_F(HttpLogicTest, ATransportFailureIsAnInternalServerError) {
     Init();
     Outcome o;
     logic.SendGetRequest("a", o.Success(), o.Error());
     transport->Fail(0, "Connection refused");
     EXPECT_EQ(o.errors, 1);
-    EXPECT_EQ(o.error, TavrelError::NETWORK_ERROR);
+    EXPECT_EQ(o.error, TavrelError::INTERNAL_SERVER_ERROR);
     EXPECT_EQ(o.detail, "Request is failed. error=Connection refused");
 }
 

@@ -186,8 +186,8 @@ TEST_F(LoopbackTest, FailuresOfTheServiceAndTheTransportAreReportedOnceAsErrors)
     const Case cases[] = {
         {"server error", "status/500", TavrelError::INTERNAL_SERVER_ERROR, "Request is failed. status=500"},
         {"not found", "status/404", TavrelError::INTERNAL_SERVER_ERROR, "Request is failed. status=404"},
-        {"answer over the size cap", "big", TavrelError::NETWORK_ERROR, "Request is failed. error="},
-        {"no answer within the time-out", "hold", TavrelError::NETWORK_ERROR, "Request is failed. error="},
+        {"answer over the size cap", "big", TavrelError::INTERNAL_SERVER_ERROR, "Request is failed. error="},
+        {"no answer within the time-out", "hold", TavrelError::INTERNAL_SERVER_ERROR, "Request is failed. error="},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,7 +224,7 @@ TEST_F(LoopbackTest, AFailedUserCreationKeepsTheStoredSeuid) {
     }
 }
 
-TEST(Loopback, ARefusedConnectionIsANetworkError) {
+TEST(Loopback, ARefusedConnectionIsAnInternalServerError) {
     rt::testing::World world;
     std::string host;
     {
@@ -243,7 +243,8 @@ TEST(Loopback, ARefusedConnectionIsANetworkError) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(o.answers(), 1);
-    EXPECT_EQ(o.error, TavrelError::NETWORK_ERROR);
+    EXPECT_EQ(o.error, TavrelError::INTERNAL_SERVER_ERROR);
+    EXPECT_EQ(o.detail.rfind("Request is failed. error=", 0), 0u) << o.detail;
 }
 
 TEST_F(LoopbackTest, ARequestInFlightIsAnsweredAfterASceneChange) {

@@ -18,6 +18,8 @@
 #include "runtime/core/ComponentType.h"
 #include "runtime/core/Time.h"
 #include "runtime/core/Transform.h"
+#include "runtime/scenefile/AssetSource.h"
+#include "runtime/scenefile/SceneFile.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
@@ -61,7 +63,7 @@ TEST(BehaviourEx, DelayedCallbacksWaitFramesOrSeconds) {
     EXPECT_TRUE(called);
 }
 
-TEST(BehaviourEx, FadeoutBGMStopsAndRestoresTheMusicOnlyWhenItRanToItsEnd) {
+TEST(BehaviourEx, FadeoutBGMStopsRestoresAndCallsBackEvenWhenCutShort) {
     rt::testing::World world;
     auto clip = rt::AudioClip::Create("bgm", 48000 * 10, 1, 48000);
     auto* go = rt::GameObject::Create("Counter");
@@ -80,7 +82,7 @@ TEST(BehaviourEx, FadeoutBGMStopsAndRestoresTheMusicOnlyWhenItRanToItsEnd) {
     EXPECT_FALSE(bgm->isPlaying());
     EXPECT_FLOAT_EQ(bgm->volume, 0.7f);
 
-    // Cut short by another fade: the cancel restores it, and the caller is not told it is done.
+    // Cut short by another fade: the cancel restores it, and the caller still goes on.
     bgm->Play();
     handler->FadeoutBGM(bgm, [&] { ++done; });
     world.Step(20);
@@ -93,15 +95,26 @@ TEST(BehaviourEx, FadeoutBGMStopsAndRestoresTheMusicOnlyWhenItRanToItsEnd) {
     });
     EXPECT_FALSE(bgm->isPlaying());
     EXPECT_FLOAT_EQ(bgm->volume, 0.7f);
+    EXPECT_EQ(done, 2) << "called back at the cut";
     world.Step(40);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 2);
     EXPECT_TRUE(faded);
     EXPECT_FLOAT_EQ(other->volume, 0.3f);
     EXPECT_TRUE(other->isPlaying()) << "a fade to a volume keeps playing";
 
+    // A fade to a volume cut short by a fade-out calls its caller back too.
+    bool cut = false;
+    other->volume = 1.0f;
+    rt::GameObject::Create("Voice")->AddComponent<Plain>()->FadeAudioTo(other, 1.0f, 0.2f, [&] { cut = true; });
+    world.Step(10);
+    handler->FadeoutBGM(bgm, [&] { ++done; });
+    EXPECT_TRUE(cut);
+    world.Step(70);
+    EXPECT_EQ(done, 3);
+
     handler->FadeoutBGM(nullptr, [&] { ++done; });
     world.Step(70);
-    EXPECT_EQ(done, 1);
+    EXPECT_EQ(done, 3);
     EXPECT_EQ(go->GetComponents<AudioVolumeFade>().size(), 1u) << "one fader per object";
 }
 
@@ -443,13 +456,47 @@ TEST(SceneComponents, AreRegisteredWithTheirFieldsAndDefaults) {
     EXPECT_NE(rt::ComponentRegistry::Find("ButtonEx")->FindField("interactable"), nullptr);
     EXPECT_NE(rt::ComponentRegistry::Find("CanvasScalerEx")->FindField("referenceResolution"), nullptr);
 
-    const CheckButtonDelayConfig config;
-    EXPECT_FLOAT_EQ(config.nigiriCutDelay, 1.0f);
-    EXPECT_FLOAT_EQ(config.nigiriNetaDelay, 2.5f);
-    EXPECT_FLOAT_EQ(config.gunkanNetaDelay, 2.0f);
-    EXPECT_FLOAT_EQ(config.makiNetaDelay, 1.5f);
-    EXPECT_FLOAT_EQ(config.makiCutDelay, 1.0f);
-    EXPECT_FLOAT_EQ(config.makiDecoDelay, 1.5f);
+}
+
+// A kitchen handler's view of the delay settings, as the kitchens will hold them.
+class DelayReader : public rt::Component {
+public:
+    rt::Ref<CheckButtonDelayConfig> checkButtonDelayConfig;
+    static void Describe(rt::Fields<DelayReader>& f) {
+        f.Field("checkButtonDelayConfig", &DelayReader::checkButtonDelayConfig);
+    }
+};
+RT_REGISTER_COMPONENT(DelayReader);
+
+TEST(CheckButtonDelayConfig, IsADataAssetThatSceneFilesReferTo) {
+    rt::testing::World world;
+    rt::MemoryAssetSource assets;
+    // Authored once; what a file leaves out keeps its default.
+    assets.Add("templates/check_button_delay_config.json", R"({"name": "CheckButtonDelayConfig",
+        "components": [{"type": "CheckButtonDelayConfig", "fields": {"gunkanNetaDelay": 3.5}}]})");
+    const char* scene = R"({"children": [{"name": "Handler", "components": [{"type": "DelayReader", "fields": {
+        "checkButtonDelayConfig": {"asset": "templates/check_button_delay_config",
+                                   "component": "CheckButtonDelayConfig"}}}]}]})";
+    std::vector<rt::GameObject*> roots;
+    ASSERT_TRUE(rt::SceneFile::LoadScene(scene, "kitchen.json", &assets, &roots));
+    ASSERT_EQ(roots.size(), 1u);
+    const CheckButtonDelayConfig* config = roots[0]->GetComponent<DelayReader>()->checkButtonDelayConfig.get();
+    ASSERT_NE(config, nullptr);
+    struct Case {
+        const char* field;
+        float value;
+    };
+    const Case cases[] = {{"nigiriCutDelay", 1.0f}, {"nigiriNetaDelay", 2.5f}, {"gunkanNetaDelay", 3.5f},
+                          {"makiNetaDelay", 1.5f},  {"makiCutDelay", 1.0f},    {"makiDecoDelay", 1.5f}};
+    const float read[] = {config->nigiriCutDelay, config->nigiriNetaDelay, config->gunkanNetaDelay,
+                          config->makiNetaDelay,  config->makiCutDelay,    config->makiDecoDelay};
+    const rt::ComponentType* type = rt::ComponentRegistry::Find("CheckButtonDelayConfig");
+    ASSERT_NE(type, nullptr);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].field);
+        EXPECT_NE(type->FindField(cases[i].field), nullptr);
+        EXPECT_FLOAT_EQ(read[i], cases[i].value);
+    }
 }
 
 TEST(ClearSpriteReferencesOnDestroy, DropsTheSpritesOfItsObjectsImages) {

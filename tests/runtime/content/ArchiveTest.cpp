@@ -24,11 +24,26 @@ TEST(Archive, ListsFindsAndReadsEntries) {
     EXPECT_EQ(a->FindEntry("plate").value_or(""), "meshes/plate.glb");
     EXPECT_EQ(a->FindEntry("meshes/lane.glb").value_or(""), "meshes/lane.glb");
     EXPECT_FALSE(a->FindEntry("nothing"));
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
     EXPECT_EQ(a->SceneEntry("Counter").value_or(""), "Counter.json");
     EXPECT_EQ(a->SceneNames(), (std::vector<std::string>{"Counter", "master"}));
     EXPECT_EQ(a->Read("meshes/plate.glb").value_or(""), std::string(300, 'p'));
     EXPECT_FALSE(a->Read("missing.glb"));
     EXPECT_TRUE(world.log().Contains(rt::LogLevel::Warning, "no entry 'missing.glb'"));
+}
+
+TEST(Archive, ALookupByStemThatMatchesTwoEntriesFindsNeither) {
+    rt::testing::World world;
+    auto a = Archive::OpenMemory(MakeZip({{"master.json", "{}"}, {"master.sqlite", "SQLite format 3"},
+                                          {"textures/plate.png", "t"}, {"meshes/plate.glb", "m"}}),
+                                 "data");
+    ASSERT_TRUE(a);
+    for (const char* stem : {"master", "plate"}) {
+        SCOPED_TRACE(stem);
+        EXPECT_FALSE(a->FindEntry(stem));
+        EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, std::string("'") + stem + "' names both"));
+    }
+    EXPECT_EQ(a->FindEntry("master.sqlite").value_or(""), "master.sqlite") << "the full name still works";
 }
 
 TEST(Archive, OpensFromAFile) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <tiny_gltf.h>
 
 #include <cstdlib>
@@ -68,9 +69,20 @@ TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
     EXPECT_FALSE(manifest->Find("nigiri_scene"));
     auto data = rt::Archive::OpenFile(out / kPlatform / "data", "data");
     ASSERT_TRUE(data);
-    auto master = nlohmann::json::parse(data->Read(data->FindEntry("master").value_or("")).value_or(""), nullptr, false);
-    ASSERT_TRUE(master.is_object());
-    EXPECT_TRUE(master["tables"].contains("Neta"));
+    // "master" is the database, and nothing else answers to that name.
+    EXPECT_EQ(data->FindEntry("master").value_or(""), "master.sqlite");
+    const std::string master = data->Read("master.sqlite").value_or("");
+    EXPECT_EQ(master.substr(0, 16), std::string("SQLite format 3\0", 16));
+    const fs::path copy = world.dataDir() / "master.bytes";
+    ASSERT_TRUE(rt::WriteFileAtomic(copy, master));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM Neta", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_GT(sqlite3_column_int(st, 0), 100);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
     EXPECT_TRUE(fs::exists(out / "resources" / "MasterData" / "Neta.csv"));
 
     for (const auto& e : manifest->entries()) {
@@ -136,6 +148,7 @@ TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
         {"too many segments", "archives/a/meshes/x.mesh.json", R"({"shape": "sphere", "segments": 100000})"},
         {"short profile", "archives/a/meshes/x.mesh.json", R"({"shape": "lathe", "profile": [[1, 0]]})"},
         {"unknown dependency", "archives/a/_archive.json", R"({"dependencies": ["nowhere"]})"},
+        {"two entries of one name", "archives/a/textures/A.png", "beside the scene A.json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

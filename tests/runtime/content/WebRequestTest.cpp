@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "runtime/content/ContentPaths.h"
+#include "runtime/content/RedirectPolicy.h"
 #include "runtime/content/WebRequest.h"
 #include "runtime/platform/DataDirectory.h"
 #include "tests/runtime/content/ContentTestSupport.h"
@@ -178,4 +179,73 @@ TEST(WebRequest, ShutdownEndsRequestsInFlight) {
     s.reset();
     EXPECT_TRUE(r->isDone());
     EXPECT_EQ(r->error(), WebError::Aborted);
+}
+
+TEST(WebRequest, FollowsRedirectsOnlyToHttpsOrThisMachineAndOnlySoOften) {
+    Served s;
+    s.server->SetRedirect("/moved", s.server->Url("files/blob.bin"));
+    s.server->SetRedirect("/loop", s.server->Url("loop"));
+    s.server->SetRedirect("/clear", "http://content.example/files/blob.bin");
+    s.server->SetRedirect("/file", "file:///etc/passwd", 301);
+    s.server->SetRedirect("/post", s.server->Url("echo"), 307);
+    struct Case {
+        const char* what;
+        const char* path;
+        WebError kind;
+        const char* textHas;
+    };
+    const Case cases[] = {
+        {"to this machine over http", "moved", WebError::None, ""},
+        {"over and over", "loop", WebError::Network, "more than 5 redirects"},
+        {"to another machine in the clear", "clear", WebError::Network, "http://content.example/files/blob.bin"},
+        {"to a local file", "file", WebError::Network, "is not followed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t before = s.server->RequestCount();
+        auto r = WebRequest::Get(s.server->Url(c.path));
+        r->Send();
+        ASSERT_TRUE(WaitDone(s.world, *r));
+        EXPECT_EQ(r->error(), c.kind) << r->errorText();
+        EXPECT_NE(r->errorText().find(c.textHas), std::string::npos) << r->errorText();
+        if (c.kind == WebError::None) {
+            EXPECT_EQ(r->data(), s.body);
+        }
+        if (std::string(c.path) == "loop") {
+            EXPECT_EQ(s.server->RequestCount() - before, 6u) << "the first and five more";
+        }
+    }
+    // A 307 repeats the post with its body at the new place.
+    auto post = WebRequest::Post(s.server->Url("post"), "{\"coins\":3}", "application/json");
+    post->Send();
+    ASSERT_TRUE(WaitDone(s.world, *post));
+    EXPECT_EQ(post->error(), WebError::None) << post->errorText();
+    EXPECT_EQ(post->data(), "{\"coins\":3}");
+}
+
+TEST(RedirectPolicy, HttpsAnywhereHttpOnlyToThisMachine) {
+    struct Case {
+        const char* url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"https://cdn.example/a", true},
+        {"HTTPS://cdn.example:8443/a?b", true},
+        {"http://cdn.example/a", false},
+        {"http://127.0.0.1:8080/a", true},
+        {"http://127.9.9.9/a", true},
+        {"http://localhost/a", true},
+        {"http://[::1]:99/a", true},
+        {"http://127.0.0.1.evil.example/a", false},
+        {"http://127.0.0.1@evil.example/a", false},
+        {"http://evil.example@127.0.0.1/a", true},
+        {"ftp://127.0.0.1/a", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"/relative", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        EXPECT_EQ(rt::RedirectAllowed(c.url), c.allowed);
+    }
 }

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "runtime/input/Input.h"
+#include "runtime/platform/ScreenSleep.h"
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/SdlWindow.h"
 #include "tests/support/World.h"
@@ -45,6 +46,15 @@ TEST_F(SdlWindowTest, OpeningInstallsGLAndTheScreenSize) {
     EXPECT_STREQ(RenderSystem::Get().backend().name(), "gl");
     EXPECT_EQ(RenderSystem::Get().screenWidth(), 200);
     EXPECT_EQ(RenderSystem::Get().screenHeight(), 100);
+}
+
+TEST_F(SdlWindowTest, TheScreenSleepsOrStaysAwakeAsTheGameSays) {
+    for (bool awake : {true, false, true}) {
+        SCOPED_TRACE(awake);
+        ScreenSleep::set_timeout(awake ? ScreenSleep::NEVER_SLEEP : ScreenSleep::SYSTEM_SETTING);
+        ASSERT_TRUE(window.PumpEvents());
+        EXPECT_EQ(SDL_IsScreenSaverEnabled() == SDL_TRUE, !awake);
+    }
 }
 
 TEST_F(SdlWindowTest, MousePositionsTurnBottomUp) {

@@ -3,6 +3,8 @@
 #include "runtime/content/Archive.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/scenefile/ArchiveScenes.h"
+#include "runtime/scenefile/UnusedAssets.h"
+#include "tests/runtime/scene/TestTypes.h"
 #include "tests/runtime/content/ContentTestSupport.h"
 #include "tests/support/World.h"
 
@@ -44,4 +46,40 @@ TEST(ArchiveScenes, TheNewestArchiveOfANameWins) {
     world.Step();
     EXPECT_NE(rt::FindGameObject("New"), nullptr);
     EXPECT_EQ(rt::FindGameObject("Old"), nullptr);
+}
+
+TEST(ArchiveScenes, AClosedArchivesAssetsGoOnceNothingAliveUsesThem) {
+    rt::testing::World world;
+    scenetest::EnsureFakeMeshLoader();
+    const char* scene = R"({"name": "Counter", "children": [{"name": "Lane", "components": [
+        {"type": "AllKinds", "fields": {"mesh": "meshes/plate.fake", "prefab": {"asset": "templates/cup"}}}]}]})";
+    const char* cup = R"({"name": "Cup", "components": [{"type": "AllKinds", "fields": {"mesh": "meshes/cup.fake"}}]})";
+    rt::ArchiveScenes::Add(rt::Archive::OpenMemory(
+        MakeZip({{"Counter.json", scene}, {"templates/cup.json", cup}, {"meshes/plate.fake", "p"},
+                 {"meshes/cup.fake", "c"}}),
+        "counter_scene"));
+    rt::SceneManager::LoadSceneAsync(std::string("Counter"), rt::LoadSceneMode::Additive);
+    world.Step();
+    rt::GameObject* lane = rt::FindGameObject("Lane");
+    ASSERT_NE(lane, nullptr);
+    auto* kinds = lane->GetComponent<scenetest::AllKinds>();
+    rt::Ref<scenetest::FakeMesh> plate = kinds->mesh;
+    rt::Ref<rt::GameObject> cupRoot = kinds->prefab;
+    ASSERT_TRUE(plate && cupRoot);
+    rt::Ref<scenetest::FakeMesh> cupMesh = cupRoot->GetComponent<scenetest::AllKinds>()->mesh;
+    ASSERT_TRUE(cupMesh);
+
+    EXPECT_EQ(rt::UnloadUnusedAssets(), 0u) << "an open archive keeps its assets";
+    rt::ArchiveScenes::Remove("counter_scene");
+    EXPECT_EQ(rt::UnloadUnusedAssets(), 0u) << "the scene built from it still uses them";
+    EXPECT_TRUE(plate && cupMesh);
+
+    // The template's own reference to its mesh does not keep the archive's assets.
+    rt::Destroy(lane);
+    world.Step();
+    EXPECT_EQ(rt::UnloadUnusedAssets(), 1u);
+    EXPECT_FALSE(plate);
+    EXPECT_FALSE(cupRoot);
+    EXPECT_FALSE(cupMesh);
+    EXPECT_EQ(rt::UnloadUnusedAssets(), 0u) << "nothing left to free";
 }

@@ -1,0 +1,48 @@
+#include "game/counter/SushiContainer.h"
+
+#include "runtime/core/Engine.h"
+#include "runtime/core/Log.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/Rigidbody.h"
+
+namespace sushi {
+
+bool SushiContainer::Contains(const std::vector<rt::Ref<rt::GameObject>>& list, const rt::GameObject* go) {
+    const rt::Ref<rt::GameObject> probe(const_cast<rt::GameObject*>(go));
+    for (const auto& r : list)
+        if (r == probe) return true;
+    return false;
+}
+
+void SushiContainer::AddSushi(rt::GameObject* sushi) {
+    if (!sushi || sushi->IsDestroyed() || Contains(_sushiList, sushi)) return;
+    // Colliders first: a collider's body must not be rebuilt around what is about to go.
+    for (auto* c : sushi->GetComponentsInChildren<rt::Collider>(true)) rt::Destroy(c);
+    for (auto* b : sushi->GetComponentsInChildren<rt::Rigidbody>(true)) rt::Destroy(b);
+    if (sushi->transform()->parent()) sushi->transform()->SetParent(nullptr, true);
+    rt::DontDestroyOnLoad(sushi);
+    _sushiList.emplace_back(sushi);
+}
+
+rt::GameObject* SushiContainer::GetLatestSushi() const {
+    return _sushiList.empty() ? nullptr : _sushiList.back().get();
+}
+
+void SushiContainer::AddEatenSushi(rt::GameObject* sushi) {
+    if (!sushi || sushi->IsDestroyed() || Contains(_eatenSushiList, sushi)) return;
+    sushi->transform()->SetParent(nullptr, true);
+    _eatenSushiList.emplace_back(sushi);
+}
+
+void SushiContainer::GetEatenSushiArray(std::vector<rt::GameObject*>& out) const {
+    out.clear();
+    for (const auto& r : _eatenSushiList)
+        if (auto* go = r.get()) out.push_back(go);
+}
+
+void SushiContainer::Clear() {
+    _sushiList.clear();
+    _eatenSushiList.clear();
+}
+
+}  // namespace sushi

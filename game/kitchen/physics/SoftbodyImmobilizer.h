@@ -1,0 +1,23 @@
+#pragma once
+#include "game/kitchen/physics/BaseImmobilizer.h"
+#include "runtime/particles/SoftBody.h"
+
+namespace sushi {
+
+// A soft piece: freezing bakes its current shape into a static mesh with a mesh collider that
+// the soft bodies still see, and takes the soft body away.
+class SoftbodyImmobilizer : public BaseImmobilizer {
+public:
+    static void Describe(rt::Fields<SoftbodyImmobilizer>& f) {
+        auto base = f.template As<BaseImmobilizer>();
+        BaseImmobilizer::Describe(base);
+    }
+
+protected:
+    void Awake() override;
+    void RemoveComponentsOnImmobilized() override;
+
+    rt::Ref<rt::SoftBody> _softbody;
+};
+
+}  // namespace sushi

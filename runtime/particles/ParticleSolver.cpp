@@ -1,0 +1,310 @@
+#include "runtime/particles/ParticleSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/core/ComponentType.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Log.h"
+#include "runtime/particles/ParticleActor.h"
+#include "runtime/particles/ParticleAttachment.h"
+#include "runtime/particles/ParticleColliderLink.h"
+#include "runtime/particles/ParticleRigidbodyLink.h"
+#include "runtime/particles/ParticleWorld.h"
+#include "runtime/physics/Collider.h"
+
+namespace rt {
+
+ParticleSolver::ParticleSolver() = default;
+
+ParticleSolver::~ParticleSolver() {
+    // Actors outlive their solver only as detached components: forget them.
+    for (ParticleActor* a : _actors) a->_solver = nullptr;
+}
+
+void ParticleSolver::OnLiveChanged(bool live) {
+    if (auto* w = ParticleWorld::Find()) w->SetSolverLive(this, live);
+}
+
+void ParticleSolver::OnDestroy() {
+    auto copy = _actors;
+    for (ParticleActor* a : copy) RemoveActor(a);
+}
+
+bool ParticleSolver::AddActor(ParticleActor* actor) {
+    if (!actor || actor->_solver == this) return actor != nullptr;
+    if (actor->_solver) actor->_solver->RemoveActor(actor);
+    actor->_solver = this;
+    _actors.push_back(actor);
+    if (!actor->CreateParticles(*this)) {
+        Log::Warning("ParticleSolver {}: {} made no particles", gameObject()->name(), actor->gameObject()->name());
+    }
+    actor->ApplyMassAndPhase();
+    _listDirty = true;
+    return true;
+}
+
+bool ParticleSolver::RemoveActor(ParticleActor* actor) {
+    auto it = std::find(_actors.begin(), _actors.end(), actor);
+    if (it == _actors.end()) return false;
+    actor->OnLeaveSolver();
+    FreeParticles(actor->_indices);
+    actor->_indices.clear();
+    actor->_solver = nullptr;
+    _actors.erase(it);
+    // Owner numbers are positions in _actors: renumber the ones after it.
+    for (size_t k = 0; k < _actors.size(); ++k)
+        for (int i : _actors[k]->_indices) _owner[static_cast<size_t>(i)] = static_cast<int>(k);
+    _listDirty = true;
+    return true;
+}
+
+int ParticleSolver::AllocateParticles(int count, std::vector<int>& out) {
+    int first = static_cast<int>(out.size());
+    int owner = -1;
+    for (size_t k = 0; k < _actors.size(); ++k)
+        if (&_actors[k]->_indices == &out) owner = static_cast<int>(k);
+    for (int n = 0; n < count; ++n) {
+        int i;
+        if (!_free.empty()) {
+            // Lowest free slot first, so the layout depends only on the order of calls.
+            auto lowest = std::min_element(_free.begin(), _free.end());
+            i = *lowest;
+            *lowest = _free.back();
+            _free.pop_back();
+        } else {
+            i = static_cast<int>(_pos.size());
+            _pos.emplace_back(0), _prev.emplace_back(0), _vel.emplace_back(0), _delta.emplace_back(0);
+            _invMass.push_back(1), _radius.push_back(0.05f), _phase.push_back(0), _owner.push_back(-1);
+            _active.push_back(0), _selfCollide.push_back(0), _fluid.push_back(0), _pinned.push_back(0);
+        }
+        size_t u = static_cast<size_t>(i);
+        _pos[u] = _prev[u] = _vel[u] = _delta[u] = Vec3(0);
+        _invMass[u] = 1, _radius[u] = 0.05f, _phase[u] = 0, _owner[u] = owner;
+        _active[u] = 1, _selfCollide[u] = 0, _fluid[u] = 0, _pinned[u] = 0;
+        out.push_back(i);
+        ++_activeCount;
+    }
+    _listDirty = true;
+    return first;
+}
+
+void ParticleSolver::FreeParticles(const std::vector<int>& indices) {
+    for (int i : indices) {
+        size_t u = static_cast<size_t>(i);
+        if (u >= _active.size() || !_active[u]) continue;
+        _active[u] = 0, _owner[u] = -1, _pinned[u] = 0;
+        _free.push_back(i);
+        --_activeCount;
+    }
+    _listDirty = true;
+}
+
+ParticleActor* ParticleSolver::GetActorOfParticle(int particleIndex) const {
+    if (particleIndex < 0 || static_cast<size_t>(particleIndex) >= _owner.size()) return nullptr;
+    int o = _owner[static_cast<size_t>(particleIndex)];
+    return o >= 0 && static_cast<size_t>(o) < _actors.size() ? _actors[static_cast<size_t>(o)] : nullptr;
+}
+
+Collider* ParticleSolver::GetCollider(int colliderId) {
+    ParticleColliderLink* l = GetColliderLink(colliderId);
+    return l ? l->sourceCollider() : nullptr;
+}
+
+ParticleColliderLink* ParticleSolver::GetColliderLink(int colliderId) {
+    auto* w = ParticleWorld::Find();
+    return w ? w->LinkById(colliderId) : nullptr;
+}
+
+float ParticleSolver::GetMaxParticleSpeed() const {
+    float best = 0;
+    for (size_t i = 0; i < _vel.size(); ++i)
+        if (_active[i]) best = std::max(best, glm::dot(_vel[i], _vel[i]));
+    return std::sqrt(best);
+}
+
+int ParticleSolver::AddCollisionCallback(CollisionCallback fn) {
+    int id = _nextListener++;
+    _listeners.push_back({id, std::move(fn)});
+    return id;
+}
+
+void ParticleSolver::RemoveCollisionCallback(int id) {
+    for (auto& l : _listeners)
+        if (l.id == id) l.fn = nullptr;  // compacted after the raise
+    if (!_raising) std::erase_if(_listeners, [](const Listener& l) { return !l.fn; });
+}
+
+// ---------------------------------------------------------------- step
+
+void ParticleSolver::Step(float dt) {
+    if (!(dt > 0)) return;
+    if (_listDirty) {
+        _activeList.clear();
+        _maxRadius = 0.01f;
+        for (size_t i = 0; i < _active.size(); ++i)
+            if (_active[i]) {
+                _activeList.push_back(static_cast<int>(i));
+                _maxRadius = std::max(_maxRadius, _radius[i]);
+            }
+        _listDirty = false;
+    }
+    _stepDt = dt;
+    _contacts.clear();
+    CaptureColliders();
+    const int subs = std::clamp(substeps, 1, 16);
+    const int iters = std::clamp(iterations, 1, 32);
+    const float h = dt / static_cast<float>(subs);
+    for (int s = 0; s < subs; ++s) {
+        Predict(h);
+        _hash.Build(_pos, _activeList, 2.0f * _maxRadius);
+        for (size_t a = 0; a < _actors.size(); ++a)
+            if (_actors[a]->isActiveAndEnabled()) _actors[a]->BeginSubstep(*this, h);
+        for (int it = 0; it < iters; ++it) {
+            for (size_t a = 0; a < _actors.size(); ++a)
+                if (_actors[a]->isActiveAndEnabled()) _actors[a]->SolveConstraints(*this, h);
+            if (auto* w = ParticleWorld::Find())
+                for (ParticleAttachment* at : w->attachments()) {
+                    ParticleActor* act = at->actor();
+                    if (act && act->solver() == this) at->Solve(h);
+                }
+            SolveParticleCollisions(h);
+            SolveColliders(h, s == subs - 1 && it == iters - 1);
+        }
+        FinishVelocities(h);
+        for (size_t a = 0; a < _actors.size(); ++a)
+            if (_actors[a]->isActiveAndEnabled()) _actors[a]->EndSubstep(*this, h);
+    }
+    for (size_t a = 0; a < _actors.size(); ++a)
+        if (_actors[a]->isActiveAndEnabled()) _actors[a]->AfterStep(*this, dt);
+
+    if (!_contacts.empty() && !_listeners.empty()) {
+        _raising = true;
+        for (size_t i = 0; i < _listeners.size(); ++i)
+            if (_listeners[i].fn) _listeners[i].fn(*this, _contacts);
+        _raising = false;
+        std::erase_if(_listeners, [](const Listener& l) { return !l.fn; });
+    }
+}
+
+void ParticleSolver::Predict(float h) {
+    const float keep = std::max(0.0f, 1.0f - damping * h);
+    for (int i : _activeList) {
+        size_t u = static_cast<size_t>(i);
+        _prev[u] = _pos[u];
+        if (_invMass[u] <= 0 || _pinned[u]) {
+            _vel[u] = Vec3(0);
+            continue;
+        }
+        _vel[u] = (_vel[u] + gravity * h) * keep;
+        _pos[u] += _vel[u] * h;
+    }
+}
+
+void ParticleSolver::SolveParticleCollisions(float h) {
+    (void)h;
+    const float mu = std::clamp(particleFriction, 0.0f, 1.0f);
+    for (int i : _activeList) {
+        size_t a = static_cast<size_t>(i);
+        const float wa = _pinned[a] ? 0.0f : _invMass[a];
+        _hash.ForEachNear(_pos[a], [&](int j) {
+            if (j <= i) return;  // each pair once, in index order
+            size_t b = static_cast<size_t>(j);
+            if (_phase[a] == _phase[b] && !(_selfCollide[a] && _selfCollide[b])) return;
+            if (_fluid[a] && _fluid[b] && _owner[a] == _owner[b]) return;  // the density constraint spaces them
+            const float wb = _pinned[b] ? 0.0f : _invMass[b];
+            const float w = wa + wb;
+            if (w <= 0) return;
+            Vec3 d = _pos[a] - _pos[b];
+            float r = _radius[a] + _radius[b];
+            float d2 = glm::dot(d, d);
+            if (d2 >= r * r) return;
+            float len = std::sqrt(d2);
+            Vec3 n = len > 1e-7f ? d / len : Vec3(0, 1, 0);
+            float pen = r - len;
+            Vec3 corr = n * (pen / w);
+            _pos[a] += corr * wa;
+            _pos[b] -= corr * wb;
+            // Friction: damp the relative sliding of the two particles in this substep.
+            Vec3 rel = (_pos[a] - _prev[a]) - (_pos[b] - _prev[b]);
+            Vec3 tan = rel - n * glm::dot(rel, n);
+            Vec3 f = tan * (mu / w);
+            _pos[a] -= f * wa;
+            _pos[b] += f * wb;
+        });
+    }
+}
+
+void ParticleSolver::CaptureColliders() {
+    auto* w = ParticleWorld::Find();
+    if (!w) return;
+    for (ParticleColliderLink* l : w->links()) l->Capture();
+}
+
+void ParticleSolver::SolveColliders(float h, bool report) {
+    auto* w = ParticleWorld::Find();
+    if (!w || w->links().empty()) return;
+    const auto& links = w->links();
+    const float margin = std::max(0.0f, collisionMargin);
+    for (ParticleColliderLink* l : links) {
+        const ColliderGeometry& g = l->geometry();
+        if (g.kind == ColliderGeometry::Kind::None) continue;
+        Collider* col = l->sourceCollider();
+        if (!col || col->isTrigger()) continue;
+        ParticleRigidbodyLink* bodyLink = l->GetComponent<ParticleRigidbodyLink>();
+        if (!bodyLink) {
+            if (Rigidbody* rb = col->attachedRigidbody()) bodyLink = rb->GetComponent<ParticleRigidbodyLink>();
+        }
+        if (bodyLink && !bodyLink->isActiveAndEnabled()) bodyLink = nullptr;
+        const float thick = l->thickness;
+        const float mu = std::clamp(l->friction, 0.0f, 1.0f);
+        const Vec3 lo = g.worldBounds.min() - Vec3(_maxRadius + margin + thick);
+        const Vec3 hi = g.worldBounds.max() + Vec3(_maxRadius + margin + thick);
+        const int linkPhase = l->phase();
+        for (int i : _activeList) {
+            size_t u = static_cast<size_t>(i);
+            const Vec3& p = _pos[u];
+            if (p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z) continue;
+            if (_phase[u] == linkPhase) continue;
+            const float r = _radius[u] + thick;
+            SurfacePoint sp;
+            if (!g.Closest(p, r + margin, sp)) continue;
+            const float gap = sp.distance - r;
+            if (report && gap < margin) {
+                _contacts.push_back({i, l->colliderId(), gap, sp.point, sp.normal});
+            }
+            if (gap >= 0 || _pinned[u] || _invMass[u] <= 0) continue;
+            Vec3 before = _pos[u];
+            _pos[u] += sp.normal * (-gap);
+            // Friction against the surface's own motion this substep: a turning turntable carries.
+            Vec3 surface = l->SurfaceMotion(sp.point) * (h / std::max(_stepDt, h));
+            Vec3 rel = (_pos[u] - _prev[u]) - surface;
+            Vec3 tan = rel - sp.normal * glm::dot(rel, sp.normal);
+            _pos[u] -= tan * mu;
+            if (bodyLink) {
+                float m = 1.0f / _invMass[u];
+                bodyLink->Accumulate(-(_pos[u] - before) * (m / h), sp.point);
+            }
+        }
+    }
+}
+
+void ParticleSolver::FinishVelocities(float h) {
+    const float inv = 1.0f / h;
+    const float cap2 = maxSpeed * maxSpeed;
+    for (int i : _activeList) {
+        size_t u = static_cast<size_t>(i);
+        Vec3 v = (_pos[u] - _prev[u]) * inv;
+        float s2 = glm::dot(v, v);
+        if (!(s2 <= cap2)) {
+            // Too fast (or not a number): clamp, and keep a broken particle where it was.
+            if (std::isfinite(s2)) v *= maxSpeed / std::sqrt(s2);
+            else v = Vec3(0), _pos[u] = _prev[u];
+        }
+        _vel[u] = v;
+    }
+}
+
+RT_REGISTER_COMPONENT(ParticleSolver);
+
+}  // namespace rt
