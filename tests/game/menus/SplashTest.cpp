@@ -3,6 +3,9 @@
 #include "game/content/AssetBundleUpdateManager.h"
 #include "game/menus/SplashScene.h"
 #include "runtime/platform/DeviceInfo.h"
+#include "runtime/render/VideoPlayer.h"
+#include "runtime/scene/SceneManager.h"
+#include "runtime/ui/Image.h"
 #include "tests/game/menus/MenuFixture.h"
 
 namespace sushi::testing {
@@ -45,6 +48,22 @@ TEST(Splash, StartsTheContentUpdateEveryLaunch) {
     world.Boot();
     world.Step();
     EXPECT_NE(AssetBundleUpdateManager::Instance()->Status(), AssetBundleUpdateManager::UpdateStatus::NotStarted);
+}
+
+// Nothing to watch is no reason to keep the player on a blank screen.
+TEST(Splash, AClipThatCannotPlayIsLoggedAndTheStartScreenFollows) {
+    rt::testing::World world;
+    world.engine().Scenes().RegisterBuiltIn(0, "Splash", [](rt::Scene& s) {
+        auto* go = rt::GameObject::Create("Video", &s);
+        go->AddComponent<rt::RectTransform>();
+        go->AddComponent<rt::Image>();
+        go->AddComponent<rt::VideoPlayer>();  // no clip
+        go->AddComponent<SplashScene>();
+        return true;
+    });
+    world.Boot();
+    ASSERT_TRUE(world.RunUntil([] { return Current() == ST::StartScene; }, 60));
+    EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "Splash video error: "));
 }
 
 }  // namespace
