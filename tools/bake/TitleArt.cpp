@@ -138,7 +138,7 @@ std::vector<float> TextMask(const Canvas& c, const Face& face, const std::string
     }
     float pen = cx - width / 2;
     for (size_t i = 0; i < cps.size(); ++i) {
-        int gw, gh, xoff, yoff;
+        int gw = 0, gh = 0, xoff = 0, yoff = 0;
         unsigned char* bmp = stbtt_GetCodepointBitmap(&face.info, scale, scale, static_cast<int>(cps[i]), &gw, &gh, &xoff, &yoff);
         const int ox = static_cast<int>(std::lround(pen)) + xoff, oy = static_cast<int>(std::lround(baseline)) + yoff;
         for (int y = 0; y < gh; ++y)
