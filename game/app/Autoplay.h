@@ -17,6 +17,8 @@ public:
     const std::string& lastTapped() const { return _lastTapped; }
 
 private:
+    void Press(rt::Vec2 point, const std::string& what);
+
     double _nextTap = 1.0;
     int64_t _releaseFrame = -1;
     rt::Vec2 _pressed{0, 0};

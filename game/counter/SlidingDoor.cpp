@@ -1,12 +1,8 @@
 #include "game/counter/SlidingDoor.h"
 
-#include "game/util/Utils.h"
+#include "game/counter/ColliderTap.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/input/Input.h"
-#include "runtime/physics/Collider.h"
-#include "runtime/physics/Physics.h"
-#include "runtime/render/Camera.h"
 
 namespace sushi {
 
@@ -32,18 +28,8 @@ void SlidingDoor::Close() {
         });
 }
 
-bool SlidingDoor::IsTapped() const {
-    if (!rt::Input::GetMouseButtonDown(0) || Utils::IsPointerOverUIObject()) return false;
-    rt::Camera* camera = rt::Camera::main();
-    if (!camera) return false;
-    const rt::Vec2 p = rt::Input::mousePosition();
-    rt::RaycastHit hit;
-    if (!rt::Physics::Raycast(camera->ScreenPointToRay(rt::Vec3(p.x, p.y, 0)), hit)) return false;
-    return hit.collider && hit.collider->transform()->IsChildOf(transform());
-}
-
 void SlidingDoor::Update() {
-    if (!IsTapped()) return;
+    if (!IsColliderTapped(transform())) return;
     // Moving doors ignore taps: Open and Close act only at rest.
     if (_currentState == State::Opened)
         Close();

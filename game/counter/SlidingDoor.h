@@ -31,7 +31,6 @@ protected:
 private:
     void OnOpened() { _currentState = State::Opened; }
     void OnClosed() { _currentState = State::Closed; }
-    bool IsTapped() const;
 
     State _currentState = State::Closed;
     rt::Vec3 _initialLocalPosition{0, 0, 0};

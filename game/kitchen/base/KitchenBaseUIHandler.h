@@ -49,6 +49,16 @@ public:
 
     bool IsCompleted() const { return _isCompleted; }
 
+    // What every kitchen's handler does as its scene starts, on every visit: the manager learns
+    // this scene's rice and turntable, and the counter and the height start afresh.
+    template <typename Manager>
+    static void StartKitchenVisit(Manager& manager, rt::Transform* syari, rt::Transform* turntable) {
+        manager.SetSyari(syari);
+        manager.SetTurntable(turntable);
+        manager.ClearNetaCounter();
+        manager.ResetMaxSushiHeight();
+    }
+
     // Counts, measures and plates the sushi, hands the plate over and asks for the next scene.
     // Runs once: a second press of the done button gets null.
     template <typename Manager>

@@ -1,0 +1,71 @@
+#include "game/counter/KitchenStandIn.h"
+
+#include "game/counter/PrimitiveModel.h"
+#include "game/counter/SushiContainer.h"
+#include "game/data/ScriptableAssetManager.h"
+#include "game/events/EventManager.h"
+#include "game/flow/StateManager.h"
+#include "game/kitchen/base/SushiPlateInfo.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
+#include "runtime/scene/SceneManager.h"
+
+namespace sushi {
+
+using ST = AppConst::SceneType;
+
+void KitchenStandIn::PlaceIfEmpty(ST type, int orderNeta) {
+    if (type != ST::NigiriAquariumScene && type != ST::NigiriKitchenScene && type != ST::GunkanKitchenScene &&
+        type != ST::MakiKitchenScene && type != ST::CollectionsScene)
+        return;
+    for (int i = 0; i < rt::SceneManager::sceneCount(); ++i) {
+        rt::Scene* s = rt::SceneManager::GetSceneAt(i);
+        if (!s || !s->isLoaded() || SceneStateLogicBase::SceneTypeOf(*s) != type || s->rootCount() > 0) continue;
+        auto* go = rt::GameObject::Create("KitchenStandIn", s);
+        go->AddComponent<KitchenStandIn>()->orderNeta = orderNeta;
+        rt::Log::Info("KitchenStandIn: {} has no kitchen yet; a stand-in cooks order {}", EnumName(type), orderNeta);
+        return;
+    }
+}
+
+void KitchenStandIn::Start() { StartRoutine(Cook()); }
+
+rt::Routine KitchenStandIn::Cook() {
+    co_await rt::Seconds(secondsToCook);
+    auto* state = StateManager::Instance();
+    if (SceneStateLogicBase::SceneTypeOf(this) == ST::CollectionsScene) {
+        // The album would show the new entry; without it the entry is simply kept.
+        EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_COLLECTION_MATCH_HANDLE_ENDED);
+        state->Request(StateManager::SceneManagementAPI::PopScene, this);
+        co_return;
+    }
+    if (SceneStateLogicBase::SceneTypeOf(this) != ST::NigiriAquariumScene)
+        SushiContainer::Instance()->AddSushi(MakePlate(orderNeta, orderedShare));
+    state->Request(StateManager::SceneManagementAPI::GoToNextScene, this);
+}
+
+rt::GameObject* KitchenStandIn::MakePlate(int orderNeta, float orderedShare) {
+    const int kitchen = orderNeta > 0 ? orderNeta / 1000 : rt::Random::Range(1, 4);
+    int neta = orderNeta;
+    // Now and then the cook gets it wrong, so every kind of reaction turns up.
+    if (neta <= 0 || rt::Random::value() >= orderedShare) {
+        std::vector<int> candidates;
+        for (const auto& row : ScriptableAssetManager::Instance()->Neta().dataArray)
+            if (row.id / 1000 == kitchen) candidates.push_back(row.id);
+        if (!candidates.empty()) neta = candidates[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(candidates.size())))];
+    }
+    auto* plate = rt::GameObject::Create("Plate");
+    auto* info = plate->AddComponent<SushiPlateInfo>();
+    info->kitchenType = static_cast<AppConst::KitchenType>(std::clamp(kitchen, 1, 3));
+    int pieces = rt::Random::Range(1, 4);
+    if (rt::Random::value() < 0.2f) pieces += 3;  // a generous helping
+    info->netaAndCount = {{neta, pieces}};
+    info->sushiHeight = rt::Random::value() < 0.15f ? 7.0f : rt::Random::Range(1.0f, 3.0f);
+    BuildPlateModel(*plate, *info);
+    return plate;
+}
+
+RT_REGISTER_COMPONENT(KitchenStandIn);
+
+}  // namespace sushi

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "game/counter/CounterUIHandler.h"
+#include "runtime/input/Input.h"
+#include "runtime/ui/Graphic.h"
+#include "tests/game/counter/CounterHarness.h"
+
+namespace sushi {
+namespace {
+
+using testing::CounterWorld;
+using KT = AppConst::KitchenType;
+
+CounterUIHandler* Handler() {
+    auto all = rt::Object::FindAllOfType<CounterUIHandler>();
+    return all.empty() ? nullptr : all.front();
+}
+
+TEST(CounterUI, OuterKitchenButtonsMoveInOnNarrowScreens) {
+    struct Case { const char* what; float device; float shift; };
+    const float ref = 16.0f / 9.0f;
+    const Case cases[] = {
+        {"as wide as the reference", ref, 0},
+        {"wider", 2.2f, 0},
+        {"a third: the full range", 1.0f / 3.0f, 154},
+        {"narrower still is clamped", 0.2f, 154},
+        {"half way", (ref + 1.0f / 3.0f) / 2, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(CounterUIHandler::ButtonShift(ref, c.device), c.shift, 1e-3);
+    }
+}
+
+TEST(CounterUI, AnOrderOpensItsKitchen) {
+    struct Case { int order; KT kitchen; };
+    for (const auto& c : {Case{1004, KT::Nigiri}, Case{2005, KT::Gunkan}, Case{3001, KT::Maki}, Case{1999, KT::Nigiri}})
+        EXPECT_EQ(CounterUIHandler::KitchenOfOrder(c.order), c.kitchen) << c.order;
+}
+
+class CounterUIFlow : public ::testing::Test {
+protected:
+    CounterWorld w;
+    void SetUp() override {
+        ASSERT_TRUE(w.OpenCounter());
+        w.world.Step(30);
+        ASSERT_NE(Handler(), nullptr);
+    }
+    void TapBalloon() {
+        auto tap = CounterWorld::Manager()->NextAutoplayTap();
+        ASSERT_TRUE(tap && !tap->hold);
+        rt::Input::FeedPointerDown(0, tap->point);
+        w.world.Step(1);
+        rt::Input::FeedPointerUp(0, tap->point);
+    }
+};
+
+TEST_F(CounterUIFlow, TappingTheBalloonOpensTheOrderedKitchenOnce) {
+    int started = 0;
+    EventManager::Instance()->StartListening(AppConst::EVENT_ON_KITCHEN_STARTED, [&] { ++started; });
+    const int order = CounterWorld::CurrentCustomer()->Order();
+    TapBalloon();
+    w.world.Step(2);
+    ASSERT_TRUE(Handler()->IsKitchenStartPending());
+    // A second tap while the kitchen is on its way changes nothing.
+    EventManager::Instance()->TriggerEvent<int>(AppConst::EVENT_ON_CUSTOMER_CHAT_BALLOON_TAPPED, order);
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() != testing::ST::CounterScene; }, 120));
+    const auto expected = CounterUIHandler::KitchenOfOrder(order) == KT::Nigiri ? testing::ST::NigiriAquariumScene
+                          : CounterUIHandler::KitchenOfOrder(order) == KT::Gunkan ? testing::ST::GunkanKitchenScene
+                                                                                  : testing::ST::MakiKitchenScene;
+    EXPECT_EQ(StateManager::Instance()->GetCurrentScene(), expected);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(Handler()->AreUIButtonsVisible());
+    EXPECT_FALSE(Handler()->cameras.front()->enabled());  // the counter is behind the kitchen
+}
+
+TEST_F(CounterUIFlow, AHiddenShopButtonStaysActiveButCannotBePressed) {
+    CounterUIHandler* h = Handler();
+    h->SetUIButtonsVisible(false);
+    rt::GameObject* shop = h->themeShopButtonObject.get();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->activeSelf());
+    EXPECT_FALSE(shop->GetComponent<rt::Button>()->interactable());
+    EXPECT_FALSE(shop->GetComponent<rt::Graphic>()->enabled());
+    EXPECT_FALSE(h->homeButtonObject->activeSelf());
+    h->SetUIButtonsVisible(true);
+    EXPECT_TRUE(shop->GetComponent<rt::Button>()->interactable());
+    EXPECT_TRUE(h->homeButtonObject->activeSelf());
+}
+
+TEST_F(CounterUIFlow, TheMenuComesBackShowingAfterAKitchenHidIt) {
+    CounterUIHandler* h = Handler();
+    rt::Animator* menu = h->uiAnimator.get();
+    ASSERT_TRUE(menu->gameObject()->activeSelf());
+    h->OnKitchenMenuButtonClicked(KT::Gunkan);
+    EXPECT_TRUE(menu->GetBool(CounterUIHandler::BOOL_NAME_HIDDEN));
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == testing::ST::GunkanKitchenScene; }, 120));
+    h->SetMenuButtonsActivated(true);
+    EXPECT_FALSE(menu->GetBool(CounterUIHandler::BOOL_NAME_HIDDEN));
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "game/kitchen/base/SushiPlateInfo.h"
+#include "runtime/platform/PlayerPrefs.h"
+#include "tests/game/counter/CounterHarness.h"
+#include "tests/game/counter/LaneFixture.h"
+
+namespace sushi {
+namespace {
+
+using testing::CounterWorld;
+using State = Customer::State;
+using R = AppConst::CharacterReaction;
+
+class CustomerTest : public ::testing::Test {
+protected:
+    CounterWorld w;
+    Customer* c = nullptr;
+    void SetUp() override {
+        ASSERT_TRUE(w.OpenCounter());
+        w.world.Step(2);
+        c = CounterWorld::CurrentCustomer();
+        ASSERT_NE(c, nullptr);
+        ASSERT_EQ(c->CurrentState(), State::ReadyForEating);
+    }
+    rt::GameObject* OrderedPlate() {
+        return testing::LaneRig::Plate("Plate", true, c->Order());
+    }
+    static void Publish(const std::string& event, rt::GameObject* plate) {
+        EventManager::Instance()->TriggerEvent<rt::GameObject*>(event, plate);
+    }
+};
+
+TEST_F(CustomerTest, APlateWithoutARecordIsIgnored) {
+    auto* bare = rt::GameObject::Create("Plate");
+    bare->set_tag(AppConst::TAG_PLATE);
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_COMING, bare);
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, bare);
+    EXPECT_EQ(c->CurrentState(), State::ReadyForEating);
+    EXPECT_EQ(c->PricedCoins(), 0);
+}
+
+TEST_F(CustomerTest, OnePlateIsEatenAndPaidForPerVisit) {
+    auto* plate = OrderedPlate();
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_COMING, plate);
+    EXPECT_EQ(c->CurrentState(), State::PreReaction);
+    EXPECT_EQ(c->PostReactionValue(), R::Awesome);
+    const int price = c->PricedCoins();
+    EXPECT_GT(price, 0);
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, plate);
+    EXPECT_EQ(c->CurrentState(), State::Eating);
+
+    auto* second = testing::LaneRig::Plate("Second", true, 1001);
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_COMING, second);  // must not re-price the plate being eaten
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, second);
+    EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "one plate a visit"));
+    EXPECT_EQ(c->PricedCoins(), price);
+
+    rt::Ref<Customer> ref(c);
+    ASSERT_TRUE(w.world.RunUntil([&] { return !ref || ref->CurrentState() == State::GoingOut; }, 60 * 20));
+    c->OnPay();  // a stray pay event
+    ASSERT_TRUE(w.world.RunUntil([&] { return w.showers >= 1; }, 60 * 10));
+    w.world.Step(60 * 3);
+    EXPECT_EQ(w.showers, 1);
+    EXPECT_EQ(CoinManager::Instance()->Get(), price);
+    EXPECT_EQ(SushiContainer::Instance()->EatenSushiCount(), 1u);
+}
+
+TEST_F(CustomerTest, StatesOnlyMoveAlongTheirPath) {
+    // Walk the visit to its last state by the animation's own steps.
+    auto* plate = OrderedPlate();
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_COMING, plate);
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, plate);
+    rt::Ref<Customer> ref(c);
+    ASSERT_TRUE(w.world.RunUntil([&] { return ref->CurrentState() == State::GoingOut; }, 60 * 20));
+    ref->GotoNextState();
+    EXPECT_EQ(ref->CurrentState(), State::GoingOut);  // never into the fainting copy's states
+    EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "no state follows GoingOut"));
+}
+
+TEST_F(CustomerTest, APlateComingWhileNotWaitingIsJudgedButChangesNoState) {
+    // Serve the first customer so that the second walks in.
+    ASSERT_TRUE(w.StartOrderedKitchen());
+    ASSERT_TRUE(w.world.RunUntil([&] {
+        auto* next = CounterWorld::CurrentCustomer();
+        return next && next != c && next->CurrentState() == State::ComingIn;
+    }, 60 * 60));
+    Customer* walking = CounterWorld::CurrentCustomer();
+    auto* plate = testing::LaneRig::Plate("Early", true, 1001);
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_COMING, plate);
+    EXPECT_EQ(walking->CurrentState(), State::ComingIn);
+    EXPECT_GT(walking->PricedCoins(), 0);
+    EXPECT_TRUE(walking->animator()->GetCurrentAnimatorStateInfo().IsName("Walk") ||
+                walking->animator()->IsInTransition());
+}
+
+TEST_F(CustomerTest, AFaintingCustomerIsReleasedWhenTheCutSceneCannotOpen) {
+    rt::Animator* anim = c->animator();
+    anim->speed = 0;  // as after a blackout
+    // Another scene is on its way in: the cut-scene's push is turned down.
+    StateManager::Instance()->Request(testing::API::PushScene, CounterWorld::Manager(), testing::Push(testing::ST::ThemeShopScene));
+    EventManager::Instance()->TriggerEvent<int>(AppConst::EVENT_ON_CUSTOMER_POST_REACTION, static_cast<int>(R::Blackout));
+    EXPECT_EQ(anim->speed, 1);
+    EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "CustomerSyncopeCutScene was not opened"));
+}
+
+TEST_F(CustomerTest, TheVisitIsCheckedOnceAndTheLatestPlateScaledOnce) {
+    auto* manager = CounterWorld::Manager();
+    auto* plate = OrderedPlate();
+    SushiContainer::Instance()->AddSushi(plate);
+    EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_COMPLETION_SCENE_ENDED);
+    EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_COMPLETION_SCENE_ENDED);
+    EXPECT_NEAR(plate->transform()->localScale().x, CounterSceneManager::kPlateScaleOnLane, 1e-6);
+
+    EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_CUSTOMER_START_GO_OUT);
+    EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_CUSTOMER_START_GO_OUT);
+    EXPECT_TRUE(manager->IsVisitCheckRunning());
+    EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "went out twice"));
+    const int before = manager->customersCreated();
+    EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_COINS_COLLECTED);
+    w.world.Step(2);
+    EXPECT_EQ(manager->customersCreated(), before + 1);  // one next customer, not two
+}
+
+}  // namespace
+}  // namespace sushi
