@@ -20,6 +20,7 @@ Usage: sushi-lane [options]
   --seed S            seed of the random generator (default: from the clock)
   --data-dir D        persistent data directory (default: $XDG_DATA_HOME/sushi-lane)
   --content-url U     base URL of the content server (default: the baked folder, file://)
+  --content-stall-seconds S  a content download that receives nothing for S seconds fails (default 120)
   --autoplay          a bot plays rounds through the input layer
   --screenshot FILE   write the last frame as a PNG (runs 30 frames unless --frames is given)
   --lang L            language of the texts (en, zh, ja)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/content/ABSceneLoader.h"
+#include "game/content/SpriteAtlasLoaders.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Transform.h"
 #include "runtime/ui/Canvas.h"
@@ -33,13 +34,17 @@ bool BuildLoadingScene(rt::Scene& scene) {
     auto* bgImage = bg->AddComponent<rt::Image>();
     bgImage->color = rt::Color{0.98f, 0.94f, 0.86f, 1.0f};
 
+    auto* atlas = root->AddComponent<LoadingSpriteAtlasLoader>();
+    rt::Ref<rt::Image>* pictures[] = {&atlas->loading1, &atlas->loading2, &atlas->loading3};
     for (int i = 1; i <= 3; ++i) {
         rt::GameObject* pic = rt::GameObject::Create("Loading" + std::to_string(i), &scene);
         pic->transform()->SetParent(bg->transform(), false);
         auto* rect = pic->AddComponent<rt::RectTransform>();
         rect->set_sizeDelta({96, 96});
         rect->set_anchoredPosition({static_cast<float>((i - 2) * 120), 0});
-        pic->AddComponent<rt::Image>()->raycastTarget = false;
+        auto* image = pic->AddComponent<rt::Image>();
+        image->raycastTarget = false;
+        *pictures[i - 1] = rt::Ref<rt::Image>(image);
     }
 
     // Hidden from the first frame: the loader shows it only when a load takes a while.

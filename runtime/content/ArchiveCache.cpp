@@ -39,6 +39,7 @@ std::unique_ptr<ArchiveCache> ArchiveCache::Open(std::string_view cacheName) {
         return nullptr;
     }
     std::unique_ptr<ArchiveCache> c(new ArchiveCache(std::string(cacheName), dir));
+    fs::remove_all(dir / "incoming", ec);  // half downloads of a run that did not end
     c->Scan();
     return c;
 }
@@ -234,6 +235,61 @@ bool ArchiveCache::Store(std::string_view archive, const Hash128& hash, std::str
     if (auto old = versions.find(hash); old != versions.end()) _bytesUsed -= old->second.size;
     Item& item = versions[hash];
     item.size = bytes.size();
+    Touch(item);
+    _bytesUsed += item.size;
+    Evict(archive, hash);
+    SaveIndex();
+    return true;
+}
+
+fs::path ArchiveCache::IncomingPath(std::string_view archive) {
+    std::error_code ec;
+    fs::create_directories(_dir / "incoming", ec);
+    return _dir / "incoming" / (std::string(archive) + "." + std::to_string(++_incoming) + ".part");
+}
+
+bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, const fs::path& file,
+                             const Expected& expected, std::string* why, const std::string& sha256) {
+    std::error_code ec;
+    auto refuse = [&](std::string reason) {
+        fs::remove(file, ec);
+        Log::Error("ArchiveCache {}: refused {} {}: {}", _name, archive, hash.ToString(), reason);
+        if (why) *why = std::move(reason);
+        return false;
+    };
+    if (!ContentName::IsSafeArchiveName(archive)) return refuse("unsafe archive name");
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec) return refuse("the download is not on disk");
+    if (expected.size && *expected.size != size)
+        return refuse("size " + std::to_string(size) + " instead of " + std::to_string(*expected.size));
+    if (!expected.sha256.empty() && !sha256.empty()) {
+        if (sha256 != expected.sha256) return refuse("checksum mismatch");
+    } else if (!expected.sha256.empty()) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return refuse("cannot read the download");
+        Sha256 digest;
+        std::vector<char> buf(1 << 16);
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) digest.Update(buf.data(), n);
+        std::fclose(f);
+        if (Sha256::ToHex(digest.Finish()) != expected.sha256) return refuse("checksum mismatch");
+    }
+    {
+        // Every entry must read back with its CRC, one at a time.
+        auto zip = Archive::OpenFile(file, std::string(archive));
+        if (!zip) return refuse("not a sound zip");
+        for (const auto& entry : zip->Entries())
+            if (!zip->Read(entry)) return refuse("not a sound zip: " + entry + " does not read back");
+    }
+    if (size > _maxBytes) return refuse("larger than the cache limit");
+    const fs::path dest = FileOf(archive, hash);
+    fs::create_directories(dest.parent_path(), ec);
+    fs::rename(file, dest, ec);
+    if (ec) return refuse("cannot move the file into the cache: " + ec.message());
+    auto& versions = _items[std::string(archive)];
+    if (auto old = versions.find(hash); old != versions.end()) _bytesUsed -= old->second.size;
+    Item& item = versions[hash];
+    item.size = size;
     Touch(item);
     _bytesUsed += item.size;
     Evict(archive, hash);

@@ -58,6 +58,15 @@ public:
     bool Store(std::string_view archive, const Hash128& hash, std::string_view bytes, const Expected& expected,
                std::string* why = nullptr);
 
+    // The same for a file already on disk (a download streamed into IncomingPath): checked in
+    // place, then renamed into the cache. The file is gone afterwards either way.
+    // `sha256` is the file's digest when the caller took it already (hex), else empty.
+    bool StoreFile(std::string_view archive, const Hash128& hash, const std::filesystem::path& file,
+                   const Expected& expected, std::string* why = nullptr, const std::string& sha256 = {});
+    // A fresh name in this cache's folder for a download on its way in; what a killed run left
+    // there goes when the cache is next opened.
+    std::filesystem::path IncomingPath(std::string_view archive);
+
     // The stored file of a version (and it counts as used), or none.
     std::optional<std::filesystem::path> PathOf(std::string_view archive, const Hash128& hash);
     std::shared_ptr<Archive> OpenArchive(std::string_view archive, const Hash128& hash);
@@ -82,6 +91,7 @@ private:
     uint64_t _bytesUsed = 0;
     uint64_t _maxBytes = std::numeric_limits<uint64_t>::max();
     uint64_t _clock = 0;
+    uint64_t _incoming = 0;
 };
 
 }  // namespace rt

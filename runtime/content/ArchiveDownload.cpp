@@ -54,6 +54,13 @@ std::shared_ptr<ArchiveDownload> ArchiveDownload::Start(std::string url, std::st
     }
     d->_request = WebRequest::Get(d->_url);
     d->_request->SetTimeout(d->_options.timeoutSeconds).SetStallTimeout(d->_options.stallSeconds);
+    if (cache) {
+        // Into a file beside the cache, not into memory: archives may be large, and the bytes
+        // are only trusted once they match the manifest.
+        d->_request->SetOutputFile(cache->IncomingPath(d->_name));
+        const uint64_t cap = d->_options.expected.size ? *d->_options.expected.size : cache->MaximumBytes();
+        d->_request->SetMaxResponseBytes(cap);
+    }
     d->_request->OnComplete([weak](WebRequest& r) {
         if (auto self = weak.lock()) self->Complete(r);
     });
@@ -84,6 +91,10 @@ void ArchiveDownload::OnComplete(std::function<void(ArchiveDownload&)> fn) {
 }
 
 void ArchiveDownload::Complete(WebRequest& r) {
+    if (r.error() != WebError::None && !r.outputFile().empty()) {
+        std::error_code ec;
+        std::filesystem::remove(r.outputFile(), ec);  // a failed download leaves nothing behind
+    }
     switch (r.error()) {
         case WebError::None: break;
         case WebError::Network: return Fail(Error::Network, r.errorText());
@@ -91,13 +102,14 @@ void ArchiveDownload::Complete(WebRequest& r) {
         case WebError::Timeout: return Fail(Error::Timeout, r.errorText());
         case WebError::Aborted: return Fail(Error::Aborted, r.errorText());
     }
-    std::string bytes = r.TakeData();
     ArchiveCache* cache = _options.cache;
     if (cache) {
         std::string why;
-        if (!cache->Store(_name, _options.hash, bytes, _options.expected, &why)) return Fail(Error::Invalid, why);
+        if (!cache->StoreFile(_name, _options.hash, r.outputFile(), _options.expected, &why, r.outputSha256()))
+            return Fail(Error::Invalid, why);
         _archive = cache->OpenArchive(_name, _options.hash);
     } else {
+        std::string bytes = r.TakeData();
         std::string why;
         if (!Archive::Verify(bytes, &why)) return Fail(Error::Invalid, "not a sound zip: " + why);
         _archive = Archive::OpenMemory(std::move(bytes), _name);

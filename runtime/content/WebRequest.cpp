@@ -70,6 +70,11 @@ WebRequest& WebRequest::SetMaxResponseBytes(uint64_t bytes) {
     return *this;
 }
 
+WebRequest& WebRequest::SetOutputFile(std::filesystem::path path) {
+    _outputPath = std::move(path);
+    return *this;
+}
+
 WebRequest& WebRequest::OnComplete(std::function<void(WebRequest&)> fn) {
     _onComplete = std::move(fn);
     return *this;

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +33,11 @@ public:
     WebRequest& SetTimeout(double seconds);       // the whole request; 0 = none
     WebRequest& SetStallTimeout(double seconds);  // no bytes for this long; 0 = none
     WebRequest& SetMaxResponseBytes(uint64_t bytes);
+    // The body streams into this file (made or replaced) instead of memory; data() stays empty.
+    WebRequest& SetOutputFile(std::filesystem::path path);
+    const std::filesystem::path& outputFile() const { return _outputPath; }
+    // SHA-256 (hex) of what went into the output file, taken on the download thread.
+    const std::string& outputSha256() const { return _outputSha256; }
     WebRequest& OnComplete(std::function<void(WebRequest&)> fn);
 
     // Starts it on the current engine's download thread. A request is sent once.
@@ -67,6 +73,8 @@ private:
     std::vector<std::pair<std::string, std::string>> _headers;
     double _timeout = 0, _stall = 0;
     uint64_t _maxBytes = kDefaultMaxResponseBytes;
+    std::filesystem::path _outputPath;
+    std::string _outputSha256;
     std::function<void(WebRequest&)> _onComplete;
 
     bool _sent = false, _done = false, _callbackDue = false;

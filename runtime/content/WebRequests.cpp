@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "runtime/content/RedirectPolicy.h"
 #include "runtime/content/WebRequest.h"
@@ -18,6 +19,21 @@ std::once_flag g_curlInit;
 size_t OnData(char* ptr, size_t size, size_t n, void* user) {
     auto* t = static_cast<WebTransfer*>(user);
     const size_t bytes = size * n;
+    if (!t->outputPath.empty()) {
+        if (t->written + bytes > t->maxBytes) {
+            t->tooLarge = true;
+            return 0;
+        }
+        if (!t->out || std::fwrite(ptr, 1, bytes, static_cast<std::FILE*>(t->out)) != bytes) {
+            t->writeFailed = true;
+            return 0;
+        }
+        t->digest.Update(ptr, bytes);
+        t->written += bytes;
+        t->received.store(t->written, std::memory_order_relaxed);
+        if (bytes) t->lastData = Clock::now();
+        return bytes;
+    }
     if (t->data.size() + bytes > t->maxBytes) {
         t->tooLarge = true;
         return 0;  // ends the transfer with a write error
@@ -54,10 +70,16 @@ void Configure(WebTransfer& t) {
     if (t.post) list = curl_slist_append(list, "Expect:");
     t.headerList = list;
     if (list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
+    if (!t.outputPath.empty()) {
+        t.out = std::fopen(t.outputPath.c_str(), "wb");
+        if (!t.out) t.writeFailed = true;  // the first bytes end the transfer
+    }
     t.lastData = Clock::now();
 }
 
 void Release(WebTransfer& t) {
+    if (t.out && std::fclose(static_cast<std::FILE*>(t.out)) != 0) t.writeFailed = true;
+    t.out = nullptr;
     if (t.easy) curl_easy_cleanup(static_cast<CURL*>(t.easy));
     if (t.headerList) curl_slist_free_all(static_cast<curl_slist*>(t.headerList));
     t.easy = nullptr;
@@ -129,6 +151,7 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
     t->timeout = r->_timeout;
     t->stall = r->_stall;
     t->maxBytes = r->_maxBytes;
+    t->outputPath = r->_outputPath.string();
     r->_transfer = t;
     r->_service = this;
     _requests.push_back(r);
@@ -231,8 +254,11 @@ void WebRequests::Poll() {
         if (std::find(finished.begin(), finished.end(), r->_transfer) == finished.end()) continue;
         r->_status = t.status;
         r->_data = std::move(t.data);
-        r->_received = r->_data.size();
-        if (t.tooLarge) {
+        r->_received = t.outputPath.empty() ? r->_data.size() : t.written;
+        if (!t.outputPath.empty()) r->_outputSha256 = Sha256::ToHex(t.digest.Finish());
+        if (t.writeFailed && !t.aborted && !t.stalled) {
+            r->Finish(WebError::Network, "cannot write the download to " + t.outputPath);
+        } else if (t.tooLarge) {
             r->Finish(WebError::Network, "the response is larger than " + std::to_string(t.maxBytes) + " bytes");
         } else if (t.stalled) {
             r->Finish(WebError::Timeout, "no bytes for " + std::to_string(t.stall) + " s");

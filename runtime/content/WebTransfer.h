@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/content/Sha256.h"
+
 namespace rt {
 
 // What the download thread owns of one request. The main thread reads the atomics at any
@@ -19,6 +21,7 @@ struct WebTransfer {
     std::vector<std::pair<std::string, std::string>> headers;
     double timeout = 0, stall = 0;
     uint64_t maxBytes = 0;
+    std::string outputPath;  // when set, the body goes to this file instead of `data`
 
     std::atomic<uint64_t> received{0};
     std::atomic<uint64_t> expected{0};
@@ -29,6 +32,10 @@ struct WebTransfer {
     void* headerList = nullptr;
     std::chrono::steady_clock::time_point lastData;
     std::string data;
+    void* out = nullptr;  // the open output file (a FILE*)
+    uint64_t written = 0;
+    Sha256 digest;  // of what went into the file, as it went
+    bool writeFailed = false;
     bool tooLarge = false;
     bool stalled = false;
     bool aborted = false;

@@ -17,6 +17,7 @@
 #include "runtime/platform/DataDirectory.h"
 #include "tools/bake/MasterDatabase.h"
 #include "tools/bake/MeshGenerator.h"
+#include "tools/bake/SpriteAtlasGenerator.h"
 #include "tools/bake/TitleArt.h"
 #include "tools/bake/ZipWriter.h"
 
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path assets = argv[1], out = argv[2];
-    if (!BakeResources(assets, out) || !BakeArchives(assets, out)) return 1;
+    if (!BakeResources(assets, out) || !bake::BakeSpriteAtlases(out / "resources") || !BakeArchives(assets, out))
+        return 1;
     return 0;
 }

@@ -158,24 +158,4 @@ public:
     std::vector<bool> finished;
 };
 
-// Every stored version of every archive is a file whose bytes match one of the manifests.
-inline ::testing::AssertionResult CacheIsConsistent(rt::ArchiveCache& cache,
-                                                    const std::vector<std::vector<rt::ManifestEntry>>& known) {
-    for (const auto& name : cache.ArchiveNames()) {
-        for (const auto& hash : cache.Versions(name)) {
-            auto path = cache.PathOf(name, hash);
-            if (!path) return ::testing::AssertionFailure() << name << " " << hash.ToString() << " has no file";
-            auto bytes = rt::ReadFile(*path);
-            if (!bytes) return ::testing::AssertionFailure() << name << " cannot be read";
-            if (name == "main_manifest") continue;  // our own hash, not a digest
-            bool matched = false;
-            for (const auto& entries : known)
-                for (const auto& e : entries)
-                    if (e.name == name && e.hash == hash && rt::Sha256::HexOf(*bytes) == e.sha256) matched = true;
-            if (!matched) return ::testing::AssertionFailure() << name << " " << hash.ToString() << " fails verification";
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 }  // namespace sushi::testing

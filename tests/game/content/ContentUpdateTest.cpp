@@ -31,6 +31,33 @@ struct Site {
     }
 };
 
+}  // namespace
+
+namespace sushi::testing {
+// Every stored version of every archive is a file whose bytes match one of the manifests.
+inline ::testing::AssertionResult CacheIsConsistent(rt::ArchiveCache& cache,
+                                                    const std::vector<std::vector<rt::ManifestEntry>>& known) {
+    for (const auto& name : cache.ArchiveNames()) {
+        for (const auto& hash : cache.Versions(name)) {
+            auto path = cache.PathOf(name, hash);
+            if (!path) return ::testing::AssertionFailure() << name << " " << hash.ToString() << " has no file";
+            auto bytes = rt::ReadFile(*path);
+            if (!bytes) return ::testing::AssertionFailure() << name << " cannot be read";
+            if (name == "main_manifest") continue;  // our own hash, not a digest
+            bool matched = false;
+            for (const auto& entries : known)
+                for (const auto& e : entries)
+                    if (e.name == name && e.hash == hash && rt::Sha256::HexOf(*bytes) == e.sha256) matched = true;
+            if (!matched) return ::testing::AssertionFailure() << name << " " << hash.ToString() << " fails verification";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace sushi::testing
+
+namespace {
+
 bool DoneFlags() {
     return rt::PlayerPrefs::GetInt(AppConst::PREFS_KEY_INITIAL_CONTENT_DOWNLOAD_DONE, 0) == 1 &&
            rt::PlayerPrefs::GetInt(AppConst::PREFS_KEY_LATEST_VER_AB_DOWNLOAD_DONE, 0) == 1;
@@ -197,8 +224,8 @@ TEST(ContentUpdate, AnUpdateCutShortByAKillLeavesACacheTheNextLaunchAccepts) {
         ASSERT_TRUE(AssetBundleUpdateManager::Instance()->StartUpdateAssetBundle());
         ASSERT_TRUE(first.RunUntil([] { return Launch::Cache()->IsCached("data"); }));
         cacheDir = Launch::Cache()->path();
-        // What a kill in the middle of a write leaves: a half file under a temporary name.
-        rt::WriteFileAtomic(cacheDir / "half.tmp", "PK\x03\x04 partial");
+        // What a kill in the middle of a download leaves: the stalled archive's half file.
+        EXPECT_FALSE(fs::is_empty(cacheDir / "incoming"));
         EXPECT_TRUE(first.finished.empty());
     }  // the process goes without ending the update
     site.server.ClearFaults();
@@ -208,6 +235,7 @@ TEST(ContentUpdate, AnUpdateCutShortByAKillLeavesACacheTheNextLaunchAccepts) {
     EXPECT_TRUE(DoneFlags());
     EXPECT_TRUE(CacheIsConsistent(*Launch::Cache(), {site.content.entries}));
     EXPECT_TRUE(Launch::Cache()->IsVersionCached("counter_scene", site.content.Find("counter_scene")->hash));
+    EXPECT_TRUE(fs::is_empty(cacheDir / "incoming"));
 }
 
 TEST(ContentUpdate, ABusyManagerSkipsTheUpdateWithoutMarkingAnythingDone) {

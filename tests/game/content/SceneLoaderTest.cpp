@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/app/AppConfig.h"
 #include "game/app/DeviceUtils.h"
 #include "game/content/ABSceneLoader.h"
 #include "game/content/AssetBundleManager.h"
@@ -223,4 +224,43 @@ TEST(SceneLoader, AQuickLoadNeverShowsTheBackground) {
         return StateManager::Instance()->GetCurrentScene() == ST::CounterScene;
     }));
     EXPECT_FALSE(shown);
+}
+
+// The game's own baked content over the default file:// address: the launch's update brings it
+// in, and the counter and a kitchen (with the kitchens' shared archive) open through Loading.
+TEST(SceneLoader, TheBakedContentPlaysFromTheDefaultAddress) {
+    const fs::path data = MakeTempDir("data");
+    {
+        Launch launch(data, AppConfig::DefaultContentBaseUrl());
+        ASSERT_TRUE(launch.RunUntil([&] { return !launch.finished.empty(); }));
+        EXPECT_EQ(launch.finished, std::vector<bool>{false});
+        const auto figures = AssetBundleUpdateManager::Instance()->GetDownloadFigures();
+        EXPECT_EQ(figures.archivesDone, figures.archivesTotal);
+        EXPECT_TRUE(Launch::Cache()->IsCached("kitchen_common"));
+        EXPECT_TRUE(Launch::Cache()->IsCached("nigiri_scene." + Launch::Variant()));
+        auto request = [](std::optional<TransitionParam> p = std::nullopt) {
+            StateManager::Instance()->Request(API::GoToNextScene, SceneFlow::Current(), std::move(p));
+        };
+        auto idle = [] {
+            return StateManager::Instance()->sceneStateLogic().LoadingScenes().empty() && !LoadingOpen() &&
+                   !AssetBundleManager::isProcessing() && !Exists("AssetBundleManager");
+        };
+        request();  // splash → start
+        ASSERT_TRUE(launch.RunUntil(idle));
+        request();  // start → counter, as the start button asks
+        ASSERT_TRUE(launch.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::CounterScene; }));
+        ASSERT_TRUE(launch.RunUntil(idle));
+        rt::Scene* counter = rt::SceneManager::GetSceneByName("Counter");
+        ASSERT_NE(counter, nullptr);
+        // Until the counter's own content calls, a stand-in of that scene asks for the kitchen.
+        rt::GameObject* caller = counter->rootCount() > 0 ? counter->roots().front() : rt::GameObject::Create("Caller", counter);
+        StateManager::Instance()->Request(API::GoToNextScene, caller->transform(), Kitchen(KT::Maki));
+        ASSERT_TRUE(launch.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::MakiKitchenScene; }));
+        ASSERT_TRUE(launch.RunUntil(idle));
+        EXPECT_EQ(AssetBundleManager::ReferenceCount("maki_scene"), 0);
+        EXPECT_EQ(AssetBundleManager::ReferenceCount("kitchen_common"), 0);  // released with the scene's archive
+        EXPECT_EQ(launch.world.log().Count(rt::LogLevel::Error), 0);
+    }
+    std::error_code ec;
+    fs::remove_all(data, ec);
 }

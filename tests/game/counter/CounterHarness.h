@@ -1,7 +1,7 @@
 #pragma once
-// The counter scene as the game ships it, loaded from the baked counter archive the way the
-// scene-flow harness loads archive scenes. Kitchen scenes stay empty, so the kitchen stand-in
-// cooks in them; the completion scene comes from its archive when it has a scene file.
+// The counter scene as the game ships it: the launch's update brings the baked content in and
+// the Loading scene's loader opens it. Kitchen scenes are the archives' empty placeholders, so
+// the kitchen stand-in cooks in them; the completion scene comes from its archive.
 #include <map>
 #include <string>
 #include <vector>
@@ -21,23 +21,7 @@ namespace sushi::testing {
 
 class CounterWorld {
 public:
-    explicit CounterWorld(uint64_t seed = 12345) : world(seed), flow(world) {
-        for (const char* name : {"counter_scene", "completion_scene", "customersyncopecut_scene"}) {
-            auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / name, name);
-            if (archive) rt::ArchiveScenes::Add(archive);
-        }
-        world.engine().Scenes().SetProvider([](const std::string& name) -> rt::SceneBuilder {
-            if (AppConst::GetSceneTypeFromAssetBundleSceneName(name) == ST::Invalid) return {};
-            for (const char* archiveName : {"counter_scene", "completion_scene", "customersyncopecut_scene"}) {
-                auto* source = dynamic_cast<rt::ArchiveAssetSource*>(rt::ArchiveScenes::SourceOf(archiveName));
-                if (!source) continue;
-                auto entry = source->archive()->SceneEntry(name);
-                if (!entry) continue;
-                auto bytes = source->archive()->Read(*entry);
-                if (bytes) return rt::FromSceneFile(std::move(*bytes), std::string(archiveName) + "/" + *entry, *source);
-            }
-            return [name](rt::Scene&) { return true; };  // an archive without its scene yet
-        });
+    explicit CounterWorld(uint64_t seed = 12345) : world(seed), flow(world, true) {
         auto* bus = EventManager::Instance();
         bus->StartListening<int>(AppConst::EVENT_ON_CUSTOMER_POST_REACTION,
                                  [this](int r) { reactions.push_back(static_cast<AppConst::CharacterReaction>(r)); });

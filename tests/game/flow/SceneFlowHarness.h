@@ -28,11 +28,14 @@ using API = StateManager::SceneManagementAPI;
 
 class SceneFlow {
 public:
-    explicit SceneFlow(rt::testing::World& world) : _world(world) {
-        for (const auto& [type, row] : AppConst::ABScenes)
-            _content.Put(row.ABFielName, {{row.ABSceneName + ".json", SceneJson(row.ABSceneName, row.ABSceneName)}});
-        _content.Publish();
-        rt::CommandLine::Set("content-url", rt::ContentPaths::FileUrl(_content.root));
+    // With `bakedContent` the archives are the game's own, from the default content address.
+    explicit SceneFlow(rt::testing::World& world, bool bakedContent = false) : _world(world) {
+        if (!bakedContent) {
+            for (const auto& [type, row] : AppConst::ABScenes)
+                _content.Put(row.ABFielName, {{row.ABSceneName + ".json", SceneJson(row.ABSceneName, row.ABSceneName)}});
+            _content.Publish();
+            rt::CommandLine::Set("content-url", rt::ContentPaths::FileUrl(_content.root));
+        }
         // The state machine on its own: a splash that only starts the launch's content update
         // and a start scene that only stands there, so neither moves the app by itself.
         auto& scenes = world.engine().Scenes();

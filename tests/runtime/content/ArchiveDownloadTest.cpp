@@ -17,6 +17,12 @@ using rt::ArchiveDownload;
 using Fault = rt::testing::TestHttpServer::Fault;
 
 namespace {
+// No half download is left in the cache's folder for incoming files.
+bool NothingIncoming(const std::filesystem::path& cacheDir) {
+    std::error_code ec;
+    return !std::filesystem::exists(cacheDir / "incoming", ec) || std::filesystem::is_empty(cacheDir / "incoming", ec);
+}
+
 // A content folder with one archive and the manifest entry that describes it.
 struct Content {
     rt::testing::World world;
@@ -113,6 +119,7 @@ TEST(ArchiveDownload, NoFaultLeavesAnEntryAndEachReportsItsKind) {
         EXPECT_FALSE(c.cache->IsCached("counter_scene"));
         EXPECT_EQ(c.cache->BytesUsed(), 0u);
         EXPECT_FALSE(std::filesystem::exists(c.cache->path() / "archives" / "counter_scene"));
+        EXPECT_TRUE(NothingIncoming(c.cache->path()));
         EXPECT_TRUE(c.world.log().Contains(rt::LogLevel::Warning, std::string("counter_scene from http://127.0.0.1")));
 
         // Once the server is whole again the same download succeeds.
@@ -136,6 +143,35 @@ TEST(ArchiveDownload, AbortLeavesNothingInTheCache) {
     ASSERT_TRUE(WaitDone(c.world, *d));
     EXPECT_EQ(d->error(), ArchiveDownload::Error::Aborted);
     EXPECT_FALSE(c.cache->IsCached("counter_scene"));
+    EXPECT_TRUE(NothingIncoming(c.cache->path()));
+}
+
+// A cached download streams through a file beside the cache, not memory; what a killed run
+// left there is dropped when the cache opens again.
+TEST(ArchiveDownload, StreamsThroughAFileThatAKilledRunDoesNotLeaveBehind) {
+    Content c;
+    rt::testing::TestHttpServer server(c.root);
+    server.SetStallSeconds(20);
+    server.SetFault("/Linux/counter_scene", Fault::Stall);
+    auto d = ArchiveDownload::Start(server.Url("Linux/counter_scene"), "counter_scene", c.Cached());
+    ASSERT_TRUE(c.world.RunUntil([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return !NothingIncoming(c.cache->path());
+    }, 2000));
+    const auto dir = c.cache->path();
+    c.cache.reset();  // as if the process went here
+    c.cache = rt::ArchiveCache::Open("main");
+    EXPECT_TRUE(NothingIncoming(dir));
+    EXPECT_FALSE(c.cache->IsCached("counter_scene"));
+    d->Abort();
+    ASSERT_TRUE(WaitDone(c.world, *d));
+
+    server.ClearFaults();
+    auto ok = ArchiveDownload::Start(server.Url("Linux/counter_scene"), "counter_scene", c.Cached());
+    ASSERT_TRUE(WaitDone(c.world, *ok));
+    ASSERT_EQ(ok->error(), ArchiveDownload::Error::None) << ok->errorText();
+    EXPECT_TRUE(NothingIncoming(dir));
+    EXPECT_EQ(rt::ReadFile(*c.cache->PathOf("counter_scene", c.entry.hash)), c.bytes);
 }
 
 TEST(ArchiveDownload, UncachedDownloadStillRefusesANonZip) {

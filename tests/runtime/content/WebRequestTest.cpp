@@ -181,6 +181,29 @@ TEST(WebRequest, ShutdownEndsRequestsInFlight) {
     EXPECT_EQ(r->error(), WebError::Aborted);
 }
 
+TEST(WebRequest, StreamsTheBodyIntoAFileAndReportsAFileItCannotWrite) {
+    Served s;
+    const auto out = s.world.dataDir() / "blob.part";
+    auto r = WebRequest::Get(s.server->Url("files/blob.bin"));
+    r->SetOutputFile(out).Send();
+    ASSERT_TRUE(WaitDone(s.world, *r));
+    EXPECT_EQ(r->error(), WebError::None) << r->errorText();
+    EXPECT_TRUE(r->data().empty());
+    EXPECT_EQ(r->bytesReceived(), s.body.size());
+    EXPECT_EQ(rt::ReadFile(out), s.body);
+
+    auto bad = WebRequest::Get(s.server->Url("files/blob.bin"));
+    bad->SetOutputFile(s.world.dataDir() / "no-such-folder" / "blob.part").Send();
+    ASSERT_TRUE(WaitDone(s.world, *bad));
+    EXPECT_EQ(bad->error(), WebError::Network);
+    EXPECT_NE(bad->errorText().find("cannot write"), std::string::npos) << bad->errorText();
+
+    auto capped = WebRequest::Get(s.server->Url("files/blob.bin"));
+    capped->SetOutputFile(out).SetMaxResponseBytes(1000).Send();
+    ASSERT_TRUE(WaitDone(s.world, *capped));
+    EXPECT_EQ(capped->error(), WebError::Network);
+}
+
 TEST(WebRequest, FollowsRedirectsOnlyToHttpsOrThisMachineAndOnlySoOften) {
     Served s;
     s.server->SetRedirect("/moved", s.server->Url("files/blob.bin"));
