@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "game/app/Autoplay.h"
 #include "tests/game/menus/MenuFixture.h"
 
@@ -12,12 +15,14 @@ TEST(Autoplay, PressesStartAndReachesTheCounter) {
     rt::CommandLine::Set("autoplay", "");
     rt::testing::World world;
     world.Boot();
-    rt::Log::SetDebugEnabled(true);
     auto& bot = world.engine().Service<Autoplay>();
-    const bool reached = world.RunUntil([] { return Current() == ST::CounterScene; }, 60 * 30);
-    for (const auto& l : world.log().Lines())
-        if (l.text.find("Transit") != std::string::npos || l.text.find("Loaded") != std::string::npos || l.text.find("ABScene") != std::string::npos)
-            printf("%s\n", l.text.c_str());
+    // A short real pause a frame: the content arrives on download threads in real time.
+    bool reached = false;
+    for (int i = 0; i < 60 * 60 && !reached; ++i) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        reached = Current() == ST::CounterScene;
+    }
     ASSERT_TRUE(reached);
     EXPECT_GE(bot.taps(), 1);
     EXPECT_EQ(bot.lastTapped(), "Button");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "game/content/AssetBundleUpdateManager.h"
@@ -20,6 +23,17 @@ bool Active(const char* path) {
     return go && go->activeInHierarchy();
 }
 LS State() { return Start() ? Start()->currentLogoState() : LS::Default; }
+
+// Steps until `pred` with a short real pause a frame: the loopback server is a real thread, and a
+// fast build would otherwise run out of frames before it answers.
+bool RunUntilServed(rt::testing::World& world, const std::function<bool()>& pred, int maxFrames = 5000) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+}
 
 void MarkContentDownloaded() {
     rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_INITIAL_CONTENT_DOWNLOAD_DONE, 1);
@@ -125,7 +139,7 @@ TEST(StartScreen, AFailedFirstDownloadOffersTheOfflineNoticeAndRetriesUntilItWor
 
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
-        ASSERT_TRUE(world.RunUntil([] { return Current() == ST::ConfirmDialog && Active("Dialog/Frame/Offline"); }, 60 * 20));
+        ASSERT_TRUE(RunUntilServed(world, [] { return Current() == ST::ConfirmDialog && Active("Dialog/Frame/Offline"); }));
         EXPECT_EQ(State(), LS::InitialDownloadingFailure);
         EXPECT_FALSE(Active("Canvas/ProgressPanel"));
         EXPECT_FALSE(Start()->isListeningForUpdateFinished()) << "one handler per check, never stacked";
@@ -139,10 +153,10 @@ TEST(StartScreen, AFailedFirstDownloadOffersTheOfflineNoticeAndRetriesUntilItWor
     }
 
     std::vector<int> shown;
-    ASSERT_TRUE(world.RunUntil([&] {
+    ASSERT_TRUE(RunUntilServed(world, [&] {
         if (State() == LS::InitialDownloading) shown.push_back(Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->Number());
         return State() == LS::InitialDownloadingSuccess;
-    }, 60 * 30));
+    }));
     world.Step();
     EXPECT_EQ(Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->Number(), 100);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the gauge only counts up";
