@@ -4,7 +4,7 @@ RELEASE   := build/release
 ASAN      := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test test-release test-all bench deps configure-release build-asan build-release clean
+.PHONY: play test test-release test-all bench fuzz deps configure-release build-asan build-release clean
 
 deps:
 	@scripts/install-deps
@@ -41,6 +41,14 @@ test-all: test test-release
 bench: configure-release
 	@cmake --build $(RELEASE) -j $(JOBS) --target benchmarks
 	@for b in $(RELEASE)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
+
+# Every parser's libFuzzer target for FUZZ_SECONDS each (clang, ASan+UBSan); new crashes are kept.
+FUZZ      := build/fuzz
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUSHI_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
+	@scripts/fuzz $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

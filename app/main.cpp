@@ -22,6 +22,8 @@ Usage: sushi-lane [options]
   --content-url U     base URL of the content server (default: the baked folder, file://)
   --content-stall-seconds S  a content download that receives nothing for S seconds fails (default 120)
   --autoplay          a bot plays rounds through the input layer
+  --counter           go straight to the counter (from the baked content folder)
+  --theme NAME        with --counter: the counter in that theme (Default, Sushi, Tropical...)
   --screenshot FILE   write the last frame as a PNG (runs 30 frames unless --frames is given)
   --lang L            language of the texts (en, zh, ja)
   --screen WxH        screen size in pixels (default 1280x720)
@@ -35,7 +37,7 @@ Usage: sushi-lane [options]
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;

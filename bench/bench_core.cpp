@@ -20,18 +20,30 @@ rt::Routine RestCheck(float seconds) {
     while (true) co_await rt::Seconds(seconds);
 }
 
+// Arg: 1 with a waiting routine per object, 0 without (the peer: what the updates alone cost).
 void BM_FrameWith1000UpdatesAnd1000Routines(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);
     rt::testing::World world;
     for (int i = 0; i < 1000; ++i) {
         auto* go = rt::GameObject::Create("t");
         auto* t = go->AddComponent<Ticker>();
-        t->StartRoutine(RestCheck(0.5f + 0.001f * static_cast<float>(i)));
+        if (state.range(0)) t->StartRoutine(RestCheck(0.5f + 0.001f * static_cast<float>(i)));
     }
     world.Step(2);
     for (auto _ : state) world.Step();
 }
-BENCHMARK(BM_FrameWith1000UpdatesAnd1000Routines)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWith1000UpdatesAnd1000Routines)->Arg(1)->Arg(0)->ArgNames({"routines"})->Unit(benchmark::kMicrosecond);
+
+// The routines alone: a thousand timed waits, a few of which wake each frame.
+void BM_FrameWith1000Routines(benchmark::State& state) {
+    rt::Log::SetConsoleLevel(rt::LogLevel::Error);
+    rt::testing::World world;
+    auto* host = rt::GameObject::Create("host")->AddComponent<rt::Behaviour>();
+    for (int i = 0; i < 1000; ++i) host->StartRoutine(RestCheck(0.5f + 0.001f * static_cast<float>(i)));
+    world.Step(2);
+    for (auto _ : state) world.Step();
+}
+BENCHMARK(BM_FrameWith1000Routines)->Unit(benchmark::kMicrosecond);
 
 void BM_EmptyFrame(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);

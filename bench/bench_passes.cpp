@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/render/BrushRow.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/render/ImagePasses.h"
 #include "runtime/render/Material.h"
@@ -44,6 +45,28 @@ void BM_BrushStamp64Into512(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BrushStamp64Into512)->Unit(benchmark::kMicrosecond);
+
+// The same dab straight through each row path, the plain one being the reference.
+void BrushStampPath(benchmark::State& state, bool simd) {
+    rt::Texture2D brush = SoftBrush(64);
+    rt::Texture2D canvas(512, 512);
+    for (auto& p : canvas.mutablePixels()) p = {204, 178, 153, 255};
+    rt::BrushStamp st{{0.5f, 0.5f}, 64.0f / 512.0f, 30, {0.6f, 0.1f, 0.1f, 1}, 1};
+    int i = 0;
+    for (auto _ : state) {
+        st.uv = {0.1f + 0.8f * ((i * 37) % 100) / 100.0f, 0.1f + 0.8f * ((i * 53) % 100) / 100.0f};
+        rt::StampBrushWith(brush, st, canvas, simd);
+        benchmark::DoNotOptimize(canvas.pixels().data());
+        ++i;
+    }
+}
+void BM_BrushStamp64Into512Plain(benchmark::State& state) { BrushStampPath(state, false); }
+void BM_BrushStamp64Into512Simd(benchmark::State& state) {
+    if (!rt::BrushSimdAvailable()) state.SkipWithError("no 8-wide path on this CPU");
+    BrushStampPath(state, true);
+}
+BENCHMARK(BM_BrushStamp64Into512Plain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrushStamp64Into512Simd)->Unit(benchmark::kMicrosecond);
 
 // The photo topping's mask over a whole 1024x1024 picture with a soft-edged mask.
 void BM_MaskPass1024(benchmark::State& state) {

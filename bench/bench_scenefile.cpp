@@ -6,6 +6,7 @@
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Engine.h"
 #include "runtime/scenefile/AssetSource.h"
+#include "runtime/scenefile/JsonRead.h"
 #include "runtime/scenefile/SceneFile.h"
 #include "tests/support/World.h"
 
@@ -85,7 +86,7 @@ void BM_LoadSceneFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
 
-// The JSON parse alone, for comparison.
+// The JSON parse alone, for comparison: nlohmann's parser, and the one the loader uses.
 void BM_ParseSceneFile(benchmark::State& state) {
     const std::string text = MakeScene();
     for (auto _ : state) {
@@ -94,6 +95,17 @@ void BM_ParseSceneFile(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ParseSceneFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSceneFile(benchmark::State& state) {
+    const std::string text = MakeScene();
+    std::string why;
+    for (auto _ : state) {
+        nlohmann::json doc;
+        if (rt::scenefile::ReadJson(text, doc, why) != rt::scenefile::JsonFault::None) state.SkipWithError(why.c_str());
+        benchmark::DoNotOptimize(doc);
+    }
+}
+BENCHMARK(BM_ReadSceneFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

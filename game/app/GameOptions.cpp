@@ -35,6 +35,8 @@ bool ReadGameOptions(rt::PlayerOptions& options) {
             return false;
         }
     }
+    // A headless bot plays a whole round unless told how long to run.
+    if (CommandLine::Has("autoplay") && !CommandLine::Has("frames") && options.headless) options.frames = 60 * 60 * 10;
     if (auto v = CommandLine::Get("seed")) {
         if (!ParseNumber(*v, options.seed)) {
             rt::Log::Error("--seed needs a whole number, not '{}'", *v);

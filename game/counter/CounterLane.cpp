@@ -4,6 +4,7 @@
 
 #include "game/app/AppConst.h"
 #include "game/events/EventManager.h"
+#include "game/util/ParticleSystemUtils.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
@@ -56,9 +57,10 @@ void CounterLane::AddPlate(rt::GameObject* plate, bool autoServe) {
     // The sensors notice only what has both a collider and a body.
     if (!plate->GetComponent<rt::SphereCollider>()) plate->AddComponent<rt::SphereCollider>()->set_radius(0.5f);
     if (!plate->GetComponent<rt::Rigidbody>()) plate->AddComponent<rt::Rigidbody>()->set_isKinematic(true);
-    // Effect particles have no runtime of their own yet; what autoServe silences is carried as
-    // the flag until they do.
-    (void)autoServe;
+    // A plate from the kitchen travels with only its decoration effects; one re-added in the
+    // ending shows them all.
+    ParticleSystemUtils::SetEmissionEnabled(plate, false, AppConst::TAG_DECO);
+    if (!autoServe) ParticleSystemUtils::SetEmissionEnabled(plate, true, AppConst::TAG_DECO);
 
     plate->set_tag(AppConst::TAG_PLATE);
     plate->transform()->SetParent(transform(), true);

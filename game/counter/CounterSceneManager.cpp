@@ -273,6 +273,7 @@ void CounterSceneManager::OnCustomerStartGoOut() {
     }
     StateManager::Instance()->OnCustomerStartGoOut();
     ++_customersServed;
+    if (auto* c = _currentCustomer.get()) ++_firstLookCounts[c->PreReaction()];
     const int collected = CollectionLogicHandler::Instance()->GetJustCollectedId();
     if (collected <= 0 || !PushScene(ST::CollectionsScene, {{"SceneType", ST::CollectionsScene}}))
         EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_COLLECTION_MATCH_HANDLE_ENDED);
@@ -386,8 +387,14 @@ std::string CounterSceneManager::RoundSummary() const {
         if (!reactions.empty()) reactions += ", ";
         reactions += EnumName(reaction) + " " + std::to_string(count);
     }
+    std::string looks;
+    for (const auto& [reaction, count] : _firstLookCounts) {
+        if (!looks.empty()) looks += ", ";
+        looks += EnumName(reaction) + " " + std::to_string(count);
+    }
     const int balance = CoinManager::Instance()->Get();
-    return "Round summary: customers served " + std::to_string(_customersServed) + "; reactions: " +
+    return "Round summary: customers served " + std::to_string(_customersServed) + "; first looks: " +
+           (looks.empty() ? std::string("none") : looks) + "; reactions: " +
            (reactions.empty() ? std::string("none") : reactions) + "; coins earned " +
            std::to_string(balance - _coinsAtStart) + " (balance " + CoinManager::PriceFormat(balance) + ")";
 }

@@ -80,6 +80,8 @@ public:
     bool IsVisitCheckRunning() const { return IsRoutineRunning(_visitCheck); }
     bool IsEndingStarted() const { return _endingStarted; }
     int customersCreated() const { return _customersCreated; }
+    const std::map<AppConst::CharacterReaction, int>& reactionCounts() const { return _reactionCounts; }
+    const std::map<AppConst::CharacterReaction, int>& firstLookCounts() const { return _firstLookCounts; }
     // The round so far, as one line: customers served, reactions, coins.
     std::string RoundSummary() const;
     // The headless player taps the waiting customer's balloon, and waits while the counter is busy.
@@ -124,6 +126,7 @@ private:
     int _customersCreated = 0;
     int _customersServed = 0;
     std::map<AppConst::CharacterReaction, int> _reactionCounts;
+    std::map<AppConst::CharacterReaction, int> _firstLookCounts;
     int _coinsAtStart = 0;
 };
 

@@ -340,7 +340,7 @@ void Customer::OrderSushi() {
 
 void Customer::DecideAndPrice(const SushiPlateInfo& info) {
     _reactionHandler->DetermineReaction(_orderHandler.GetOrder(), info);
-    _coinHandler->Calc(info.netaAndCount, _reactionHandler->GetPreReaction(), _reactionHandler->GetProReaction());
+    _coinHandler->Calc(info.netaAndCount.map(), _reactionHandler->GetPreReaction(), _reactionHandler->GetProReaction());
 }
 
 void Customer::OnSushiPlateComing(rt::GameObject* plate) {
@@ -376,6 +376,9 @@ void Customer::OnSushiPlateReserved(rt::GameObject* plate) {
     if (!_reactionHandler->IsReactionFixed()) DecideAndPrice(*info);
     _plateTaken = true;
     _servedPlate = plate;
+    // The nigiri path comes back through the aquarium, not the completion scene: the order is
+    // settled once the plate is here, whichever way it came.
+    if (auto* b = _chatBalloon.get(); b && b->gameObject()->activeSelf()) b->Hide();
     SetState(State::Eating);
 }
 

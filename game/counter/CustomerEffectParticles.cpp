@@ -1,6 +1,8 @@
 #include "game/counter/CustomerEffectParticles.h"
 
+#include "game/util/ParticleSystemUtils.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/particles/ParticleSystem.h"
 
 namespace sushi {
 
@@ -33,6 +35,15 @@ void CustomerEffectParticles::SetCurrentStateType(ST value) {
 void CustomerEffectParticles::SetEmission(ST stateType, bool on) {
     if (stateType == ST::None) return;
     _emitting[stateType] = on;
+    auto it = _effects.find(stateType);
+    if (it == _effects.end()) return;
+    for (const auto& o : *it->second) {
+        rt::GameObject* go = o.get();
+        if (!go) continue;
+        ParticleSystemUtils::SetEmissionEnabled(go, on);
+        // Particles die out by themselves; a plain shape has nothing to fade, so it goes.
+        if (!on && go->GetComponentsInChildren<rt::ParticleSystem>(true).empty()) go->SetActive(false);
+    }
 }
 
 void CustomerEffectParticles::StartEffects(ST stateType) {

@@ -50,18 +50,32 @@ rt::GameObject* KitchenStandIn::MakePlate(int orderNeta, float orderedShare) {
     int neta = orderNeta;
     // Now and then the cook gets it wrong, so every kind of reaction turns up.
     if (neta <= 0 || rt::Random::value() >= orderedShare) {
+        // Sometimes the strong stuff on purpose: the toppings that knock a customer out.
+        const bool strong = rt::Random::value() < 0.35f;
         std::vector<int> candidates;
         for (const auto& row : ScriptableAssetManager::Instance()->Neta().dataArray)
-            if (row.id / 1000 == kitchen) candidates.push_back(row.id);
+            if (row.id / 1000 == kitchen && (!strong || (row.faintamount > 0 && row.hotamount == 0)))
+                candidates.push_back(row.id);
         if (!candidates.empty()) neta = candidates[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(candidates.size())))];
     }
     auto* plate = rt::GameObject::Create("Plate");
     auto* info = plate->AddComponent<SushiPlateInfo>();
     info->kitchenType = static_cast<AppConst::KitchenType>(std::clamp(kitchen, 1, 3));
-    int pieces = rt::Random::Range(1, 4);
-    if (rt::Random::value() < 0.2f) pieces += 3;  // a generous helping
-    info->netaAndCount = {{neta, pieces}};
+    std::map<int, int> pieces;
+    pieces[neta] = rt::Random::Range(1, 4);
+    if (rt::Random::value() < 0.2f) pieces[neta] += 3;  // a generous helping
+    for (const auto& row : ScriptableAssetManager::Instance()->Neta().dataArray)
+        if (row.id == neta && neta != orderNeta && row.faintamount > 0 && rt::Random::value() < 0.5f)
+            pieces[neta] = row.faintamount;  // enough of the strong stuff to knock a customer out
     info->sushiHeight = rt::Random::value() < 0.15f ? 7.0f : rt::Random::Range(1.0f, 3.0f);
+    // A heavy hand with the wasabi, now and then: hot, or too hot to bear.
+    if (neta != orderNeta && rt::Random::value() < 0.5f)
+        for (const auto& row : ScriptableAssetManager::Instance()->Neta().dataArray)
+            if (row.id / 1000 == kitchen && row.name == "Wasabi") {
+                pieces[row.id] = rt::Random::Range(row.hotamount, row.faintamount + 2);
+                break;
+            }
+    info->netaAndCount = pieces;
     BuildPlateModel(*plate, *info);
     return plate;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "game/counter/CounterSceneManager.h"
 #include "game/util/ClearSpriteReferencesOnDestroy.h"
 #include "game/flow/StateManager.h"
 #include "runtime/core/Engine.h"
@@ -12,8 +13,14 @@ namespace sushi {
 namespace {
 
 // The renderers of the first two sliding doors of the counter scene manager on this object.
-// That manager does not exist yet, so there is nothing to find: doors come from the fields.
-std::array<rt::MeshRenderer*, 2> CounterDoorRenderers(const rt::GameObject&) { return {nullptr, nullptr}; }
+std::array<rt::MeshRenderer*, 2> CounterDoorRenderers(const rt::GameObject& go) {
+    std::array<rt::MeshRenderer*, 2> out{nullptr, nullptr};
+    const auto* manager = go.GetComponent<CounterSceneManager>();
+    if (!manager) return out;
+    for (size_t i = 0; i < out.size() && i < manager->slidingDoors.size(); ++i)
+        if (auto* door = manager->slidingDoors[i].get()) out[i] = door->GetComponent<rt::MeshRenderer>();
+    return out;
+}
 
 const char* LoadStateName(rt::AudioDataLoadState s) {
     switch (s) {

@@ -1,5 +1,6 @@
 #include "game/data/CoinLogicHandler.h"
 
+#include <climits>
 #include <cmath>
 
 #include "game/data/CoinManager.h"
@@ -9,6 +10,14 @@
 namespace sushi {
 
 using Reaction = AppConst::CharacterReaction;
+
+int CoinLogicHandler::CoinsFrom(double amount) {
+    if (std::isnan(amount)) return 0;
+    const double rounded = std::nearbyint(amount);
+    if (rounded >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (rounded <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(rounded);
+}
 
 CoinLogicHandler::CoinLogicHandler(AppConst::CharacterType characterId) {
     if (auto* row = ScriptableAssetManager::Instance()->Character().FindById(static_cast<int>(characterId)))
@@ -44,7 +53,7 @@ void CoinLogicHandler::Calc(const std::map<int, int>& netaAndCount, Reaction rea
 
     _getCoin = false;
     // Halves go to the even neighbour, computed in double from the float.
-    _calc_coin = static_cast<int>(std::nearbyint(static_cast<double>(coin)));
+    _calc_coin = CoinsFrom(coin);
     rt::Log::Debug("result : {} coin", _calc_coin);
 }
 

@@ -22,6 +22,9 @@ public:
     // Takes the priced amount once: adds it to the balance unless the caller saves it later.
     void GetCoin(bool saveLater);
     int GetCointAmount() const { return _calc_coin; }
+
+    // Whole coins from a computed amount, half to even, clamped to what an int holds (NaN: 0).
+    static int CoinsFrom(double amount);
     bool IsCoinTaken() const { return _getCoin; }
 
 private:

@@ -1,6 +1,7 @@
 #include "game/data/MasterTableParser.h"
 
 #include <charconv>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <vector>
@@ -47,9 +48,17 @@ bool ToInt(const std::string& s, int& out) {
     return ec == std::errc() && p == s.data() + s.size() && !s.empty();
 }
 
+// Float cells are multipliers of prices: "inf", "nan" and the absurdly large are refused here,
+// where the file and line are known, rather than overflowing a price later.
+constexpr float kMaxMultiplier = 1000.0f;
+
 bool ToFloat(const std::string& s, float& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+    float v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return false;
+    if (!std::isfinite(v) || std::fabs(v) > kMaxMultiplier) return false;
+    out = v;
+    return true;
 }
 
 // One column: its header name and how to store a cell into a row.

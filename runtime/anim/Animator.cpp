@@ -164,14 +164,17 @@ void Animator::Begin(Playing& p, int layer, int state, float normalizedStart) {
 void Animator::Advance(int layer, Playing& p, float dt, std::vector<AnimationEvent>& out) {
     const AnimatorStateDef& s = Ctl()->layers[layer].states[p.state];
     const double rate = static_cast<double>(speed) * StateSpeed(s);
-    if (rate == 0 || dt <= 0) return;  // frozen: nothing moves, entry events wait
+    if (std::isnan(rate) || rate == 0 || dt <= 0) return;  // frozen: nothing moves, entry events wait
     const bool forward = rate > 0;
     double a = p.position, b;
     if (s.length <= 0) {  // an empty clip is over as soon as it starts
         b = forward ? std::max(a, 1.0) : std::min(a, 0.0);
         p.played = std::max(p.played, 1.0);
     } else {
-        double delta = rate * dt / s.length;
+        // However fast the speed, a step moves a bounded number of clip lengths, so positions
+        // stay finite (a loop raises at most kMaxPasses passes of events a step anyway).
+        constexpr double kMaxLengthsPerStep = 1e6;
+        double delta = std::clamp(rate * dt / s.length, -kMaxLengthsPerStep, kMaxLengthsPerStep);
         b = a + delta;
         p.played += std::abs(delta);
     }
@@ -206,17 +209,19 @@ void Animator::Advance(int layer, Playing& p, float dt, std::vector<AnimationEve
         return;
     }
     // Looping: every pass over an event raises it once, in playing order.
+    // Counted in whole passes: at large positions k + 1 == k in doubles, so k never steps.
     constexpr int kMaxPasses = 64;
     double first = std::floor(lo), last = std::floor(hi);
     if (last - first > kMaxPasses) first = last - kMaxPasses;
+    const int passes = static_cast<int>(last - first);
     if (forward) {
-        for (double k = first; k <= last; k += 1)
+        for (int i = 0; i <= passes; ++i)
             for (auto& ev : s.events)
-                if (inRange(k + ev.time / s.length)) emit(ev);
+                if (inRange(first + i + ev.time / s.length)) emit(ev);
     } else {
-        for (double k = last; k >= first; k -= 1)
+        for (int i = 0; i <= passes; ++i)
             for (auto it = s.events.rbegin(); it != s.events.rend(); ++it)
-                if (inRange(k + it->time / s.length)) emit(*it);
+                if (inRange(last - i + it->time / s.length)) emit(*it);
     }
 }
 

@@ -105,7 +105,9 @@ AnimatorStateDef ParseState(const AnimatorController& c, const json& s, const st
     AnimatorStateDef out;
     out.name = String(s, "name", path);
     out.length = Number(s, "length", path, 1);
-    if (out.length < 0) throw Bad(path + "/length", "expected a length of 0 or more");
+    // Shorter than a millisecond a looping clip would pass its events millions of times a frame.
+    if (out.length < 0 || (out.length > 0 && out.length < kMinStateLength))
+        throw Bad(path + "/length", "expected 0 or a length of at least 0.001 seconds");
     out.speed = Number(s, "speed", path, 1);
     out.loop = Bool(s, "loop", path, false);
     if (s.contains("speedParameter")) {

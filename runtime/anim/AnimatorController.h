@@ -40,6 +40,9 @@ struct AnimationEventDef {
     Ref<Object> object;
 };
 
+// The shortest clip a state may have, other than none (0).
+inline constexpr float kMinStateLength = 0.001f;
+
 struct AnimatorStateDef {
     std::string name;
     float length = 1;  // seconds of the state's clip

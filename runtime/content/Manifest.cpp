@@ -99,7 +99,8 @@ std::optional<Manifest> Manifest::FromArchive(Archive& archive) {
 
 std::string Manifest::ToJson() const {
     nlohmann::ordered_json doc;
-    doc["platform"] = _platform;
+    // A manifest read without a platform writes none: an empty name would not read back.
+    if (!_platform.empty()) doc["platform"] = _platform;
     doc["archives"] = nlohmann::ordered_json::array();
     for (const auto& e : _entries) {
         nlohmann::ordered_json a;

@@ -5,14 +5,20 @@
 #include <string>
 #include <string_view>
 
+struct evp_md_ctx_st;
+
 namespace rt {
 
-// SHA-256, for verifying downloaded archives against the manifest.
+// SHA-256 (OpenSSL's EVP digest), for verifying downloaded archives against the manifest.
 class Sha256 {
 public:
     using Digest = std::array<uint8_t, 32>;
 
     Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
+
     void Update(const void* data, size_t size);
     Digest Finish();
 
@@ -21,12 +27,7 @@ public:
     static std::string ToHex(const Digest& d);
 
 private:
-    void Block(const uint8_t* p);
-
-    uint32_t _h[8];
-    uint8_t _buf[64];
-    size_t _bufLen = 0;
-    uint64_t _total = 0;
+    evp_md_ctx_st* _ctx = nullptr;
 };
 
 }  // namespace rt

@@ -217,6 +217,7 @@ void Engine::CompactBehaviours() {
 // ---------------------------------------------------------------- lifecycle
 
 void Engine::OnComponentAttached(Component* c) {
+    if (dynamic_cast<Behaviour*>(c)) ++_behaviourSetVersion;
     GameObject* go = c->gameObject();
     if (_deferDepth > 0) {
         _deferred.push_back(go);
@@ -457,7 +458,7 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
         Log::Error("Instantiate: the original is missing or destroyed");
         return nullptr;
     }
-    BeginDeferredActivation();
+    DeferredActivationScope deferred(*this);
     std::unordered_map<const Object*, Object*> map;
     std::vector<Component*> made;
 
@@ -509,7 +510,6 @@ GameObject* Engine::Instantiate(const GameObject* original, Transform* parent, b
     } else {
         rt->SetParent(parent, false);
     }
-    EndDeferredActivation();
     return root;
 }
 
@@ -519,10 +519,9 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
 
 GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
     auto& e = Engine::Current();
-    e.BeginDeferredActivation();
+    Engine::DeferredActivationScope deferred(e);
     GameObject* go = e.Instantiate(original, parent, false);
     if (go) go->transform()->SetPositionAndRotation(position, rotation);
-    e.EndDeferredActivation();
     return go;
 }
 
@@ -634,6 +633,7 @@ void Behaviour::OnLiveChanged(bool live) {
 Behaviour::~Behaviour() {
     if (!Engine::HasCurrent()) return;
     Engine& e = Engine::Current();
+    ++e._behaviourSetVersion;
     if (_updateIndex >= 0 && static_cast<size_t>(_updateIndex) < e._behaviours.size() &&
         e._behaviours[static_cast<size_t>(_updateIndex)] == this) {
         e._behaviours[static_cast<size_t>(_updateIndex)] = nullptr;

@@ -9,6 +9,7 @@
 
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Routine.h"
+#include "runtime/core/RoutineWaits.h"
 
 namespace rt {
 
@@ -77,6 +78,21 @@ public:
     // template is complete before any Awake runs. Nests.
     void BeginDeferredActivation();
     void EndDeferredActivation();
+    // Ends the deferral on every way out of a scope, exceptions included.
+    class DeferredActivationScope {
+    public:
+        explicit DeferredActivationScope(Engine& e) : _e(e) { _e.BeginDeferredActivation(); }
+        ~DeferredActivationScope() { _e.EndDeferredActivation(); }
+        DeferredActivationScope(const DeferredActivationScope&) = delete;
+        DeferredActivationScope& operator=(const DeferredActivationScope&) = delete;
+
+    private:
+        Engine& _e;
+    };
+
+    // Bumped whenever a behaviour is attached or goes away, so that caches of "who would hear a
+    // message" know when to look again.
+    uint64_t behaviourSetVersion() const { return _behaviourSetVersion; }
 
     // Lifecycle plumbing used by GameObject and Component.
     void OnComponentAttached(Component* c);
@@ -133,6 +149,8 @@ private:
     void FinishRoutine(RoutineRecord* r);
     void RunRoutines(WaitKind kind);
     void PruneRoutines();
+    void IndexWait(RoutineRecord* r);
+    void IndexWaitAgain(RoutineRecord* r, const RoutineWaits::Entry& e);
 
     std::map<Phase, std::vector<Hook>> _hooks;
     int _nextHook = 1;
@@ -160,6 +178,10 @@ private:
     uint64_t _nextRoutine = 1;
     RoutineRecord* _runningRoutine = nullptr;
     int _routinePass = 0;
+    RoutineWaits _waits;
+    uint64_t _behaviourSetVersion = 1;
+    bool _routinesEnded = false;  // some record is done and waits to be pruned
+    std::vector<RoutineWaits::Entry> _dueScratch;
 
     std::unique_ptr<SceneManagerState> _scenes;
     bool _shutdown = false;

@@ -21,6 +21,7 @@ struct RoutineRecord {
     bool done = false;
     bool cancelled = false;
     int lastPass = -1;
+    uint32_t waitSerial = 0;  // bumped by every new wait; the wait index names waits by it
 };
 
 }  // namespace rt

@@ -31,6 +31,20 @@ void detail::SetWait(std::coroutine_handle<Routine::promise_type> h, WaitKind ki
         case WaitKind::Until: r->pred = std::move(pred); break;
         default: break;
     }
+    if (Engine::HasCurrent()) Engine::Current().IndexWait(r);
+}
+
+void Engine::IndexWait(RoutineRecord* r) {
+    const uint32_t serial = ++r->waitSerial;
+    switch (r->kind) {
+        case WaitKind::Frames: _waits.Add(RoutineWaits::Frames, static_cast<double>(r->frame), r->id, serial); break;
+        case WaitKind::Seconds: _waits.Add(RoutineWaits::Seconds, r->until, r->id, serial); break;
+        case WaitKind::RealSeconds: _waits.Add(RoutineWaits::RealSeconds, r->until, r->id, serial); break;
+        case WaitKind::Until: _waits.Add(RoutineWaits::Polled, 0, r->id, serial); break;
+        case WaitKind::EndOfFrame: _waits.Add(RoutineWaits::EndOfFrame, 0, r->id, serial); break;
+        case WaitKind::FixedStep: _waits.Add(RoutineWaits::FixedStep, 0, r->id, serial); break;
+        default: break;
+    }
 }
 
 bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> parent) {
@@ -81,11 +95,13 @@ void Engine::ResumeRoutine(RoutineRecord* r) {
         r->h.destroy();
         r->h = {};
         r->done = true;
+        _routinesEnded = true;
     }
 }
 
 void Engine::FinishRoutine(RoutineRecord* r) {
     r->done = true;
+    _routinesEnded = true;
     if (r->h) {
         r->h.destroy();
         r->h = {};
@@ -119,6 +135,7 @@ void Engine::StopRoutine(uint64_t id) {
         p->child = nullptr;
         p->kind = WaitKind::Frames;
         p->frame = TimeStateRef().frameCount + 1;
+        IndexWait(p);
     }
     if (r->owner) {
         auto& ids = r->owner->_routines;
@@ -129,6 +146,7 @@ void Engine::StopRoutine(uint64_t id) {
         r->h = {};
         r->done = true;
     }
+    _routinesEnded = true;
 }
 
 bool Engine::IsRoutineRunning(uint64_t id) const {
@@ -145,42 +163,99 @@ void Engine::StopRoutinesOf(Behaviour* owner) {
 void Engine::RunRoutines(WaitKind pass) {
     ++_routinePass;
     const auto& t = TimeStateRef();
-    for (size_t i = 0; i < _routines.size(); ++i) {
-        RoutineRecord* r = _routines[i].get();
-        if (r->done || r->cancelled || r->running || r->lastPass == _routinePass) continue;
-        bool ready = false;
-        switch (r->kind) {
-            case WaitKind::Frames: ready = pass == WaitKind::Frames && t.frameCount >= r->frame; break;
-            case WaitKind::Seconds: ready = pass == WaitKind::Frames && t.time + 1e-6 >= r->until; break;
-            case WaitKind::RealSeconds: ready = pass == WaitKind::Frames && t.unscaledTime + 1e-6 >= r->until; break;
-            case WaitKind::Until:
-                if (pass == WaitKind::Frames) {
+    // The routines that may go on, visited in the order they were started, as a scan of all of
+    // them would; routines started during the pass join it, as they would at the scan's end.
+    std::vector<RoutineWaits::Entry> due;
+    due.swap(_dueScratch);
+    uint64_t visited = 0;  // the highest id visited so far
+    for (;;) {
+        due.clear();
+        if (pass == WaitKind::Frames) {
+            _waits.TakeDue(RoutineWaits::Frames, static_cast<double>(t.frameCount), due);
+            _waits.TakeDue(RoutineWaits::Seconds, t.time + 1e-6, due);
+            _waits.TakeDue(RoutineWaits::RealSeconds, t.unscaledTime + 1e-6, due);
+            _waits.TakeDue(RoutineWaits::Polled, 0, due);
+        } else if (pass == WaitKind::EndOfFrame) {
+            _waits.TakeDue(RoutineWaits::EndOfFrame, 0, due);
+        } else if (pass == WaitKind::FixedStep) {
+            _waits.TakeDue(RoutineWaits::FixedStep, 0, due);
+        }
+        std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+        bool visitedAny = false;
+        for (const auto& e : due) {
+            auto it = _routineById.find(e.id);
+            if (it == _routineById.end()) continue;
+            RoutineRecord* r = it->second;
+            if (r->done || r->cancelled || r->waitSerial != e.serial) continue;  // moved on or gone
+            // Seen in an earlier round of this pass, or busy: it keeps its wait for later.
+            if (e.id <= visited || r->running || r->lastPass == _routinePass) {
+                IndexWaitAgain(r, e);
+                continue;
+            }
+            visitedAny = true;
+            bool ready = false;
+            switch (r->kind) {
+                case WaitKind::Frames: ready = t.frameCount >= r->frame; break;
+                case WaitKind::Seconds: ready = t.time + 1e-6 >= r->until; break;
+                case WaitKind::RealSeconds: ready = t.unscaledTime + 1e-6 >= r->until; break;
+                case WaitKind::Until:
                     try {
                         ready = !r->pred || r->pred();
-                    } catch (const std::exception& e) {
-                        Log::Error("Routine condition failed: {}", e.what());
+                    } catch (const std::exception& ex) {
+                        Log::Error("Routine condition failed: {}", ex.what());
                         StopRoutine(r->id);
+                        continue;
                     }
-                }
-                break;
-            case WaitKind::EndOfFrame: ready = pass == WaitKind::EndOfFrame; break;
-            case WaitKind::FixedStep: ready = pass == WaitKind::FixedStep; break;
-            default: break;
+                    break;
+                case WaitKind::EndOfFrame:
+                case WaitKind::FixedStep: ready = true; break;
+                default: break;
+            }
+            if (!ready) {
+                IndexWaitAgain(r, e);
+                continue;
+            }
+            r->lastPass = _routinePass;
+            ResumeRoutine(r);
         }
-        if (!ready) continue;
-        r->lastPass = _routinePass;
-        ResumeRoutine(r);
+        if (!visitedAny) break;
+        for (const auto& e : due) visited = std::max(visited, e.id);
+        // Another round only for routines started during this one.
+        if (_nextRoutine - 1 <= visited) break;
+    }
+    due.clear();
+    _dueScratch.swap(due);
+}
+
+// Puts a wait that was taken out but did not go on back where it was.
+void Engine::IndexWaitAgain(RoutineRecord* r, const RoutineWaits::Entry& e) {
+    switch (r->kind) {
+        case WaitKind::Frames: _waits.Add(RoutineWaits::Frames, e.at, e.id, e.serial); break;
+        case WaitKind::Seconds: _waits.Add(RoutineWaits::Seconds, e.at, e.id, e.serial); break;
+        case WaitKind::RealSeconds: _waits.Add(RoutineWaits::RealSeconds, e.at, e.id, e.serial); break;
+        case WaitKind::Until: _waits.Add(RoutineWaits::Polled, 0, e.id, e.serial); break;
+        case WaitKind::EndOfFrame: _waits.Add(RoutineWaits::EndOfFrame, 0, e.id, e.serial); break;
+        case WaitKind::FixedStep: _waits.Add(RoutineWaits::FixedStep, 0, e.id, e.serial); break;
+        default: break;
     }
 }
 
 void Engine::PruneRoutines() {
-    if (_runningRoutine) return;
+    if (_runningRoutine || !_routinesEnded) return;
+    _routinesEnded = false;
     auto keep = std::remove_if(_routines.begin(), _routines.end(), [&](const std::unique_ptr<RoutineRecord>& r) {
         if (!r->done) return false;
         _routineById.erase(r->id);
         return true;
     });
     _routines.erase(keep, _routines.end());
+    // Waits of stopped routines stay in the index until met; clear them out when they pile up.
+    if (_waits.size() > 2 * _routines.size() + 64)
+        _waits.Compact([&](const RoutineWaits::Entry& e) {
+            auto it = _routineById.find(e.id);
+            return it == _routineById.end() || it->second->done || it->second->cancelled ||
+                   it->second->waitSerial != e.serial;
+        });
 }
 
 // ---------------------------------------------------------------- Behaviour side

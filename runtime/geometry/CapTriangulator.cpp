@@ -90,37 +90,66 @@ void Bridge(std::vector<Vert>& poly, const std::vector<Vert>& hole) {
 }
 
 bool EarClip(std::vector<Vert> poly, std::vector<int>& out) {
-    std::vector<size_t> prev(poly.size()), next(poly.size());
-    size_t n = poly.size();
+    const size_t n = poly.size();
+    std::vector<size_t> prev(n), next(n);
     for (size_t i = 0; i < n; ++i) prev[i] = (i + n - 1) % n, next[i] = (i + 1) % n;
-    size_t left = n, cur = 0, guard = 0;
-    while (left > 3) {
-        if (++guard > 4 * n * n + 16) return false;
-        size_t a = prev[cur], b = cur, c = next[cur];
-        const P &pa = poly[a].p, &pb = poly[b].p, &pc = poly[c].p;
-        double cr = Cross(pa, pb, pc);
-        bool ear = cr > 0;
-        if (ear) {
-            for (size_t k = next[c]; k != a; k = next[k]) {
-                const P& pk = poly[k].p;
-                // Bridge vertices repeat positions: only a distinct point blocks.
-                if (pk == pa || pk == pb || pk == pc) continue;
-                if (InTriangle(pk, pa, pb, pc)) {
-                    ear = false;
-                    break;
-                }
-            }
+    // Only reflex corners can lie inside an ear. They are kept in a grid over the outline, so an
+    // ear is tested against the few reflex corners near it (a ring-shaped cap has hundreds).
+    std::vector<uint8_t> reflex(n, 0), alive(n, 1);
+    P lo(1e300), hi(-1e300);
+    for (auto& v : poly) lo = glm::min(lo, v.p), hi = glm::max(hi, v.p);
+    const int cellsPerSide = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(n))));
+    const P span = glm::max(hi - lo, P(1e-30));
+    std::vector<std::vector<size_t>> grid(static_cast<size_t>(cellsPerSide) * cellsPerSide);
+    auto cellOf = [&](const P& p, int& x, int& y) {
+        x = std::clamp(static_cast<int>((p.x - lo.x) / span.x * cellsPerSide), 0, cellsPerSide - 1);
+        y = std::clamp(static_cast<int>((p.y - lo.y) / span.y * cellsPerSide), 0, cellsPerSide - 1);
+    };
+    auto classify = [&](size_t i) {
+        bool r = Cross(poly[prev[i]].p, poly[i].p, poly[next[i]].p) <= 0;
+        if (r && !reflex[i]) {
+            int x, y;
+            cellOf(poly[i].p, x, y);
+            grid[static_cast<size_t>(y * cellsPerSide + x)].push_back(i);
         }
-        // A degenerate corner (zero area) is dropped once no real ear is left.
-        if (!ear && cr == 0 && guard > 2 * n) ear = true;
+        reflex[i] = r;
+    };
+    for (size_t i = 0; i < n; ++i) classify(i);
+    auto blocked = [&](size_t a, size_t b, size_t c) {
+        const P &pa = poly[a].p, &pb = poly[b].p, &pc = poly[c].p;
+        int x0, y0, x1, y1;
+        cellOf(glm::min(pa, glm::min(pb, pc)), x0, y0);
+        cellOf(glm::max(pa, glm::max(pb, pc)), x1, y1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                for (size_t k : grid[static_cast<size_t>(y * cellsPerSide + x)]) {
+                    if (!alive[k] || !reflex[k] || k == a || k == b || k == c) continue;
+                    const P& pk = poly[k].p;
+                    // Bridge vertices repeat positions: only a distinct point blocks.
+                    if (pk == pa || pk == pb || pk == pc) continue;
+                    if (InTriangle(pk, pa, pb, pc)) return true;
+                }
+        return false;
+    };
+    size_t left = n, cur = 0, misses = 0;
+    while (left > 3) {
+        size_t a = prev[cur], b = cur, c = next[cur];
+        double cr = Cross(poly[a].p, poly[b].p, poly[c].p);
+        bool ear = cr > 0 && !blocked(a, b, c);
+        // A degenerate corner (zero area) is dropped once a full round found no real ear.
+        if (!ear && cr == 0 && misses > left) ear = true;
         if (ear) {
             if (cr > 0) out.insert(out.end(), {poly[a].id, poly[b].id, poly[c].id});
             next[a] = c, prev[c] = a;
+            alive[b] = 0;
             --left;
+            if (reflex[a]) classify(a);
+            if (reflex[c]) classify(c);
             cur = c;
-            guard = 0;
+            misses = 0;
         } else {
             cur = next[cur];
+            if (++misses > 2 * left + 2) return false;
         }
     }
     if (left == 3) {

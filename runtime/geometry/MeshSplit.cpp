@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <unordered_map>
 
@@ -26,49 +27,87 @@ namespace {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-// Vertex ids by position: vertices at exactly the same place (UV seams, hard edges) share one.
+// Least-significant-digit radix sort, 11 bits a pass (small count tables suit a few thousand
+// keys), from `firstBit` up and only as many passes as the keys need. Stable, so keys equal in the
+// sorted bits keep their order.
+void RadixSort(std::vector<uint64_t>& keys, int firstBit = 0) {
+    uint64_t top = 0;
+    for (uint64_t k : keys) top |= k;
+    std::vector<uint64_t> tmp(keys.size());
+    uint32_t count[2049];
+    for (int shift = firstBit; shift < 64 && (top >> shift) != 0; shift += 11) {
+        std::fill(std::begin(count), std::end(count), 0u);
+        for (uint64_t k : keys) ++count[((k >> shift) & 0x7ff) + 1];
+        for (size_t i = 1; i < 2049; ++i) count[i] += count[i - 1];
+        for (uint64_t k : keys) tmp[count[(k >> shift) & 0x7ff]++] = k;
+        keys.swap(tmp);
+    }
+}
+
+// Vertex ids by position: vertices closer than a millionth of the mesh's size (UV seams, hard
+// edges, a sphere's seam and poles) share one id.
 std::vector<int> Weld(const std::vector<Vec3>& pos) {
     std::vector<int> order(pos.size());
     std::iota(order.begin(), order.end(), 0);
-    auto key = [&](int i) {
-        const Vec3& p = pos[static_cast<size_t>(i)];
-        return std::tuple<float, float, float>(p.x, p.y, p.z);
-    };
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return key(a) < key(b) || (key(a) == key(b) && a < b); });
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const Vec3& p : pos) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    const float eps = std::max(glm::length(hi - lo), 1e-6f) * 1e-6f;
+    // Sorted by x (then index): the float's bits made orderable, radix-sorted with the index.
+    std::vector<uint64_t> keys(pos.size());
+    for (size_t i = 0; i < pos.size(); ++i) {
+        uint32_t u;
+        std::memcpy(&u, &pos[i].x, sizeof u);
+        u ^= (u >> 31) ? 0xffffffffu : 0x80000000u;
+        keys[i] = static_cast<uint64_t>(u) << 32 | static_cast<uint32_t>(i);
+    }
+    RadixSort(keys, 32);  // by x only: the indices are in order already
+    for (size_t k = 0; k < keys.size(); ++k) order[k] = static_cast<int>(keys[k] & 0xffffffffu);
     std::vector<int> id(pos.size());
     for (size_t k = 0; k < order.size(); ++k) {
-        int i = order[k];
-        id[static_cast<size_t>(i)] = (k > 0 && key(order[k - 1]) == key(i)) ? id[static_cast<size_t>(order[k - 1])] : i;
+        const int i = order[k];
+        const Vec3& p = pos[static_cast<size_t>(i)];
+        id[static_cast<size_t>(i)] = i;
+        for (size_t m = k; m-- > 0;) {
+            const Vec3& q = pos[static_cast<size_t>(order[m])];
+            if (p.x - q.x > eps) break;
+            if (std::abs(p.y - q.y) <= eps && std::abs(p.z - q.z) <= eps) {
+                id[static_cast<size_t>(i)] = id[static_cast<size_t>(order[m])];
+                break;
+            }
+        }
     }
     return id;
 }
 
 bool ClosedByIds(const Mesh& mesh, const std::vector<int>& weld) {
-    std::vector<uint64_t> directed;
+    // Every undirected edge twice, once each way: sorted by edge with the direction in the lowest
+    // bit, the entries must come in pairs (a→b, b→a).
+    std::vector<uint64_t> keys;
+    keys.reserve(static_cast<size_t>(mesh.triangleCount()) * 3);
     for (int s = 0; s < mesh.subMeshCount(); ++s) {
         const auto& t = mesh.GetTriangles(s);
-        for (size_t k = 0; k + 2 < t.size(); k += 3)
+        for (size_t k = 0; k + 2 < t.size(); k += 3) {
+            uint64_t w[3];
+            for (int e = 0; e < 3; ++e) w[e] = static_cast<uint64_t>(weld[static_cast<size_t>(t[k + e])]);
+            // Collapsed triangles (a sphere's poles) close nothing and open nothing.
+            if (w[0] == w[1] || w[1] == w[2] || w[2] == w[0]) continue;
             for (int e = 0; e < 3; ++e) {
-                uint32_t a = static_cast<uint32_t>(weld[static_cast<size_t>(t[k + e])]);
-                uint32_t b = static_cast<uint32_t>(weld[static_cast<size_t>(t[k + (e + 1) % 3])]);
-                if (a == b) continue;  // a degenerate triangle's collapsed edge
-                directed.push_back(static_cast<uint64_t>(a) << 32 | b);
+                uint64_t a = w[e], b = w[(e + 1) % 3];
+                keys.push_back(a < b ? (a << 33 | b << 1) : (b << 33 | a << 1 | 1));
             }
+        }
     }
-    if (directed.empty()) return false;
-    std::sort(directed.begin(), directed.end());
-    // Each directed edge once, and its reverse once.
-    for (size_t i = 0; i < directed.size(); ++i) {
-        if (i + 1 < directed.size() && directed[i + 1] == directed[i]) return false;
-        uint64_t rev = (directed[i] & 0xffffffffu) << 32 | (directed[i] >> 32);
-        if (!std::binary_search(directed.begin(), directed.end(), rev)) return false;
-    }
+    if (keys.empty() || keys.size() % 2) return false;
+    RadixSort(keys);
+    for (size_t i = 0; i < keys.size(); i += 2)
+        if ((keys[i] | 1) != keys[i + 1] || (keys[i] & 1)) return false;
     return true;
 }
 
 struct Piece {
     const Mesh* src;
     bool hasN, hasUv, hasUv2, hasCol;
+    bool srcUv, srcUv2;  // the pieces always carry both UV sets: the caps need them
     std::vector<int> map;  // source vertex -> piece vertex
     std::vector<Vec3> pos, nrm;
     std::vector<Vec2> uv, uv2;
@@ -78,8 +117,9 @@ struct Piece {
     void Init(const Mesh& m) {
         src = &m;
         hasN = m.normals().size() == m.vertices().size();
-        hasUv = m.uv().size() == m.vertices().size();
-        hasUv2 = m.uv2().size() == m.vertices().size();
+        srcUv = m.uv().size() == m.vertices().size();
+        srcUv2 = m.uv2().size() == m.vertices().size();
+        hasUv = hasUv2 = true;
         hasCol = m.colors().size() == m.vertices().size();
         map.assign(m.vertices().size(), -1);
         subs.assign(static_cast<size_t>(m.subMeshCount()) + 1, {});
@@ -91,8 +131,8 @@ struct Piece {
         size_t u = static_cast<size_t>(i);
         pos.push_back(src->vertices()[u]);
         if (hasN) nrm.push_back(src->normals()[u]);
-        if (hasUv) uv.push_back(src->uv()[u]);
-        if (hasUv2) uv2.push_back(src->uv2()[u]);
+        uv.push_back(srcUv ? src->uv()[u] : Vec2(0));
+        uv2.push_back(srcUv2 ? src->uv2()[u] : Vec2(0));
         if (hasCol) col.push_back(src->colors()[u]);
         return m;
     }
@@ -215,8 +255,8 @@ SplitResult SplitMesh(const Mesh& source, const SplitPlane& plane, const CapUvRe
         float t = static_cast<float>(da / (da - db));
         size_t l = static_cast<size_t>(lo), h = static_cast<size_t>(hi);
         Vec3 nn = pc.hasN ? glm::normalize(glm::mix(source.normals()[l], source.normals()[h], t)) : Vec3(0);
-        Vec2 t1 = pc.hasUv ? glm::mix(source.uv()[l], source.uv()[h], t) : Vec2(0);
-        Vec2 t2 = pc.hasUv2 ? glm::mix(source.uv2()[l], source.uv2()[h], t) : Vec2(0);
+        Vec2 t1 = pc.srcUv ? glm::mix(source.uv()[l], source.uv()[h], t) : Vec2(0);
+        Vec2 t2 = pc.srcUv2 ? glm::mix(source.uv2()[l], source.uv2()[h], t) : Vec2(0);
         Color c;
         if (pc.hasCol) {
             const Color &ca = source.colors()[l], &cb = source.colors()[h];
@@ -321,17 +361,16 @@ SplitResult SplitMesh(const Mesh& source, const SplitPlane& plane, const CapUvRe
         return result;
     }
     // Cap texture coordinates: the outline's box into the target rectangle.
-    glm::dvec2 size = glm::max(hi - lo, glm::dvec2(1e-12));
-    glm::dvec2 scale = size, offset(0);
+    // Square: one scale for both axes, so the face keeps its shape inside the rectangle.
+    const glm::dvec2 size = glm::max(hi - lo, glm::dvec2(1e-12));
+    const glm::dvec2 target(capUv.size);
+    glm::dvec2 scale = target / size, offset(0);
     if (capUv.square) {
-        double m = std::max(size.x, size.y);
-        scale = glm::dvec2(m);
-        if (capUv.centering) offset = (scale - size) * 0.5;
+        double s = std::min(std::abs(scale.x), std::abs(scale.y));
+        scale = glm::dvec2(scale.x < 0 ? -s : s, scale.y < 0 ? -s : s);
+        if (capUv.centering) offset = (target - size * scale) * 0.5;
     }
-    auto capUvAt = [&](const glm::dvec2& q) {
-        glm::dvec2 t = (q - lo + offset) / scale;
-        return Vec2(capUv.start + capUv.size * Vec2(t));
-    };
+    auto capUvAt = [&](const glm::dvec2& q) { return Vec2(glm::dvec2(capUv.start) + offset + (q - lo) * scale); };
     const Vec3 nf(n);
     for (int side = 0; side < 2; ++side) {
         Piece& pc = side == 0 ? dn : up;

@@ -13,8 +13,8 @@ struct SplitPlane {
 };
 
 // Where the cut face's texture coordinates go: the face's bounding rectangle (in the plane) is
-// mapped onto the rectangle from `start` with `size` in UV space. `square` keeps the face's aspect
-// (the longer side fills the rectangle); `centering` centres the shorter side.
+// mapped onto the rectangle from `start` with `size` in UV space. `square` keeps the face's shape
+// (one scale for both axes, as large as fits); `centering` then centres it in the rectangle.
 struct CapUvRect {
     Vec2 start{0, 0};
     Vec2 size{1, 1};

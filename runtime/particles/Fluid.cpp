@@ -13,19 +13,24 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-float Poly6(float r2, float h) {
-    float h2 = h * h;
-    if (r2 >= h2) return 0;
-    float d = h2 - r2;
-    return 315.0f / (64.0f * kPi * std::pow(h, 9.0f)) * d * d * d;
-}
-
-// Gradient of the spiky kernel for offset d of length r.
-Vec3 SpikyGrad(const Vec3& d, float r, float h) {
-    if (r >= h || r < 1e-9f) return Vec3(0);
-    float x = h - r;
-    return d * (-45.0f / (kPi * std::pow(h, 6.0f)) * x * x / r);
-}
+// The smoothing kernels for one support radius, constants computed once.
+struct Kernels {
+    float h, h2, poly6, spiky;
+    explicit Kernels(float support)
+        : h(support), h2(support * support), poly6(315.0f / (64.0f * kPi * std::pow(support, 9.0f))),
+          spiky(-45.0f / (kPi * std::pow(support, 6.0f))) {}
+    float Poly6(float r2) const {
+        if (r2 >= h2) return 0;
+        float d = h2 - r2;
+        return poly6 * d * d * d;
+    }
+    // Gradient of the spiky kernel for offset d of length r.
+    Vec3 SpikyGrad(const Vec3& d, float r) const {
+        if (r >= h || r < 1e-9f) return Vec3(0);
+        float x = h - r;
+        return d * (spiky * x * x / r);
+    }
+};
 
 }  // namespace
 
@@ -41,13 +46,14 @@ float Fluid::ParticleInvMass() const {
 
 void Fluid::Calibrate() {
     // The kernel sum of a particle in a lattice at rest spacing: density there is "rest".
-    const float h = SupportRadius(), s = 2.0f * particleRadius;
+    const Kernels k(SupportRadius());
+    const float s = 2.0f * particleRadius;
     float sum = 0;
     for (int z = -3; z <= 3; ++z)
         for (int y = -3; y <= 3; ++y)
             for (int x = -3; x <= 3; ++x) {
                 Vec3 d = Vec3(x, y, z) * s;
-                sum += Poly6(glm::dot(d, d), h);
+                sum += k.Poly6(glm::dot(d, d));
             }
     _restKernelSum = std::max(sum, 1e-6f);
 }
@@ -110,15 +116,20 @@ void Fluid::Emit(ParticleSolver& solver, float dt) {
     if (n <= 0) return;
     Transform* t = transform();
     const Vec3 origin = t->position(), fwd = t->forward(), right = t->right(), up = t->up();
+    // What pours out must fit through the nozzle: a rate too high for the opening leaves faster,
+    // instead of packing particles into each other (which would burst the stream apart).
+    const float s = 2.0f * particleRadius;
+    const float area = std::max(kPi * nozzleRadius * nozzleRadius, s * s);
+    const float speed = std::max(startSpeed, emissionRate * s * s * s / area);
     int first = AppendParticles(n);
     for (int k = 0; k < n; ++k) {
         float a = static_cast<float>(NextRandom() >> 8) / 16777216.0f * 2.0f * kPi;
         float r = std::sqrt(static_cast<float>(NextRandom() >> 8) / 16777216.0f) * nozzleRadius;
         float along = (static_cast<float>(k) + 0.5f) / static_cast<float>(n);  // spread over the step
-        Vec3 p = origin + right * (std::cos(a) * r) + up * (std::sin(a) * r) + fwd * (startSpeed * dt * along);
+        Vec3 p = origin + right * (std::cos(a) * r) + up * (std::sin(a) * r) + fwd * (speed * dt * along);
         size_t u = static_cast<size_t>(_indices[static_cast<size_t>(first + k)]);
         solver._pos[u] = solver._prev[u] = p;
-        solver._vel[u] = fwd * startSpeed;
+        solver._vel[u] = fwd * speed;
         solver._radius[u] = particleRadius;
         solver._fluid[u] = 1;
     }
@@ -154,20 +165,21 @@ void Fluid::SolveConstraints(ParticleSolver& solver, float h) {
     const size_t n = _indices.size();
     if (n == 0 || _neighbourStart.size() != n + 1) return;
     const float hk = SupportRadius();
+    const Kernels K(hk);
     const float norm = 1.0f / _restKernelSum;  // density relative to rest
     const float mOverRho = 1.0f / _restKernelSum;  // gradient scale of the relative density
     const float eps = 0.1f / (hk * hk);  // relaxation: keeps sparse particles from exploding
     for (size_t k = 0; k < n; ++k) {
         size_t u = static_cast<size_t>(_indices[k]);
         const Vec3 p = solver._pos[u];
-        float rho = Poly6(0, hk);
+        float rho = K.Poly6(0);
         Vec3 gradI(0);
         float sumGrad2 = 0;
         for (int q = _neighbourStart[k]; q < _neighbourStart[k + 1]; ++q) {
             Vec3 d = p - solver._pos[static_cast<size_t>(_neighbours[static_cast<size_t>(q)])];
             float r2 = glm::dot(d, d);
-            rho += Poly6(r2, hk);
-            Vec3 g = SpikyGrad(d, std::sqrt(r2), hk) * mOverRho;
+            rho += K.Poly6(r2);
+            Vec3 g = K.SpikyGrad(d, std::sqrt(r2)) * mOverRho;
             gradI += g;
             sumGrad2 += glm::dot(g, g);
         }
@@ -183,7 +195,7 @@ void Fluid::SolveConstraints(ParticleSolver& solver, float h) {
             size_t j = static_cast<size_t>(_neighbours[static_cast<size_t>(q)]);
             Vec3 d = p - solver._pos[j];
             float r = glm::length(d);
-            dx += SpikyGrad(d, r, hk) * mOverRho * (_lambda[u] + _lambda[j]);
+            dx += K.SpikyGrad(d, r) * mOverRho * (_lambda[u] + _lambda[j]);
         }
         _scratch[k] = dx;
     }
@@ -197,6 +209,7 @@ void Fluid::EndSubstep(ParticleSolver& solver, float h) {
     const size_t n = _indices.size();
     if (n == 0 || _neighbourStart.size() != n + 1) return;
     const float hk = SupportRadius();
+    const Kernels K(hk);
     const float visc = std::clamp(viscosity, 0.0f, 1.0f);
     const float coh = std::max(cohesion, 0.0f);
     const float spacing = 2.0f * particleRadius;
@@ -209,7 +222,7 @@ void Fluid::EndSubstep(ParticleSolver& solver, float h) {
             size_t j = static_cast<size_t>(_neighbours[static_cast<size_t>(q)]);
             Vec3 d = solver._pos[j] - p;
             float r = glm::length(d);
-            float w = Poly6(r * r, hk);
+            float w = K.Poly6(r * r);
             dv += (solver._vel[j] - v) * w;
             wsum += w;
             if (r > spacing && r > 1e-7f) pull += d * ((1.0f - r / hk) / r);

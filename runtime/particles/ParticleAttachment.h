@@ -54,3 +54,5 @@ private:
 };
 
 }  // namespace rt
+
+RT_ENUM_NAMES(rt::ParticleAttachment::AttachmentType, {{"Static", 0}, {"Dynamic", 1}});

@@ -155,9 +155,12 @@ void ParticleSolver::Step(float dt) {
     const int subs = std::clamp(substeps, 1, 16);
     const int iters = std::clamp(iterations, 1, 32);
     const float h = dt / static_cast<float>(subs);
+    // Neighbour pairs once a step, with a skin for the step's motion.
+    _hash.Build(_pos, _activeList, 2.0f * _maxRadius);
+    FindPairs();
     for (int s = 0; s < subs; ++s) {
         Predict(h);
-        _hash.Build(_pos, _activeList, 2.0f * _maxRadius);
+        FindColliderCandidates();
         for (size_t a = 0; a < _actors.size(); ++a)
             if (_actors[a]->isActiveAndEnabled()) _actors[a]->BeginSubstep(*this, h);
         for (int it = 0; it < iters; ++it) {
@@ -201,37 +204,51 @@ void ParticleSolver::Predict(float h) {
     }
 }
 
-void ParticleSolver::SolveParticleCollisions(float h) {
-    (void)h;
-    const float mu = std::clamp(particleFriction, 0.0f, 1.0f);
+void ParticleSolver::FindPairs() {
+    // Pairs that may touch during this step: within their radii plus a skin for the motion.
+    _pairs.clear();
     for (int i : _activeList) {
         size_t a = static_cast<size_t>(i);
-        const float wa = _pinned[a] ? 0.0f : _invMass[a];
         _hash.ForEachNear(_pos[a], [&](int j) {
             if (j <= i) return;  // each pair once, in index order
             size_t b = static_cast<size_t>(j);
-            if (_phase[a] == _phase[b] && !(_selfCollide[a] && _selfCollide[b])) return;
-            if (_fluid[a] && _fluid[b] && _owner[a] == _owner[b]) return;  // the density constraint spaces them
-            const float wb = _pinned[b] ? 0.0f : _invMass[b];
-            const float w = wa + wb;
-            if (w <= 0) return;
+            const bool sameFluid = _fluid[a] && _fluid[b] && _owner[a] == _owner[b];
+            if (!sameFluid && _phase[a] == _phase[b] && !(_selfCollide[a] && _selfCollide[b])) return;
+            float r = (_radius[a] + _radius[b]) * 1.5f;
             Vec3 d = _pos[a] - _pos[b];
-            float r = _radius[a] + _radius[b];
-            float d2 = glm::dot(d, d);
-            if (d2 >= r * r) return;
-            float len = std::sqrt(d2);
-            Vec3 n = len > 1e-7f ? d / len : Vec3(0, 1, 0);
-            float pen = r - len;
-            Vec3 corr = n * (pen / w);
-            _pos[a] += corr * wa;
-            _pos[b] -= corr * wb;
-            // Friction: damp the relative sliding of the two particles in this substep.
-            Vec3 rel = (_pos[a] - _prev[a]) - (_pos[b] - _prev[b]);
-            Vec3 tan = rel - n * glm::dot(rel, n);
-            Vec3 f = tan * (mu / w);
-            _pos[a] -= f * wa;
-            _pos[b] += f * wb;
+            if (glm::dot(d, d) < r * r) _pairs.push_back({i, j});
         });
+    }
+}
+
+void ParticleSolver::SolveParticleCollisions(float h) {
+    (void)h;
+    const float mu = std::clamp(particleFriction, 0.0f, 1.0f);
+    for (const auto& [i, j] : _pairs) {
+        size_t a = static_cast<size_t>(i), b = static_cast<size_t>(j);
+        const float wa = _pinned[a] ? 0.0f : _invMass[a];
+        const float wb = _pinned[b] ? 0.0f : _invMass[b];
+        const float w = wa + wb;
+        if (w <= 0) continue;
+        // Particles of one fluid are spaced by its density constraint; this only keeps two
+        // from sitting on top of each other.
+        const bool sameFluid = _fluid[a] && _fluid[b] && _owner[a] == _owner[b];
+        Vec3 d = _pos[a] - _pos[b];
+        float r = (_radius[a] + _radius[b]) * (sameFluid ? 0.6f : 1.0f);
+        float d2 = glm::dot(d, d);
+        if (d2 >= r * r) continue;
+        float len = std::sqrt(d2);
+        Vec3 n = len > 1e-7f ? d / len : Vec3(0, 1, 0);
+        float pen = r - len;
+        Vec3 corr = n * (pen / w);
+        _pos[a] += corr * wa;
+        _pos[b] -= corr * wb;
+        // Friction: damp the relative sliding of the two particles in this substep.
+        Vec3 rel = (_pos[a] - _prev[a]) - (_pos[b] - _prev[b]);
+        Vec3 tan = rel - n * glm::dot(rel, n);
+        Vec3 f = tan * (mu / w);
+        _pos[a] -= f * wa;
+        _pos[b] += f * wb;
     }
 }
 
@@ -241,50 +258,63 @@ void ParticleSolver::CaptureColliders() {
     for (ParticleColliderLink* l : w->links()) l->Capture();
 }
 
-void ParticleSolver::SolveColliders(float h, bool report) {
+void ParticleSolver::FindColliderCandidates() {
+    _candidates.clear();
+    _linkInfo.clear();
     auto* w = ParticleWorld::Find();
-    if (!w || w->links().empty()) return;
-    const auto& links = w->links();
+    if (!w) return;
     const float margin = std::max(0.0f, collisionMargin);
-    for (ParticleColliderLink* l : links) {
+    const auto& links = w->links();
+    for (size_t li = 0; li < links.size(); ++li) {
+        ParticleColliderLink* l = links[li];
         const ColliderGeometry& g = l->geometry();
         if (g.kind == ColliderGeometry::Kind::None) continue;
         Collider* col = l->sourceCollider();
         if (!col || col->isTrigger()) continue;
         ParticleRigidbodyLink* bodyLink = l->GetComponent<ParticleRigidbodyLink>();
-        if (!bodyLink) {
+        if (!bodyLink)
             if (Rigidbody* rb = col->attachedRigidbody()) bodyLink = rb->GetComponent<ParticleRigidbodyLink>();
-        }
         if (bodyLink && !bodyLink->isActiveAndEnabled()) bodyLink = nullptr;
-        const float thick = l->thickness;
-        const float mu = std::clamp(l->friction, 0.0f, 1.0f);
-        const Vec3 lo = g.worldBounds.min() - Vec3(_maxRadius + margin + thick);
-        const Vec3 hi = g.worldBounds.max() + Vec3(_maxRadius + margin + thick);
+        const int info = static_cast<int>(_linkInfo.size());
+        _linkInfo.push_back({l, bodyLink});
+        // The skin covers how far a particle may travel in the substep's iterations.
+        const float skin = 2.0f * _maxRadius + margin + l->thickness;
+        const Vec3 lo = g.worldBounds.min() - Vec3(skin), hi = g.worldBounds.max() + Vec3(skin);
         const int linkPhase = l->phase();
         for (int i : _activeList) {
-            size_t u = static_cast<size_t>(i);
-            const Vec3& p = _pos[u];
+            const Vec3& p = _pos[static_cast<size_t>(i)];
             if (p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z) continue;
-            if (_phase[u] == linkPhase) continue;
-            const float r = _radius[u] + thick;
-            SurfacePoint sp;
-            if (!g.Closest(p, r + margin, sp)) continue;
-            const float gap = sp.distance - r;
-            if (report && gap < margin) {
-                _contacts.push_back({i, l->colliderId(), gap, sp.point, sp.normal});
-            }
-            if (gap >= 0 || _pinned[u] || _invMass[u] <= 0) continue;
-            Vec3 before = _pos[u];
-            _pos[u] += sp.normal * (-gap);
-            // Friction against the surface's own motion this substep: a turning turntable carries.
-            Vec3 surface = l->SurfaceMotion(sp.point) * (h / std::max(_stepDt, h));
-            Vec3 rel = (_pos[u] - _prev[u]) - surface;
-            Vec3 tan = rel - sp.normal * glm::dot(rel, sp.normal);
-            _pos[u] -= tan * mu;
-            if (bodyLink) {
-                float m = 1.0f / _invMass[u];
-                bodyLink->Accumulate(-(_pos[u] - before) * (m / h), sp.point);
-            }
+            if (_phase[static_cast<size_t>(i)] == linkPhase) continue;
+            _candidates.push_back({i, info});
+        }
+    }
+}
+
+void ParticleSolver::SolveColliders(float h, bool report) {
+    const float margin = std::max(0.0f, collisionMargin);
+    for (const auto& [i, info] : _candidates) {
+        ParticleColliderLink* l = _linkInfo[static_cast<size_t>(info)].link;
+        ParticleRigidbodyLink* bodyLink = _linkInfo[static_cast<size_t>(info)].body;
+        const ColliderGeometry& g = l->geometry();
+        size_t u = static_cast<size_t>(i);
+        const float r = _radius[u] + l->thickness;
+        SurfacePoint sp;
+        if (!g.Closest(_pos[u], r + margin, sp)) continue;
+        const float gap = sp.distance - r;
+        if (report && gap < margin) _contacts.push_back({i, l->colliderId(), gap, sp.point, sp.normal});
+        // Touching (within the margin) rubs; only sinking in pushes out.
+        if (gap >= margin || _pinned[u] || _invMass[u] <= 0) continue;
+        Vec3 before = _pos[u];
+        if (gap < 0) _pos[u] += sp.normal * (-gap);
+        // Friction against the surface's own motion this substep: a turning turntable carries.
+        const float mu = std::clamp(l->friction, 0.0f, 1.0f);
+        Vec3 surface = l->SurfaceMotion(sp.point) * (h / std::max(_stepDt, h));
+        Vec3 rel = (_pos[u] - _prev[u]) - surface;
+        Vec3 tan = rel - sp.normal * glm::dot(rel, sp.normal);
+        _pos[u] -= tan * mu;
+        if (bodyLink) {
+            float m = 1.0f / _invMass[u];
+            bodyLink->Accumulate(-(_pos[u] - before) * (m / h), sp.point);
         }
     }
 }

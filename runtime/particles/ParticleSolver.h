@@ -14,6 +14,7 @@ namespace rt {
 class Collider;
 class ParticleActor;
 class ParticleColliderLink;
+class ParticleRigidbodyLink;
 class SoftBody;
 class Fluid;
 
@@ -93,6 +94,8 @@ private:
     void FreeParticles(const std::vector<int>& indices);
 
     void Predict(float h);
+    void FindPairs();
+    void FindColliderCandidates();
     void SolveParticleCollisions(float h);
     void SolveColliders(float h, bool report);
     void FinishVelocities(float h);
@@ -111,6 +114,14 @@ private:
     std::vector<int> _activeList;  // indices of active particles, rebuilt when actors change
     bool _listDirty = true;
     SpatialHash _hash;
+    // Per substep, reused: particle pairs that may touch, and particles near each collider link.
+    std::vector<std::pair<int, int>> _pairs;
+    std::vector<std::pair<int, int>> _candidates;  // particle, entry of _linkInfo
+    struct LinkInfo {
+        ParticleColliderLink* link;
+        ParticleRigidbodyLink* body;
+    };
+    std::vector<LinkInfo> _linkInfo;
 
     std::vector<ParticleContact> _contacts;
     struct Listener {

@@ -223,3 +223,8 @@ private:
 };
 
 }  // namespace rt
+
+RT_ENUM_NAMES(rt::MinMaxCurve::Mode, {{"Constant", 0}, {"TwoConstants", 3}});
+RT_ENUM_NAMES(rt::ParticleSystemSimulationSpace, {{"Local", 0}, {"World", 1}});
+RT_ENUM_NAMES(rt::ParticleSystem::ShapeModule::Shape, {{"Point", 0}, {"Sphere", 1}, {"Cone", 2}});
+RT_ENUM_NAMES(rt::ParticleSystem::CollisionModule::Type, {{"Planes", 0}, {"World", 1}});

@@ -39,3 +39,5 @@ private:
 };
 
 }  // namespace rt
+
+RT_ENUM_NAMES(rt::ParticleSystemRenderMode, {{"Billboard", 0}, {"Mesh", 4}});

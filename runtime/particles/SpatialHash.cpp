@@ -9,8 +9,10 @@ void SpatialHash::Build(const std::vector<Vec3>& points, const std::vector<int>&
     _inv = 1.0f / _cell;
     const size_t n = indices.size();
     uint32_t want = 64;
-    while (want < n * 2) want <<= 1;
+    while (want < n * 4) want <<= 1;
     if (want > _tableSize) _tableSize = want;  // never shrinks: no reallocation in steady state
+    _shift = 32;
+    for (uint32_t s = _tableSize; s > 1; s >>= 1) --_shift;
     _start.assign(_tableSize + 1, 0);
     _sorted.resize(n);
     _cellOf.resize(n);

@@ -36,11 +36,13 @@ private:
     uint32_t Hash(int x, int y, int z) const {
         uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
                      static_cast<uint32_t>(z) * 83492791u;
-        return h & (_tableSize - 1);
+        // Fibonacci hashing: the high bits of the product spread neighbouring cells apart.
+        return (h * 2654435769u) >> _shift;
     }
 
     float _cell = 1, _inv = 1;
     uint32_t _tableSize = 0;
+    uint32_t _shift = 32;
     std::vector<uint32_t> _start;   // _tableSize + 1
     std::vector<int> _sorted;
     std::vector<uint32_t> _cellOf;  // per indexed point

@@ -24,7 +24,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::BuildShape(const Vec3& scale, boo
     auto box = std::make_unique<btBoxShape>(bt::To(half));
     // Bullet keeps the margin inside the box; small boxes get a smaller one.
     float minHalf = std::min(half.x, std::min(half.y, half.z));
-    box->setMargin(std::min(0.04f, 0.2f * minHalf));
+    box->setMargin(std::min(0.04f, 0.4f * minHalf));
     return box;
 }
 

@@ -72,6 +72,11 @@ private:
     Vec3 _relPos{0, 0, 0};  // pose relative to the body, when part of one
     Quat _relRot{1, 0, 0, 0};
     uint64_t _syncedVersion = 0;
+    // Whether a behaviour on this object or its body's would hear a contact, as of a version of
+    // the engine's behaviours and this body.
+    uint64_t _heardVersion = 0;
+    const Rigidbody* _heardBody = nullptr;
+    bool _heard = false;
     bool _registered = false;
     bool _dirty = false;
 };

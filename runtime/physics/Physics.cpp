@@ -23,6 +23,8 @@ Transform* RaycastHit::transform() const { return collider ? collider->transform
 
 Vec3 Physics::gravity() { return PhysicsWorld::Get().gravity(); }
 void Physics::set_gravity(const Vec3& g) { PhysicsWorld::Get().set_gravity(g); }
+int Physics::defaultSolverIterations() { return PhysicsWorld::Get().solverIterations(); }
+void Physics::set_defaultSolverIterations(int n) { PhysicsWorld::Get().set_solverIterations(n); }
 bool Physics::queriesHitTriggers() { return PhysicsWorld::Get().queriesHitTriggers; }
 void Physics::set_queriesHitTriggers(bool v) { PhysicsWorld::Get().queriesHitTriggers = v; }
 

@@ -48,6 +48,9 @@ public:
 
     static Vec3 gravity();
     static void set_gravity(const Vec3& g);
+    // Constraint-solver passes per physics step (default 10); clamped to 1-255.
+    static int defaultSolverIterations();
+    static void set_defaultSolverIterations(int n);
     // Whether ray casts hit trigger colliders when a call does not say (default true).
     static bool queriesHitTriggers();
     static void set_queriesHitTriggers(bool v);

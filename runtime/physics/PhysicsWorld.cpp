@@ -821,6 +821,26 @@ bool PhysicsWorld::IsIgnored(const Collider* a, const Collider* b) const {
     return _ignored.count(std::minmax(a->GetInstanceID(), b->GetInstanceID())) > 0;
 }
 
+bool PhysicsWorld::Heard(Collider* c) const {
+    const uint64_t version = Engine::Current().behaviourSetVersion();
+    if (c->_heardVersion == version && c->_heardBody == c->_body) return c->_heard;
+    auto holdsBehaviour = [](const GameObject* go) {
+        if (!go) return false;
+        for (const Component* k : go->components())
+            if (dynamic_cast<const Behaviour*>(k)) return true;
+        return false;
+    };
+    const Rigidbody* body = c->_body;
+    c->_heard = holdsBehaviour(c->gameObject()) || (body && holdsBehaviour(body->gameObject()));
+    c->_heardVersion = version;
+    c->_heardBody = body;
+    return c->_heard;
+}
+
+int PhysicsWorld::solverIterations() const { return _world->getSolverInfo().m_numIterations; }
+
+void PhysicsWorld::set_solverIterations(int n) { _world->getSolverInfo().m_numIterations = std::clamp(n, 1, 255); }
+
 void PhysicsWorld::CollectContacts() {
     std::map<PairKey, Contact> now;
     const int n = _dispatcher->getNumManifolds();
@@ -834,6 +854,8 @@ void PhysicsWorld::CollectContacts() {
             Collider* c0 = ColliderOf(o0, pt.m_index0);
             Collider* c1 = ColliderOf(o1, pt.m_index1);
             if (!c0 || !c1 || c0 == c1 || IsIgnored(c0, c1)) continue;
+            // A pair no behaviour would hear costs nothing: no record, no messages.
+            if (!Heard(c0) && !Heard(c1)) continue;
             PairKey key = std::minmax(c0->GetInstanceID(), c1->GetInstanceID());
             auto [it, added] = now.try_emplace(key);
             Contact& e = it->second;

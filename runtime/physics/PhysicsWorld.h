@@ -46,6 +46,9 @@ public:
 
     Vec3 gravity() const { return _gravity; }
     void set_gravity(const Vec3& g);
+    // Constraint-solver passes per step (Bullet's default 10): fewer is faster, more is stiffer.
+    int solverIterations() const;
+    void set_solverIterations(int n);
     bool queriesHitTriggers = true;
 
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q);
@@ -111,6 +114,7 @@ private:
     void AttachJoint(FixedJoint* j);
     void SyncPoses();
     void CollectContacts();
+    bool Heard(Collider* c) const;
     void CheckJoints();
     std::vector<Event> ExitContactsOf(const Collider* c);
     void Deliver(const Event& e, bool requireLive);

@@ -36,11 +36,16 @@ bool View(const tinygltf::Model& m, int index, int type, int componentType, cons
     stride = v.byteStride ? v.byteStride : elem;
     count = a.count;
     if (count > kMaxVertices * 3) return Fail(error, "accessor " + std::to_string(index) + " is too large");
-    size_t start = v.byteOffset + a.byteOffset;
-    size_t need = count == 0 ? 0 : start + (count - 1) * stride + elem;
-    if (stride < elem || v.byteOffset + v.byteLength > buf.size() || need > v.byteOffset + v.byteLength)
-        return Fail(error, "accessor " + std::to_string(index) + " reaches past its buffer");
-    data = buf.data() + start;
+    // Offsets come from the file and may be near 2^64: compare against what remains, never add.
+    const size_t viewOffset = v.byteOffset, viewLength = v.byteLength;
+    bool inside = elem > 0 && stride >= elem && viewOffset <= buf.size() && viewLength <= buf.size() - viewOffset &&
+                  a.byteOffset <= viewLength;
+    if (inside && count > 0) {
+        const size_t remaining = viewLength - a.byteOffset;
+        inside = elem <= remaining && count - 1 <= (remaining - elem) / stride;
+    }
+    if (!inside) return Fail(error, "accessor " + std::to_string(index) + " reaches past its buffer");
+    data = buf.data() + viewOffset + a.byteOffset;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/render/ImageConversion.h"
 
+#include <libdeflate.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <climits>
@@ -8,13 +10,6 @@
 #include "runtime/core/Log.h"
 #include "runtime/render/Texture2D.h"
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STBI_WRITE_NO_STDIO
-#include <stb/stb_image.h>
-#include <stb/stb_image_write.h>
 
 namespace rt {
 namespace {
@@ -59,7 +54,7 @@ bool ImageConversion::ReadPNGInfo(std::span<const uint8_t> b, Info& out, std::st
     if (Be32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return fail("the first chunk is not a header");
     uint32_t w = Be32(ihdr + 8), h = Be32(ihdr + 12);
     if (w == 0 || h == 0) return fail("zero width or height");
-    if (w > kMaxSide || h > kMaxSide) return fail("image larger than 8192x8192");
+    if (w > kMaxSide || h > kMaxSide) return fail("image larger than 4096x4096");
     int depth = ihdr[16], colorType = ihdr[17];
     if (!ValidDepth(depth, colorType) || ihdr[18] != 0 || ihdr[19] != 0 || ihdr[20] > 1)
         return fail("unsupported header values");
@@ -96,34 +91,37 @@ bool ImageConversion::ReadPNGInfo(std::span<const uint8_t> b, Info& out, std::st
 bool ImageConversion::LoadImage(Texture2D& tex, std::span<const uint8_t> bytes, bool markNonReadable) {
     Info info;
     std::string why;
-    if (bytes.size() > static_cast<size_t>(INT_MAX)) why = "file too large";
-    else if (!ReadPNGInfo(bytes, info, &why)) {
-    } else {
-        int w = 0, h = 0, comp = 0;
-        const int len = static_cast<int>(bytes.size());
-        if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp) || w != info.width || h != info.height) {
-            why = "the decoder does not accept the header";
-        } else if (stbi_uc* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4)) {
-            if (w != info.width || h != info.height) {
-                why = "decoded size differs from the header";
-            } else {
-                tex.Reinitialize(w, h);
-                auto& dst = tex.mutablePixels();
-                // PNG rows run top to bottom; ours bottom to top.
-                for (int y = 0; y < h; ++y)
-                    std::memcpy(&dst[static_cast<size_t>(h - 1 - y) * w], px + static_cast<size_t>(y) * w * 4,
-                                static_cast<size_t>(w) * 4);
-                stbi_image_free(px);
-                tex.Apply(false, markNonReadable);
-                return true;
-            }
-            stbi_image_free(px);
-        } else {
-            why = std::string("image data could not be decoded: ") + stbi_failure_reason();
-        }
+    if (!ReadPNGInfo(bytes, info, &why)) {
+        Log::Warning("LoadImage: refused ({}); the texture keeps its pixels", why);
+        return false;
     }
-    Log::Warning("LoadImage: refused ({}); the texture keeps its pixels", why);
-    return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) ||
+        static_cast<int>(image.width) != info.width || static_cast<int>(image.height) != info.height) {
+        why = image.warning_or_error ? std::string("the decoder does not accept the header: ") + image.message
+                                     : "the decoder does not accept the header";
+        png_image_free(&image);
+        Log::Warning("LoadImage: refused ({}); the texture keeps its pixels", why);
+        return false;
+    }
+    // 16-bit samples scale down as they are, like 8-bit ones; nothing is taken as linear light.
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;
+    image.format = PNG_FORMAT_RGBA;
+    // The one full-size buffer: decoded bottom row first (a negative stride), then handed to the
+    // texture without a copy. Until then the texture keeps its own pixels.
+    std::vector<Color32> pixels(static_cast<size_t>(info.width) * static_cast<size_t>(info.height));
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), stride, nullptr)) {
+        why = std::string("image data could not be decoded: ") + image.message;
+        png_image_free(&image);
+        Log::Warning("LoadImage: refused ({}); the texture keeps its pixels", why);
+        return false;
+    }
+    png_image_free(&image);
+    tex.AdoptPixels(info.width, info.height, std::move(pixels));
+    tex.Apply(false, markNonReadable);
+    return true;
 }
 
 std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& tex) {
@@ -154,11 +152,16 @@ std::vector<uint8_t> ImageConversion::EncodeToPNG(const Texture2D& tex) {
             for (size_t i = 0; i < stride; ++i) dst[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
         }
     }
-    // Level 3: a photo-sized square in a fraction of the time of the higher levels, within a few
-    // per cent of their size.
-    uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 3) != Z_OK) {
+    // libdeflate at level 1: several times faster than zlib on photos, and no larger.
+    libdeflate_compressor* c = libdeflate_alloc_compressor(1);
+    if (!c) {
+        Log::Error("EncodeToPNG: compression failed");
+        return {};
+    }
+    std::vector<uint8_t> z(libdeflate_zlib_compress_bound(c, raw.size()));
+    const size_t zlen = libdeflate_zlib_compress(c, raw.data(), raw.size(), z.data(), z.size());
+    libdeflate_free_compressor(c);
+    if (zlen == 0) {
         Log::Error("EncodeToPNG: compression failed");
         return {};
     }

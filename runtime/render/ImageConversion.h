@@ -13,7 +13,9 @@ class Texture2D;
 // chunk; a file that fails any check is refused and the texture keeps what it had.
 class ImageConversion {
 public:
-    static constexpr int kMaxSide = 8192;
+    // What the game needs: its largest texture (4096, the largest device class) and a camera's
+    // photo (12 MP is 4032x3024), which the photo topping loads at any size and shrinks.
+    static constexpr int kMaxSide = 4096;
 
     static std::vector<uint8_t> EncodeToPNG(const Texture2D& tex);
     // Replaces the texture's size and pixels with the image's. False (and a warning) when refused.

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "runtime/core/Log.h"
+#include "runtime/render/BrushRow.h"
+#include "runtime/render/PixelMath.h"
+
+using namespace rt::pixel;
 #include "runtime/render/Graphics.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/RenderTexture.h"
@@ -25,41 +29,6 @@ const Color32* SourceRow(const Texture& src, int w, int h, int y, std::vector<Co
     const float v = (y + 0.5f) / h;
     for (int x = 0; x < w; ++x) scratch[static_cast<size_t>(x)] = Color32::From(src.Sample((x + 0.5f) / w, v));
     return scratch.data();
-}
-
-// a * b / 255, rounded, for bytes.
-inline int MulByte(int a, int b) {
-    int v = a * b + 128;
-    return (v + (v >> 8)) >> 8;
-}
-
-// `s` with alpha `sa` (0..255) over `d`, straight alpha.
-[[gnu::always_inline]] inline Color32 Over(Color32 s, int sa, Color32 d) {
-    if (sa >= 255) return {s.r, s.g, s.b, 255};
-    if (sa <= 0) return d;
-    if (d.a == 255) {  // the usual case, an opaque target: a plain mix in whole numbers
-        const int k = 255 - sa;
-        auto mix = [&](int sc, int dc) {
-            int v = sc * sa + dc * k + 128;
-            return static_cast<uint8_t>((v + (v >> 8)) >> 8);
-        };
-        return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255};
-    }
-    const int A = sa * 255, D = d.a * (255 - sa), T = A + D;  // T is the result's alpha times 255
-    const float inv = 1.0f / static_cast<float>(T);
-    auto mix = [&](int sc, int dc) { return static_cast<uint8_t>(static_cast<float>(sc * A + dc * D) * inv + 0.5f); };
-    return {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), static_cast<uint8_t>((T + 127) / 255)};
-}
-
-// A pixel's four bytes spread over 16-bit lanes (r, g, b, a from the low end), so that one
-// multiply weighs all four channels.
-inline uint64_t Lanes(Color32 c) {
-    return uint64_t(c.r) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 32) | (uint64_t(c.a) << 48);
-}
-// p + (q - p) * w / 256 per lane, rounded; w is 0..256, so no lane carries into the next.
-inline uint64_t Lerp(uint64_t p, uint64_t q, int w) {
-    constexpr uint64_t kHalf = 0x0080008000800080ull, kBytes = 0x00FF00FF00FF00FFull;
-    return ((p * uint64_t(256 - w) + q * uint64_t(w) + kHalf) >> 8) & kBytes;
 }
 
 bool SameTexture(const BlitContext& c, const char* shader) {
@@ -159,7 +128,11 @@ void ImagePasses::AlphaBlend(const Texture& source, Texture& dest) {
     dest.MarkChanged();
 }
 
-bool ImagePasses::StampBrush(const Texture& brush, const BrushStamp& st, Texture& dest) {
+bool ImagePasses::StampBrush(const Texture& brush, const BrushStamp& stamp, Texture& dest) {
+    return StampBrushWith(brush, stamp, dest, BrushSimdAvailable());
+}
+
+bool StampBrushWith(const Texture& brush, const BrushStamp& st, Texture& dest, bool simd) {
     if (!HasPixels(dest) || !HasPixels(brush) || &brush == &dest) return false;
     if (!std::isfinite(st.uv.x) || !std::isfinite(st.uv.y) || !std::isfinite(st.scale) || !std::isfinite(st.rotation) ||
         st.scale <= 0)
@@ -179,11 +152,9 @@ bool ImagePasses::StampBrush(const Texture& brush, const BrushStamp& st, Texture
     // Tints as multipliers out of 256 (a colour above one saturates, as a byte would).
     auto tint = [](float v) { return static_cast<int>(std::lround(std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, 1.0f) * 256)); };
     const int tr = tint(st.color.r), tg = tint(st.color.g), tb = tint(st.color.b), ta = tint(st.color.a * opacity);
-    const int64_t limU = int64_t(bw) << 16, limV = int64_t(bh) << 16, maxU = int64_t(bw - 1) << 16,
-                  maxV = int64_t(bh - 1) << 16;
+    const BrushTexels brushInfo{brush.pixels().data(), bw, bh, tr, tg, tb, ta};
     // Target pixel offsets to brush texel coordinates: turn back by the rotation, then scale.
     const float ux = cs / sx * bw, uy = sn / sx * bw, vx = -sn / sy * bh, vy = cs / sy * bh;
-    const Color32* bp = brush.pixels().data();
     Color32* out = dest.mutablePixels().data();
     bool touched = false;
     // Along a row, bu and bv are linear in x: keep to the span where both lie inside the brush
@@ -208,29 +179,13 @@ bool ImagePasses::StampBrush(const Texture& brush, const BrushStamp& st, Texture
         if (xs > xe) continue;
         // Brush coordinates in 16.16 fixed point, stepped along the row.
         const float px0 = xs + 0.5f - cx;
-        int64_t fu = static_cast<int64_t>(std::lround((px0 * ux + py * uy + 0.5f * bw) * 65536.0f));
-        int64_t fv = static_cast<int64_t>(std::lround((px0 * vx + py * vy + 0.5f * bh) * 65536.0f));
-        const int64_t du = std::lround(ux * 65536.0f), dv = std::lround(vx * 65536.0f);
-        Color32* row = out + static_cast<size_t>(y) * w;
-        for (int x = xs; x <= xe; ++x, fu += du, fv += dv) {
-            if (fu < 0 || fv < 0 || fu >= limU || fv >= limV) continue;
-            // Bilinear between texel centres, clamped at the edges, with 8-bit weights.
-            const int64_t cu = std::clamp<int64_t>(fu - 32768, 0, maxU), cv = std::clamp<int64_t>(fv - 32768, 0, maxV);
-            const int tx0 = static_cast<int>(cu >> 16), ty0 = static_cast<int>(cv >> 16);
-            const int wx = static_cast<int>((cu >> 8) & 255), wy = static_cast<int>((cv >> 8) & 255);
-            const int tx1 = std::min(tx0 + 1, bw - 1), ty1 = std::min(ty0 + 1, bh - 1);
-            const size_t r0 = static_cast<size_t>(ty0) * bw, r1 = static_cast<size_t>(ty1) * bw;
-            const uint64_t bottom = Lerp(Lanes(bp[r0 + tx0]), Lanes(bp[r0 + tx1]), wx);
-            const uint64_t top = Lerp(Lanes(bp[r1 + tx0]), Lanes(bp[r1 + tx1]), wx);
-            const uint64_t texel = Lerp(bottom, top, wy);
-            const int sa = (static_cast<int>(texel >> 48) * ta + 128) >> 8;
-            if (sa == 0) continue;
-            const Color32 src{static_cast<uint8_t>((static_cast<int>(texel & 255) * tr + 128) >> 8),
-                              static_cast<uint8_t>((static_cast<int>((texel >> 16) & 255) * tg + 128) >> 8),
-                              static_cast<uint8_t>((static_cast<int>((texel >> 32) & 255) * tb + 128) >> 8), 255};
-            row[x] = Over(src, sa, row[x]);
-            touched = true;
-        }
+        BrushRow r;
+        r.fu = static_cast<int64_t>(std::lround((px0 * ux + py * uy + 0.5f * bw) * 65536.0f));
+        r.fv = static_cast<int64_t>(std::lround((px0 * vx + py * vy + 0.5f * bh) * 65536.0f));
+        r.du = std::lround(ux * 65536.0f), r.dv = std::lround(vx * 65536.0f);
+        r.count = xe - xs + 1;
+        Color32* row = out + static_cast<size_t>(y) * w + xs;
+        touched |= simd ? StampBrushRowSimd(brushInfo, r, row) : StampBrushRow(brushInfo, r, row);
     }
     if (touched) dest.MarkChanged();
     return touched;

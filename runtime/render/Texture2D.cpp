@@ -89,6 +89,18 @@ bool Texture2D::Reinitialize(int width, int height) {
     return true;
 }
 
+bool Texture2D::AdoptPixels(int width, int height, std::vector<Color32>&& pixels) {
+    if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide ||
+        pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+        Log::Warning("Texture2D {}: {} pixels do not make {}x{}", name(), pixels.size(), width, height);
+        return false;
+    }
+    _width = width, _height = height;
+    _pixels = std::move(pixels);
+    MarkChanged();
+    return true;
+}
+
 void Texture2D::ReadPixels(const RectInt& src, int destX, int destY, bool) {
     if (!CheckReadable("ReadPixels")) return;
     RenderTexture* active = RenderTexture::active();

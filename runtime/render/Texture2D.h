@@ -36,6 +36,8 @@ public:
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     // New size and format; pixels become transparent black.
     bool Reinitialize(int width, int height);
+    // New size with these pixels (width*height, bottom row first), taken over without a copy.
+    bool AdoptPixels(int width, int height, std::vector<Color32>&& pixels);
 
     // Copies `source` of the active render texture (or the screen) to (destX, destY) here.
     // Parts outside either side are skipped with a warning.

@@ -14,6 +14,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/scenefile/AssetSource.h"
 #include "runtime/scenefile/FieldJson.h"
+#include "runtime/scenefile/JsonRead.h"
 #include "runtime/scenefile/Template.h"
 
 namespace rt {
@@ -530,34 +531,35 @@ private:
 }  // namespace
 
 bool SceneFile::Parse(std::string_view text, const std::string& sourceName, json& out) {
-    try {
-        out = json::parse(text.begin(), text.end());
-        return true;
-    } catch (const json::parse_error& e) {
-        Log::Error("{}: /: malformed JSON at byte {}: {}", sourceName, e.byte, e.what());
-        return false;
+    std::string why;
+    switch (scenefile::ReadJson(text, out, why)) {
+        case scenefile::JsonFault::None: return true;
+        case scenefile::JsonFault::Malformed: Log::Error("{}: /: malformed JSON: {}", sourceName, why); break;
+        case scenefile::JsonFault::Unreadable: Log::Error("{}: /: unreadable JSON: {}", sourceName, why); break;
     }
+    return false;
 }
 
 namespace {
 
 // Builds with activation deferred; on a refusal logs it and removes whatever was made.
 template <typename F>
-bool BuildOrUndo(AssetSource* assets, bool detached, F&& build) {
+bool BuildOrUndo(AssetSource* assets, bool detached, const std::string& sourceName, F&& build) {
     Engine& engine = Engine::Current();
     Builder b(assets, detached);
-    engine.BeginDeferredActivation();
-    bool ok = true;
+    Engine::DeferredActivationScope deferred(engine);
     try {
         build(b);
         b.WireReferences();
+        return true;
     } catch (const FileError& e) {
         LogRefusal(e);
-        b.DestroyAll();
-        ok = false;
+    } catch (const std::exception& e) {
+        // Whatever a parser, loader or component throws is a refusal of this file too.
+        Log::Error("{}: /: refused: {}", sourceName, e.what());
     }
-    engine.EndDeferredActivation();
-    return ok;
+    b.DestroyAll();
+    return false;
 }
 
 }  // namespace
@@ -567,7 +569,7 @@ bool SceneFile::LoadScene(std::string_view text, const std::string& sourceName, 
     json doc;
     if (!Parse(text, sourceName, doc)) return false;
     std::vector<GameObject*> made;
-    bool ok = BuildOrUndo(assets, false, [&](Builder& b) {
+    bool ok = BuildOrUndo(assets, false, sourceName, [&](Builder& b) {
         Scope& scope = b.NewScope(sourceName, false);
         b.BuildScene(doc, scope);
         made = scope.roots;
@@ -579,7 +581,7 @@ bool SceneFile::LoadScene(std::string_view text, const std::string& sourceName, 
 GameObject* SceneFile::BuildTemplate(const json& document, const std::string& sourceName, AssetSource* assets,
                                      bool detached) {
     GameObject* root = nullptr;
-    bool ok = BuildOrUndo(assets, detached, [&](Builder& b) { root = b.BuildRoot(document, b.NewScope(sourceName, true)); });
+    bool ok = BuildOrUndo(assets, detached, sourceName, [&](Builder& b) { root = b.BuildRoot(document, b.NewScope(sourceName, true)); });
     return ok ? root : nullptr;
 }
 

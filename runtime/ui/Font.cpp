@@ -5,14 +5,11 @@
 #include <fstream>
 #include <map>
 
-#include "runtime/core/Log.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
 
-// The loader's own asserts would abort on malformed data; every read it makes is bounded by
-// the checks in FontCheck or by its own buffer limits, so a failed assert only yields nothing.
-#define STBTT_assert(x) ((void)(x))
-#define STBTT_STATIC
-#define STB_TRUETYPE_IMPLEMENTATION
-#include "stb_truetype.h"
+#include "runtime/core/Log.h"
 
 namespace rt {
 namespace {
@@ -39,24 +36,17 @@ std::string& FallbackName() {
     return name;
 }
 
-// Keeps the CFF buffers the loader set up inside the CFF table: it sizes them generously
-// and relies on the data being well formed.
-void ClampCff(stbtt_fontinfo& info, const uint8_t* begin, const uint8_t* end) {
-    for (stbtt__buf* b : {&info.cff, &info.charstrings, &info.gsubrs, &info.subrs, &info.fontdicts, &info.fdselect}) {
-        if (!b->data) continue;
-        if (b->data < begin || b->data > end) {
-            *b = stbtt__new_buf(nullptr, 0);
-            continue;
-        }
-        b->size = static_cast<int>(std::min<ptrdiff_t>(b->size, end - b->data));
-        b->cursor = std::min(b->cursor, b->size);
-    }
-}
-
 }  // namespace
 
+// FreeType reads the file: it checks what it reads as it reads it, glyph by glyph.
 struct Font::Impl {
-    stbtt_fontinfo info{};
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    int sizeSet = 0;  // the pixel size the face is set to
+    ~Impl() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
 };
 
 Font::Font() : _impl(std::make_unique<Impl>()) {}
@@ -96,27 +86,36 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> bytes, int faceIndex
 
 bool Font::Init(std::vector<uint8_t> bytes, int faceIndex, std::string& why) {
     _bytes = std::move(bytes);
-    std::span<const uint8_t> file(_bytes);
-    if (!CheckFontFace(file, faceIndex, _face, why)) return false;
-    auto& info = _impl->info;
-    if (!stbtt_InitFont(&info, _bytes.data(), static_cast<int>(_face.faceOffset))) {
-        why = "the face could not be read";
+    auto& impl = *_impl;
+    if (faceIndex < 0) {
+        why = "no such face";
         return false;
     }
-    if (_face.cff) {
-        const uint8_t* begin = _bytes.data() + _face.cffTable.offset;
-        ClampCff(info, begin, begin + _face.cffTable.length);
+    if (FT_Init_FreeType(&impl.library) != 0) {
+        why = "the font library could not start";
+        return false;
     }
-    if (!CheckCmapSubtable(file, _face, static_cast<uint32_t>(info.index_map), why)) return false;
-    // Glyph ids past the glyph count must never reach the outline readers.
-    info.numGlyphs = static_cast<int>(_face.numGlyphs);
-
-    int ascent = 0, descent = 0, gap = 0;
-    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-    float em = _face.unitsPerEm;
-    _ascent = static_cast<float>(ascent) / em;
-    _descent = static_cast<float>(descent) / em;
-    _lineGap = std::max(0.0f, static_cast<float>(gap) / em);
+    if (_bytes.empty() || FT_New_Memory_Face(impl.library, _bytes.data(), static_cast<FT_Long>(_bytes.size()),
+                                             faceIndex, &impl.face) != 0) {
+        impl.face = nullptr;
+        why = "not a readable font face";
+        return false;
+    }
+    FT_Face face = impl.face;
+    if (!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+        why = "the face has no outlines";
+        return false;
+    }
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) {
+        why = "the face has no Unicode character map";
+        return false;
+    }
+    _numGlyphs = face->num_glyphs > 0 ? static_cast<uint32_t>(face->num_glyphs) : 0;
+    _unitsPerEm = face->units_per_EM;
+    const float em = static_cast<float>(_unitsPerEm);
+    _ascent = static_cast<float>(face->ascender) / em;
+    _descent = static_cast<float>(face->descender) / em;
+    _lineGap = std::max(0.0f, static_cast<float>(face->height - (face->ascender - face->descender)) / em);
     if (!(_ascent - _descent > 0.1f && _ascent - _descent < 10.0f)) {
         // Nonsense vertical metrics: fall back to common proportions rather than refuse.
         _ascent = 0.8f;
@@ -148,15 +147,15 @@ void Font::SetFallbackName(std::string fontName) { FallbackName() = std::move(fo
 
 int Font::GlyphIndex(char32_t codePoint) const {
     if (codePoint > 0x10FFFF) return 0;
-    int g = stbtt_FindGlyphIndex(&_impl->info, static_cast<int>(codePoint));
-    return g > 0 && static_cast<uint32_t>(g) < _face.numGlyphs ? g : 0;
+    FT_UInt g = FT_Get_Char_Index(_impl->face, static_cast<FT_ULong>(codePoint));
+    return g > 0 && g < _numGlyphs ? static_cast<int>(g) : 0;
 }
 
 float Font::Advance(int glyph, float size) const {
-    if (glyph < 0 || static_cast<uint32_t>(glyph) >= _face.numGlyphs) return 0;
-    int advance = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&_impl->info, glyph, &advance, &lsb);
-    return static_cast<float>(advance) * size / _face.unitsPerEm;
+    if (glyph < 0 || static_cast<uint32_t>(glyph) >= _numGlyphs) return 0;
+    FT_Fixed advance = 0;  // font units, unhinted: layout scales with the size
+    if (FT_Get_Advance(_impl->face, static_cast<FT_UInt>(glyph), FT_LOAD_NO_SCALE, &advance) != 0) return 0;
+    return static_cast<float>(advance) * size / static_cast<float>(_unitsPerEm);
 }
 
 float Font::Ascent(float size) const { return _ascent * size; }
@@ -197,19 +196,28 @@ const Font::Glyph& Font::Rasterize(int glyph, int pixelSize) {
     uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(glyph)) << 16) | static_cast<uint64_t>(pixelSize);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
     Glyph& out = _glyphs[key];
-    if (glyph < 0 || !CheckGlyphOutline(_bytes, _face, static_cast<uint32_t>(glyph))) {
+    auto& impl = *_impl;
+    auto malformed = [&]() -> const Glyph& {
         Log::Warning("Font {}: glyph {} has a malformed outline", name(), glyph);
+        out = {};
         return out;
+    };
+    if (glyph < 0 || static_cast<uint32_t>(glyph) >= _numGlyphs) return malformed();
+    if (impl.sizeSet != pixelSize) {
+        if (FT_Set_Pixel_Sizes(impl.face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return malformed();
+        impl.sizeSet = pixelSize;
     }
-    auto& info = _impl->info;
-    float scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &x0, &y0, &x1, &y1);
-    int w = x1 - x0, h = y1 - y0;
-    out.left = static_cast<float>(x0);
-    out.right = static_cast<float>(x1);
-    out.top = static_cast<float>(-y0);
-    out.bottom = static_cast<float>(-y1);
+    // Light hinting: sharper stems, the shapes and advances of the design kept.
+    if (FT_Load_Glyph(impl.face, static_cast<FT_UInt>(glyph), FT_LOAD_TARGET_LIGHT) != 0) return malformed();
+    FT_GlyphSlot slot = impl.face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return malformed();
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY && bm.rows > 0 && bm.width > 0) return malformed();
+    const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+    out.left = static_cast<float>(slot->bitmap_left);
+    out.right = out.left + static_cast<float>(w);
+    out.top = static_cast<float>(slot->bitmap_top);
+    out.bottom = out.top - static_cast<float>(h);
     if (w <= 0 || h <= 0) {
         out = {};
         out.ok = true;
@@ -229,14 +237,14 @@ const Font::Glyph& Font::Rasterize(int glyph, int pixelSize) {
         out = {};
         return out;
     }
-    std::vector<uint8_t> coverage(static_cast<size_t>(w) * static_cast<size_t>(h));
-    stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale, scale, glyph);
     PixelTexture& page = *_pages.back();
     auto& px = page.mutable_pixels();
-    // Bitmap rows run top-down; the atlas's rows run bottom-up.
+    // Bitmap rows run top-down (by the pitch); the atlas's rows run bottom-up.
     for (int row = 0; row < h; ++row) {
+        const uint8_t* src = bm.pitch >= 0 ? bm.buffer + static_cast<ptrdiff_t>(row) * bm.pitch
+                                           : bm.buffer + static_cast<ptrdiff_t>(h - 1 - row) * -bm.pitch;
         size_t dst = (static_cast<size_t>(ay + h - 1 - row) * kPageSize + static_cast<size_t>(ax)) * 4;
-        for (int col = 0; col < w; ++col) px[dst + static_cast<size_t>(col) * 4 + 3] = coverage[static_cast<size_t>(row * w + col)];
+        for (int col = 0; col < w; ++col) px[dst + static_cast<size_t>(col) * 4 + 3] = src[col];
     }
     out.ok = true;
     out.page = &page;

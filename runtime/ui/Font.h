@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "runtime/core/Object.h"
-#include "runtime/ui/FontCheck.h"
 #include "runtime/ui/PixelTexture.h"
 #include "runtime/ui/UIRect.h"
 
 namespace rt {
 
-// A TrueType/OpenType face, checked on load, with its glyphs rasterized on demand into
+// A TrueType/OpenType face read by FreeType, with its glyphs rasterized on demand into
 // coverage atlas pages (white with the glyph in alpha). Sizes are em sizes in pixels. Pages
 // are only ever added, so a quad drawn this frame never loses its texture.
 class Font : public Object {
@@ -66,7 +65,8 @@ private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     std::vector<uint8_t> _bytes;
-    FontFace _face;
+    uint32_t _numGlyphs = 0;
+    uint16_t _unitsPerEm = 0;
     float _ascent = 0, _descent = 0, _lineGap = 0;  // per em
     std::vector<std::shared_ptr<PixelTexture>> _pages;
     int _shelfX = 0, _shelfY = 0, _shelfH = 0;

@@ -17,6 +17,7 @@
 #include "runtime/platform/DataDirectory.h"
 #include "tools/bake/MasterDatabase.h"
 #include "tools/bake/MeshGenerator.h"
+#include "tools/bake/SoundGenerator.h"
 #include "tools/bake/SpriteAtlasGenerator.h"
 #include "tools/bake/TitleArt.h"
 #include "tools/bake/ZipWriter.h"
@@ -60,6 +61,13 @@ bool ReadTree(const fs::path& dir, Files& out) {
 bool Convert(Files& files, const std::string& where) {
     Files converted;
     for (auto& [rel, bytes] : files) {
+        if (rel.ends_with(bake::kSoundSuffix)) {
+            std::string error;
+            auto wav = bake::GenerateWav(nlohmann::json::parse(bytes, nullptr, false), &error);
+            if (!wav) return Fail(where + "/" + rel + ": " + error);
+            converted[rel.substr(0, rel.size() - std::string(bake::kSoundSuffix).size()) + ".wav"] = std::move(*wav);
+            continue;
+        }
         if (!rel.ends_with(kMeshSuffix)) {
             converted[rel] = std::move(bytes);
             continue;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/counter/SlidingDoor.h"
+#include "runtime/particles/ParticleSystem.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/core/Engine.h"
 #include "runtime/physics/Rigidbody.h"
@@ -107,6 +108,26 @@ TEST_F(CounterLaneTest, APlateSwitchedOffOrDestroyedInsideASensorHasLeftIt) {
         world.Step(2);
         EXPECT_EQ(coming->DetectedCount(), 0u);
         if (!destroy) rig.lane->RemovePlate(plate);
+    }
+}
+
+TEST_F(CounterLaneTest, AServedPlateTravelsWithOnlyItsDecorationEffects) {
+    for (bool autoServe : {true, false}) {
+        SCOPED_TRACE(autoServe ? "from the kitchen" : "in the ending");
+        auto* plate = LaneRig::Plate("Plate");
+        auto* smoke = rt::GameObject::Create("Smoke");
+        smoke->transform()->SetParent(plate->transform());
+        auto* steam = smoke->AddComponent<rt::ParticleSystem>();
+        auto* deco = rt::GameObject::Create("Sparkle");
+        deco->set_tag(AppConst::TAG_DECO);
+        deco->transform()->SetParent(plate->transform());
+        auto* sparkle = deco->AddComponent<rt::ParticleSystem>();
+        steam->emission.enabled = true;
+        sparkle->emission.enabled = true;
+        rig.lane->AddPlate(plate, autoServe);
+        EXPECT_EQ(steam->emission.enabled, !autoServe);
+        EXPECT_TRUE(sparkle->emission.enabled);
+        rig.lane->RemovePlate(plate);
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "runtime/platform/PlayerPrefs.h"
+#include "game/counter/CounterUIHandler.h"
 #include "tests/game/counter/CounterHarness.h"
 
 namespace sushi {
@@ -20,6 +23,11 @@ TEST(CounterRound, TheFirstCustomerSitsAndOrdersAtOnce) {
     EXPECT_GT(c->Order(), 1000);
     ASSERT_NE(c->chatBalloon(), nullptr);
     EXPECT_TRUE(c->chatBalloon()->gameObject()->activeSelf());
+
+    // Back from the completion scene the order is settled: the balloon goes.
+    ASSERT_TRUE(w.StartOrderedKitchen());
+    ASSERT_TRUE(w.world.RunUntil([&] { return c->CurrentState() == State::Eating; }, 60 * 30));
+    EXPECT_FALSE(c->chatBalloon()->gameObject()->activeSelf());
 }
 
 TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
@@ -36,6 +44,55 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
     EXPECT_EQ(SushiContainer::Instance()->EatenSushiCount(), 6u);
     EXPECT_GT(CoinManager::Instance()->Get(), before);
     EXPECT_EQ(rt::PlayerPrefs::GetInt(AppConst::PREFS_CUSTOMER_FIRST_ROUND_END, 0), 1);
+
+    // The ending: lights out, doors shut, every eaten plate takes another lap, none is served.
+    CounterSceneManager* m = CounterWorld::Manager();
+    int served = 0;
+    EventManager::Instance()->StartListening<rt::GameObject*>(AppConst::EVENT_ON_SUSHI_PLATE_SERVED,
+                                                              [&](rt::GameObject*) { ++served; });
+    std::vector<rt::GameObject*> eaten;
+    SushiContainer::Instance()->GetEatenSushiArray(eaten);
+    w.world.Step(60 * 7);
+    EXPECT_TRUE(m->counterLane->IsEndingMode());
+    for (auto* plate : eaten) {
+        EXPECT_TRUE(plate->activeSelf());
+        EXPECT_TRUE(m->counterLane->IsOnLane(plate));
+    }
+    EXPECT_EQ(served, 0);
+    for (const auto& l : m->roomLights) EXPECT_EQ(l->intensity, 0.0f);
+    EXPECT_TRUE(m->endingLight->activeSelf());
+    for (const auto& d : m->slidingDoors) EXPECT_EQ(d->CurrentState(), SlidingDoor::State::Closed);
+    EXPECT_TRUE(w.world.log().Contains("Round summary: customers served 6"));
+
+    // Play again: the counter reloads and a new round begins with an empty store.
+    auto buttons = rt::Object::FindAllOfType<CounterUIHandler>();
+    ASSERT_EQ(buttons.size(), 1u);
+    ASSERT_TRUE(buttons.front()->replayButton->gameObject()->activeSelf());
+    rt::Ref<CounterSceneManager> old(m);
+    buttons.front()->OnReplayButtonClick();
+    ASSERT_TRUE(w.world.RunUntil([&] { return !old && CounterWorld::Manager(); }, 600));
+    w.world.Step(3);
+    EXPECT_EQ(SushiContainer::Instance()->EatenSushiCount(), 0u);
+    ASSERT_NE(CounterWorld::CurrentCustomer(), nullptr);
+    EXPECT_EQ(CounterWorld::CurrentCustomer()->CurrentState(), State::ReadyForEating);
+    EXPECT_EQ(w.orders, 7);
+}
+
+TEST(CounterRound, SeededRoundsShowEveryReaction) {
+    std::set<AppConst::CharacterReaction> looks, reactions;
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        SCOPED_TRACE(seed);
+        CounterWorld w(seed);
+        ASSERT_TRUE(w.OpenCounter());
+        for (int i = 0; i < StateManager::kCustomersPerRound; ++i) ASSERT_TRUE(w.ServeOneCustomer()) << w.Log();
+        ASSERT_TRUE(w.world.RunUntil([&] { return w.skunkGoOut == 1; }, 60 * 30));
+        for (const auto& [r, n] : CounterWorld::Manager()->reactionCounts()) reactions.insert(r);
+        for (const auto& [r, n] : CounterWorld::Manager()->firstLookCounts()) looks.insert(r);
+        EXPECT_TRUE(w.world.log().Contains("Round summary: customers served 6"));
+    }
+    using R = AppConst::CharacterReaction;
+    for (R r : {R::Awesome, R::Yummy, R::Hot, R::Blackout, R::BlackoutByHot, R::Syncope}) EXPECT_TRUE(reactions.count(r)) << EnumName(r);
+    for (R r : {R::Nothing, R::Surprised, R::Smelly}) EXPECT_TRUE(looks.count(r)) << EnumName(r);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
+#include <limits>
 
 #include "game/app/AppConst.h"
 #include "game/events/EventManager.h"
@@ -84,6 +86,21 @@ TEST_F(Pricing, HalvesRoundToTheEvenNeighbour) {
     CoinLogicHandler b(C::Penguin);
     b.Calc({{1003, 1}}, R::Nothing, R::Yummy);  // 10 × 1.25 = 12.5
     EXPECT_EQ(b.GetCointAmount(), 12);
+}
+
+TEST_F(Pricing, TheLargestPriceAndMultipliersClampToTheLargestAmount) {
+    Tables(kNetaHeader + "2405,16,Durian,2147483647,2147483647,2,1,0,0,3\n", "id,name,hot,smell\n1,Cat,1000,1000\n");
+    CoinLogicHandler h(C::Cat);
+    h.Calc({{2405, 1}}, R::Surprised, R::Yummy);
+    EXPECT_EQ(h.GetCointAmount(), INT_MAX);
+
+    struct Case { double amount; int coins; };
+    const Case cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {1e30, INT_MAX}, {-1e30, INT_MIN},
+                          {std::numeric_limits<double>::infinity(), INT_MAX}, {std::nan(""), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(CoinLogicHandler::CoinsFrom(c.amount), c.coins);
+    }
 }
 
 TEST_F(Pricing, TheAmountIsTakenOnce) {

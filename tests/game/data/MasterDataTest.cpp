@@ -120,6 +120,25 @@ TEST(MasterTableParser, RefusesBrokenFilesNamingFileAndLine) {
     EXPECT_EQ(ok.dataArray[0].name, "Default, the one");
 }
 
+TEST(MasterTableParser, MultipliersMustBeFiniteAndSmallEnoughToPriceWith) {
+    struct Case { const char* cell; bool ok; };
+    const Case cases[] = {
+        {"1.5", true}, {"0", true}, {"-1", true}, {"1000", true},  // zero or below: no change
+        {"inf", false}, {"-inf", false}, {"nan", false}, {"1e30", false}, {"-1e30", false}, {"1e39", false},
+        {"1000.5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        Character ch;
+        std::string err;
+        const std::string text = std::string("id,name,hot,smell\n1,Cat,1.5,2\n2,Fox,") + c.cell + ",0\n";
+        EXPECT_EQ(MasterTableParser::Parse(text, "Character.csv", ch, err), c.ok) << err;
+        if (!c.ok) {
+            EXPECT_NE(err.find(std::string("Character.csv:3: bad value '") + c.cell + "' for hot"), std::string::npos) << err;
+        }
+    }
+}
+
 TEST_F(DataTest, ARowNamingAMissingPackOrToppingIsLeftOutAlone) {
     Tables(kNetaHeader + "1002,1,Tuna,10,20,0,0,0,0,0\n1003,42,Ghost,1,1,0,0,0,0,0\n1004,1,Salmon,10,20,0,0,0,0,0\n",
            kCharacters, kPacks, "id,neta1,neta2,neta3\n1,1002,0,0\n2,1002,1003,0\n3,1004,0,0\n");

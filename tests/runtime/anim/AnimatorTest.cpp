@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -297,6 +298,24 @@ TEST(Animator, LayersRunTheirOwnStates) {
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo(5).name, "");
 }
 
+TEST(Animator, AHugeSpeedOnAShortLoopRaisesABoundedNumberOfEventsAFrame) {
+    rt::testing::World world;
+    Rig rig = MakeRig(R"({"parameters": [{"name": "M", "type": "float", "default": 1}],
+      "layers": [{"states": [{"name": "Spin", "length": 0.001, "loop": true, "speed": 1e30, "speedParameter": "M",
+                              "events": [{"time": 0, "function": "Tick"}]}]}]})");
+    ASSERT_NE(rig.animator->runtimeController(), nullptr);
+    world.Step(1);
+    rig.recorder->events.clear();
+    rig.animator->SetFloat("M", 1e30f);  // the position grows past where adding one changes it
+    for (int frame = 0; frame < 3; ++frame) {
+        world.Step(1);
+        EXPECT_GT(rig.recorder->events.size(), 0u);
+        EXPECT_LE(rig.recorder->events.size(), 65u);
+        EXPECT_TRUE(std::isfinite(rig.animator->GetCurrentAnimatorStateInfo().normalizedTime)) << "1e30 x 1e30 overflows";
+        rig.recorder->events.clear();
+    }
+}
+
 TEST(AnimatorController, RefusesBadFilesNamingThePlace) {
     struct Case {
         const char* what;
@@ -311,6 +330,8 @@ TEST(AnimatorController, RefusesBadFilesNamingThePlace) {
          "/parameters/0/type"},
         {"duplicate state", R"({"layers": [{"states": [{"name": "S"}, {"name": "S"}]}]})", "/layers/0/states/1/name"},
         {"negative length", R"({"layers": [{"states": [{"name": "S", "length": -1}]}]})", "/layers/0/states/0/length"},
+        {"a length too short to play", R"({"layers": [{"states": [{"name": "S", "length": 1e-30, "loop": true, "events": [{"time": 0, "function": "F"}]}]}]})",
+         "/layers/0/states/0/length: expected 0 or a length of at least 0.001 seconds"},
         {"event after the clip", R"({"layers": [{"states": [{"name": "S", "length": 1, "events": [{"time": 2, "function": "F"}]}]}]})",
          "/layers/0/states/0/events/0/time"},
         {"unknown destination", R"({"layers": [{"states": [{"name": "S"}], "transitions": [{"from": "S", "to": "T", "exitTime": 1}]}]})",

@@ -47,6 +47,13 @@ TEST(Sha256, MatchesKnownDigests) {
               "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
     EXPECT_EQ(rt::Sha256::HexOf(std::string(1000000, 'a')),
               "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    // Fed in pieces it is the same digest, and a finished digest starts over.
+    rt::Sha256 s;
+    const std::string text = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
+    for (size_t i = 0; i < text.size(); i += 7) s.Update(text.data() + i, std::min<size_t>(7, text.size() - i));
+    EXPECT_EQ(rt::Sha256::ToHex(s.Finish()), rt::Sha256::HexOf(text));
+    s.Update("abc", 3);
+    EXPECT_EQ(rt::Sha256::ToHex(s.Finish()), rt::Sha256::HexOf("abc"));
 }
 
 TEST(ArchiveCache, StoresVerifiedVersionsAndCountsThem) {

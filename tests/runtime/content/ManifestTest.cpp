@@ -49,6 +49,38 @@ TEST(Manifest, RoundTripsThroughJsonAndItsArchive) {
     EXPECT_EQ(fromArchive->GetAllAssetBundles().size(), 4u);
 }
 
+TEST(Manifest, WhatParsesWritesBackToTheSameManifest) {
+    rt::testing::World world;
+    struct Case {
+        const char* what;
+        std::string json;
+    };
+    const Case cases[] = {
+        {"no platform", "{\"archives\":[" + ArchiveJson("data") + "]}"},
+        {"a platform", "{\"platform\":\"Linux\",\"archives\":[" + ArchiveJson("data") + "]}"},
+        {"no archives", "{\"platform\":\"Linux\",\"archives\":[]}"},
+        {"dependencies and variants",
+         "{\"archives\":[" + ArchiveJson("data") + "," + ArchiveJson("nigiri_scene.hd", ",\"dependencies\":[\"data\"]") + "]}"},
+        {"the largest size", "{\"archives\":[" +
+                                 std::string(R"({"name":"big","hash":"0123456789abcdef0123456789abcdef","size":18446744073709551615,"sha256":")") +
+                                 kSha + "\"}]}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto first = Manifest::Parse(c.json, "test");
+        ASSERT_TRUE(first);
+        auto second = Manifest::Parse(first->ToJson(), "written");
+        ASSERT_TRUE(second) << first->ToJson();
+        EXPECT_EQ(second->ToJson(), first->ToJson());
+        EXPECT_EQ(second->platform(), first->platform());
+        EXPECT_EQ(second->GetAllAssetBundles(), first->GetAllAssetBundles());
+        for (const auto& name : first->GetAllAssetBundles()) {
+            EXPECT_EQ(second->Find(name)->size, first->Find(name)->size);
+            EXPECT_EQ(second->GetDirectDependencies(name), first->GetDirectDependencies(name));
+        }
+    }
+}
+
 TEST(Manifest, DependenciesAreCollectedOnceEvenInACycle) {
     Manifest m({Entry("a", {"b", "c"}), Entry("b", {"c", "a"}), Entry("c", {"d"}), Entry("d", {"b"})});
     EXPECT_EQ(m.GetAllDependencies("a"), (std::vector<std::string>{"b", "c", "d"}));

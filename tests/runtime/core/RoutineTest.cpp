@@ -194,3 +194,29 @@ TEST_F(Routines, InvokeCallsAfterDelayUnlessStopped) {
     world.Step(10);
     EXPECT_EQ(calls, 1);
 }
+
+namespace {
+rt::Routine Named(Trace& t, std::string name, float seconds, int frames, const bool* flag) {
+    if (seconds > 0) co_await rt::Seconds(seconds);
+    if (frames > 0) co_await rt::Frames(frames);
+    if (flag) co_await rt::Until([flag] { return *flag; });
+    t.Mark(name);
+}
+}  // namespace
+
+// Waits of every kind that end in the same frame go on in the order their routines started,
+// whatever their wake times; a routine started during the pass that needs no wait joins it.
+TEST_F(Routines, RoutinesDueTogetherGoOnInTheOrderTheyStarted) {
+    bool flag = false;
+    host->StartRoutine(Named(trace, "late-timer", 0.05f, 0, nullptr));
+    host->StartRoutine(Named(trace, "frames", 0, 3, nullptr));
+    host->StartRoutine(Named(trace, "flag", 0, 0, &flag));
+    host->StartRoutine(Named(trace, "early-timer", 0.01f, 2, nullptr));
+    auto stopped = host->StartRoutine(Named(trace, "stopped", 0.02f, 0, nullptr));
+    host->StopRoutine(stopped);
+    world.Step(2);
+    EXPECT_TRUE(trace.steps.empty());
+    flag = true;
+    world.Step(1);
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"late-timer@3", "frames@3", "flag@3", "early-timer@3"}));
+}

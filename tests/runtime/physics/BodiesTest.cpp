@@ -276,3 +276,18 @@ TEST(Collider, CapsuleStandsOnItsCap) {
     world.Step(150);
     EXPECT_NEAR(go->transform()->position().y, 1, 0.05f);
 }
+
+TEST(Physics, SolverIterationsAreASettingWithinBounds) {
+    rt::testing::World world;
+    EXPECT_EQ(rt::Physics::defaultSolverIterations(), 10);
+    rt::Physics::set_defaultSolverIterations(4);
+    EXPECT_EQ(rt::Physics::defaultSolverIterations(), 4);
+    rt::Physics::set_defaultSolverIterations(0);
+    EXPECT_EQ(rt::Physics::defaultSolverIterations(), 1);
+    // A body still comes to rest on the ground with few passes.
+    MakeGround();
+    auto* box = MakeBox("Box", {0, 2, 0});
+    box->AddComponent<Rigidbody>();
+    world.Step(120);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.05f);
+}

@@ -108,6 +108,28 @@ TEST(Collisions, EnterStayExitReachBothObjects) {
     EXPECT_EQ(groundRec->Sequence().back(), "CollisionExit:Ball");
 }
 
+// Pairs nobody listens to are not recorded; a listener that arrives while they touch hears the
+// contact begin, and its exit, as any listener would.
+TEST(Collisions, AListenerAddedDuringAContactHearsItFromThen) {
+    rt::testing::World world;
+    MakeGround();
+    auto* ball = MakeBall("Ball", {0, 1, 0});
+    world.Step(90);  // resting, unheard
+    auto* rec = ball->AddComponent<Recorder>();
+    world.Step(3);
+    EXPECT_EQ(rec->Sequence(), (Seq{"CollisionEnter:Ground", "CollisionStay:Ground"}));
+    ball->transform()->set_position({0, 5, 0});
+    world.Step(2);
+    EXPECT_EQ(rec->Sequence().back(), "CollisionExit:Ground");
+    // A listener that goes away while touching leaves the others' messages as they were.
+    auto* ground2 = MakeGround("Floor2");
+    ground2->transform()->set_position({50, -0.5f, 0});
+    ball->transform()->set_position({50, 0.5f, 0});
+    world.Step(5);
+    rt::Destroy(rec);
+    world.Step(3);  // nothing left to tell; nothing breaks
+}
+
 TEST(Collisions, IgnoredPairPassesThrough) {
     rt::testing::World world;
     auto* ground = MakeGround();

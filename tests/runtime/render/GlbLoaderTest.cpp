@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cstring>
+
 #include "runtime/content/Archive.h"
 #include "runtime/content/ContentPaths.h"
 #include "runtime/render/GlbMeshLoader.h"
@@ -14,6 +18,24 @@ std::string BakedGlb(const char* entry) {
     auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / "counter_scene", "counter_scene");
     if (!archive) return {};
     return archive->Read(entry).value_or("");
+}
+
+// The same file with its JSON chunk edited by `edit`.
+std::string EditGlbJson(const std::string& glb, const std::function<void(nlohmann::json&)>& edit) {
+    uint32_t jsonLength = 0;
+    std::memcpy(&jsonLength, glb.data() + 12, 4);
+    auto doc = nlohmann::json::parse(glb.substr(20, jsonLength));
+    edit(doc);
+    std::string json = doc.dump();
+    while (json.size() % 4) json += ' ';
+    std::string rest = glb.substr(20 + jsonLength);
+    std::string out = glb.substr(0, 12);
+    uint32_t n = static_cast<uint32_t>(json.size());
+    out.append(reinterpret_cast<const char*>(&n), 4);
+    out += "JSON" + json + rest;
+    uint32_t total = static_cast<uint32_t>(out.size());
+    std::memcpy(out.data() + 8, &total, 4);
+    return out;
 }
 
 }  // namespace
@@ -54,6 +76,20 @@ TEST(GlbMeshLoader, RefusesFilesThatAreNotSoundGlb) {
         {"not glTF", "PK\x03\x04 a zip, not a mesh"},
         {"truncated", good.substr(0, good.size() / 2)},
         {"header only", good.substr(0, 20)},
+        // offset + length wraps to 0, which once passed and pointed before the buffer
+        {"a view offset near 2^64", EditGlbJson(good, [](nlohmann::json& d) {
+             auto& v = d["bufferViews"][0];
+             v["byteOffset"] = uint64_t(0) - v["byteLength"].get<uint64_t>();
+         })},
+        {"an accessor offset near 2^64", EditGlbJson(good, [](nlohmann::json& d) {
+             d["accessors"][0]["byteOffset"] = ~uint64_t(0) - 3;
+         })},
+        {"a count that wraps the stride", EditGlbJson(good, [](nlohmann::json& d) {
+             d["bufferViews"][d["accessors"][0]["bufferView"].get<size_t>()]["byteStride"] = 1u << 30;
+         })},
+        {"a view past the buffer", EditGlbJson(good, [](nlohmann::json& d) {
+             d["bufferViews"][0]["byteLength"] = d["buffers"][0]["byteLength"].get<uint64_t>() + 4;
+         })},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <zlib.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
 #include <stb/stb_image_write.h>
 
 #include "runtime/render/ImageConversion.h"
@@ -48,6 +52,11 @@ TEST(ImageConversion, RoundTripKeepsEveryPixelAndTheOrientation) {
     Texture2D fromOther(1, 1);
     EXPECT_TRUE(ImageConversion::LoadImage(fromOther, other));
     EXPECT_EQ(fromOther.pixels(), src.pixels());
+    // A photo-sized picture spans many compressed blocks; libpng, a strict reader, reads it back.
+    Texture2D photo = Gradient(771, 771);
+    Texture2D photoBack(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(photoBack, ImageConversion::EncodeToPNG(photo)));
+    EXPECT_EQ(photoBack.pixels(), photo.pixels());
 }
 
 TEST(ImageConversion, RefusesBadFilesAndKeepsThePixels) {
@@ -66,6 +75,7 @@ TEST(ImageConversion, RefusesBadFilesAndKeepsThePixels) {
         {"header of the wrong length", with([](auto& b) { PutBe32(b, 8, 12); })},
         {"zero width", with([](auto& b) { PutBe32(b, 16, 0); FixHeaderCrc(b); })},
         {"huge width", with([](auto& b) { PutBe32(b, 16, 9000); FixHeaderCrc(b); })},
+        {"wider than the game's largest texture", with([](auto& b) { PutBe32(b, 16, 4097); FixHeaderCrc(b); })},
         {"huge height", with([](auto& b) { PutBe32(b, 20, 0x7fffffff); FixHeaderCrc(b); })},
         {"width larger than the data", with([](auto& b) { PutBe32(b, 16, 4096); FixHeaderCrc(b); })},
         {"a large picture promised by a few bytes",
@@ -98,11 +108,49 @@ TEST(ImageConversion, ReadsTheSizeFromTheHeader) {
 
 TEST(ImageConversion, AHeaderPromisingMoreThanTheDataCanHoldIsRefusedBeforeDecoding) {
     auto png = ImageConversion::EncodeToPNG(Gradient(16, 16));
-    testing::SetPngSize(png, 8000, 8000);
+    testing::SetPngSize(png, 4000, 4000);
     ImageConversion::Info info;
     std::string why;
     EXPECT_FALSE(ImageConversion::ReadPNGInfo(png, info, &why));
     EXPECT_EQ(why, "image data too short for the header's size");
+}
+
+// Rows of zeros deflate to almost nothing: a small file for a large picture.
+std::vector<uint8_t> BlankPng(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> raw(static_cast<size_t>(h) * (1 + size_t(w) * 4), 0);
+    uLongf zlen = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(zlen);
+    EXPECT_EQ(compress2(z.data(), &zlen, raw.data(), static_cast<uLong>(raw.size()), 9), Z_OK);
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, const uint8_t* data, uint32_t len) {
+        for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(len >> s));
+        size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data, data + len);
+        uint32_t crc = static_cast<uint32_t>(crc32(0L, out.data() + start, 4 + len));
+        for (int s = 24; s >= 0; s -= 8) out.push_back(uint8_t(crc >> s));
+    };
+    uint8_t ihdr[13] = {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w),
+                        uint8_t(h >> 24), uint8_t(h >> 16), uint8_t(h >> 8), uint8_t(h), 8, 6, 0, 0, 0};
+    chunk("IHDR", ihdr, 13);
+    chunk("IDAT", z.data(), static_cast<uint32_t>(zlen));
+    chunk("IEND", nullptr, 0);
+    return out;
+}
+
+TEST(ImageConversion, TheSizeCapIsWhatTheGameNeedsNotWhatAFileClaims) {
+    testing::World world;
+    // 8192 x 8192 of zeros: a quarter of a megabyte on disk, a quarter of a gigabyte decoded.
+    Texture2D t(3, 2);
+    EXPECT_FALSE(ImageConversion::LoadImage(t, BlankPng(8192, 8192)));
+    EXPECT_TRUE(world.log().Contains(LogLevel::Warning, "image larger than 4096x4096"));
+    EXPECT_EQ(t.width(), 3);
+    // A 12-megapixel camera photo loads, decoded straight into the texture.
+    Texture2D photo(1, 1);
+    ASSERT_TRUE(ImageConversion::LoadImage(photo, BlankPng(4032, 3024)));
+    EXPECT_EQ(photo.width(), 4032);
+    EXPECT_EQ(photo.height(), 3024);
+    EXPECT_EQ(photo.pixels().size(), size_t(4032) * 3024);
 }
 
 TEST(ImageConversion, LoadingCanMakeTheTextureUnreadable) {

@@ -261,6 +261,10 @@ TEST(SceneFile, RefusesBadFilesNamingTheFileAndThePathAndLeavesNothing) {
          "scenes/Bad.json: /children/0/overrides/0/path: the template has no object at 'Tail'"},
         {"an override of a missing field", R"({"children": [{"template": "templates/cat", "overrides": [{"path": "Head", "component": "Marker", "field": "idd", "value": 1}]}]})",
          "/children/0/overrides/0/field: unknown field 'idd' of Marker"},
+        {"a number outside double range", R"({"children": [{"name": "Good", "transform": {"position": [8E888, 0, 0]}}]})",
+         "scenes/Bad.json: /: unreadable JSON"},
+        {"a number outside double range inside a template", R"({"children": [{"name": "Good"}, {"template": "templates/huge"}]})",
+         "templates/huge.json: /: unreadable JSON"},
         {"an override of the wrong type", R"({"children": [{"template": "templates/cat", "overrides": [{"path": "Head", "component": "Marker", "field": "id", "value": "x"}]}]})",
          "/children/0/overrides/0/value: expected a whole number"},
     };
@@ -270,6 +274,7 @@ TEST(SceneFile, RefusesBadFilesNamingTheFileAndThePathAndLeavesNothing) {
         Assets assets;
         assets.Add("templates/loop.json", R"({"name": "Loop", "children": [{"template": "templates/loop"}]})");
         assets.Add("templates/wrong.json", R"({"name": "W", "components": [{"type": "AllKinds", "fields": {"speed": true}}]})");
+        assets.Add("templates/huge.json", R"({"name": "H", "transform": {"scale": [1, 8E888, 1]}})");
         GameObject::Create("Before");
         world.engine().ProcessDestroys();
         const size_t before = world.engine().Objects().size();
@@ -284,5 +289,8 @@ TEST(SceneFile, RefusesBadFilesNamingTheFileAndThePathAndLeavesNothing) {
         }();
         world.Step(2);  // nothing half-built wakes up later either
         EXPECT_EQ(world.engine().Objects().size(), before);
+        // ...and what is made afterwards still wakes: the refusal ended the deferred activation.
+        auto* after = GameObject::Create("After")->AddComponent<Marker>();
+        EXPECT_TRUE(after->awake);
     }
 }

@@ -6,7 +6,6 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/ui/Font.h"
-#include "runtime/ui/FontCheck.h"
 #include "runtime/ui/TextLayout.h"
 
 namespace {
@@ -19,18 +18,6 @@ std::vector<uint8_t> ReadAll(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A real font file and where its tables lie.
-struct FontFile {
-    std::vector<uint8_t> bytes;
-    rt::FontFace face;
-};
-FontFile Open(const char* path, int faceIndex) {
-    FontFile f{ReadAll(path), {}};
-    std::string why;
-    EXPECT_TRUE(rt::CheckFontFace(f.bytes, faceIndex, f.face, why)) << path << ": " << why;
-    return f;
-}
-
 void Put16(std::vector<uint8_t>& d, size_t at, uint16_t v) {
     d[at] = static_cast<uint8_t>(v >> 8);
     d[at + 1] = static_cast<uint8_t>(v);
@@ -39,22 +26,58 @@ void Put32(std::vector<uint8_t>& d, size_t at, uint32_t v) {
     Put16(d, at, static_cast<uint16_t>(v >> 16));
     Put16(d, at + 2, static_cast<uint16_t>(v));
 }
+uint16_t Get16(const std::vector<uint8_t>& d, size_t at) { return static_cast<uint16_t>((d[at] << 8) | d[at + 1]); }
 uint32_t Get32(const std::vector<uint8_t>& d, size_t at) {
     return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
 
+// Where a face's table directory starts: the file's start, or its entry in a collection.
+size_t FaceOffset(const std::vector<uint8_t>& d, int faceIndex) {
+    if (Get32(d, 0) != 0x74746366u) return 0;  // "ttcf"
+    return Get32(d, 12 + 4 * size_t(faceIndex));
+}
+// The directory record of table `tag` of the face at `face`: tag, checksum, offset, length.
+size_t TableRecord(const std::vector<uint8_t>& d, size_t face, const char* tag) {
+    const uint32_t want = (uint32_t(uint8_t(tag[0])) << 24) | (uint32_t(uint8_t(tag[1])) << 16) |
+                          (uint32_t(uint8_t(tag[2])) << 8) | uint8_t(tag[3]);
+    for (size_t i = 0; i < Get16(d, face + 4); ++i)
+        if (Get32(d, face + 12 + 16 * i) == want) return face + 12 + 16 * i;
+    ADD_FAILURE() << "no table " << tag;
+    return 0;
+}
+size_t TableAt(const std::vector<uint8_t>& d, const char* tag) { return Get32(d, TableRecord(d, 0, tag) + 8); }
+
 // Writes `value` at `field` of every character map subtable of `format` (a 32-bit value for
 // format 12, else 16-bit), and hides subtables of other formats so the loader picks a spoilt one.
-void SpoilCmap(std::vector<uint8_t>& d, const rt::FontFace& face, int format, size_t field, uint32_t value) {
-    size_t records = (size_t(d[face.cmap.offset + 2]) << 8) | d[face.cmap.offset + 3];
+void SpoilCmap(std::vector<uint8_t>& d, int format, size_t field, uint32_t value) {
+    const size_t cmap = TableAt(d, "cmap");
+    size_t records = Get16(d, cmap + 2);
     for (size_t r = 0; r < records; ++r) {
-        size_t rec = face.cmap.offset + 4 + 8 * r;
-        size_t sub = face.cmap.offset + Get32(d, rec + 4);
-        int f = (d[sub] << 8) | d[sub + 1];
+        size_t rec = cmap + 4 + 8 * r;
+        size_t sub = cmap + Get32(d, rec + 4);
+        int f = Get16(d, sub);
         if (f != format) Put16(d, rec, 1);  // a Macintosh table, which the loader ignores
         else if (format == 12) Put32(d, sub + field, value);
         else Put16(d, sub + field, static_cast<uint16_t>(value));
     }
+}
+
+// Where glyph `g`'s outline starts in the glyf table.
+size_t GlyphAt(const std::vector<uint8_t>& d, int g) {
+    const size_t loca = TableAt(d, "loca"), glyf = TableAt(d, "glyf");
+    const bool shortLoca = Get16(d, TableAt(d, "head") + 50) == 0;
+    return glyf + (shortLoca ? 2u * Get16(d, loca + 2 * size_t(g)) : Get32(d, loca + 4 * size_t(g)));
+}
+
+// What a text does with a font: measure and draw a few glyphs. Under the sanitizers this is
+// where a bad read would show.
+void Exercise(rt::Font& font) {
+    for (char32_t c : std::u32string_view(U"A B\u3053\u00e9W")) {
+        int g = font.GlyphIndex(c);
+        (void)font.Advance(g, 20);
+        (void)font.Rasterize(g, 32);
+    }
+    (void)font.LineHeight(20);
 }
 
 float Width(rt::Font& f, std::u32string_view s, float size) {
@@ -129,49 +152,51 @@ TEST(Font, CjkTextComesFromTheFallbackFaces) {
     }
 }
 
-TEST(Font, MalformedFilesAreRefused) {
-    const auto [good, face] = Open(kDejaVu, 0);
+// A file that is not a readable face is refused at once; one that breaks further in loads, and
+// then never reads outside itself: the glyphs it breaks are left out with a warning.
+TEST(Font, MalformedFilesAreRefusedOrDrawOnlyWhatTheyHold) {
+    const auto good = ReadAll(kDejaVu);
     ASSERT_GT(good.size(), 100000u);
-    const size_t numTables = (size_t(good[4]) << 8) | good[5];
+    const size_t numTables = Get16(good, 4);
 
     struct Case {
         const char* what;
         std::function<void(std::vector<uint8_t>&)> spoil;
+        bool refused;  // at load; else it loads and is exercised
         int faceIndex = 0;
     };
     const Case cases[] = {
-        {"empty", [](auto& d) { d.clear(); }},
-        {"not a font", [](auto& d) { d.assign(4096, 0x41); }},
-        {"cut inside the table directory", [](auto& d) { d.resize(40); }},
-        {"cut after the header", [](auto& d) { d.resize(5000); }},
-        {"cut in half", [](auto& d) { d.resize(d.size() / 2); }},
-        {"table past the end", [&](auto& d) { Put32(d, 12 + 16 * (numTables - 1) + 8, 0xFFFFFF00u); }},
-        {"table length past the end", [&](auto& d) { Put32(d, 12 + 16 * 0 + 12, 0x7FFFFFFFu); }},
-        {"more tables than the file holds", [](auto& d) { Put16(d, 4, 0xFFFF); }},
-        {"glyph count beyond the location table", [&](auto& d) { Put16(d, face.maxp.offset + 4, 0xFFFF); }},
-        {"no horizontal metrics", [&](auto& d) { Put16(d, face.hhea.offset + 34, 0); }},
-        {"zero units per em", [&](auto& d) { Put16(d, face.head.offset + 18, 0); }},
-        {"cmap directory past its table", [&](auto& d) { Put16(d, face.cmap.offset + 2, 0x7FFF); }},
-        {"character map groups past the table", [&](auto& d) { SpoilCmap(d, face, 12, 12, 0x00FFFFFFu); }},
-        {"character map search fields that steer lookups past the table",
-         [&](auto& d) { SpoilCmap(d, face, 4, 12, 0xFFFE); }},
-        {"second face of a single-face file", [](auto&) {}, 1},
+        {"empty", [](auto& d) { d.clear(); }, true},
+        {"not a font", [](auto& d) { d.assign(4096, 0x41); }, true},
+        {"cut inside the table directory", [](auto& d) { d.resize(40); }, true},
+        {"second face of a single-face file", [](auto&) {}, true, 1},
+        {"cut after the header", [](auto& d) { d.resize(5000); }, false},
+        {"cut in half", [](auto& d) { d.resize(d.size() / 2); }, false},
+        {"table past the end", [&](auto& d) { Put32(d, 12 + 16 * (numTables - 1) + 8, 0xFFFFFF00u); }, false},
+        {"table length past the end", [&](auto& d) { Put32(d, 12 + 16 * 0 + 12, 0x7FFFFFFFu); }, false},
+        {"more tables than the file holds", [](auto& d) { Put16(d, 4, 0xFFFF); }, false},
+        {"glyph count beyond the location table", [&](auto& d) { Put16(d, TableAt(d, "maxp") + 4, 0xFFFF); }, false},
+        {"no horizontal metrics", [&](auto& d) { Put16(d, TableAt(d, "hhea") + 34, 0); }, false},
+        {"zero units per em", [&](auto& d) { Put16(d, TableAt(d, "head") + 18, 0); }, false},
+        {"cmap directory past its table", [&](auto& d) { Put16(d, TableAt(d, "cmap") + 2, 0x7FFF); }, false},
+        {"character map groups past the table", [&](auto& d) { SpoilCmap(d, 12, 12, 0x00FFFFFFu); }, false},
+        {"character map search fields that steer lookups past the table", [&](auto& d) { SpoilCmap(d, 4, 12, 0xFFFE); },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         rt::LogCapture log;
         auto bytes = good;
         c.spoil(bytes);
-        EXPECT_FALSE(rt::Font::FromMemory(std::move(bytes), c.faceIndex, "spoilt.ttf"));
-        EXPECT_TRUE(log.Contains(rt::LogLevel::Error, "spoilt.ttf refused"));
-    }
-    {
-        // The untouched format 4 map alone still loads and maps.
-        auto bytes = good;
-        SpoilCmap(bytes, face, 4, 0, 4);  // rewrites the format field with itself
-        auto font = rt::Font::FromMemory(std::move(bytes), 0, "bmp-only.ttf");
-        ASSERT_TRUE(font);
-        EXPECT_NE(font->GlyphIndex(U'A'), 0);
+        auto font = rt::Font::FromMemory(std::move(bytes), c.faceIndex, "spoilt.ttf");
+        if (c.refused) {
+            EXPECT_FALSE(font);
+            EXPECT_TRUE(log.Contains(rt::LogLevel::Error, "spoilt.ttf refused"));
+        } else if (font) {
+            Exercise(*font);
+        } else {
+            EXPECT_TRUE(log.Contains(rt::LogLevel::Error, "spoilt.ttf refused"));
+        }
     }
     rt::LogCapture log;
     EXPECT_FALSE(rt::Font::Load("/nonexistent/font.ttf"));
@@ -179,53 +204,59 @@ TEST(Font, MalformedFilesAreRefused) {
     EXPECT_TRUE(log.Contains(rt::LogLevel::Error, "NoSuchFont"));
 }
 
-TEST(Font, TruncatedCollectionAndCffFaceAreRefused) {
-    const auto [good, face] = Open(kCjk, 2);
+TEST(Font, TruncatedCollectionAndCffFaceAreRefusedOrSafe) {
+    const auto good = ReadAll(kCjk);
     ASSERT_GT(good.size(), 1000000u);
-    ASSERT_TRUE(face.cff);
+    const size_t face = FaceOffset(good, 2);
+    const size_t cff = TableRecord(good, face, "CFF ");
     rt::LogCapture log;
     EXPECT_FALSE(rt::Font::FromMemory(good, 99, "cjk.ttc")) << "face index past the collection";
+    EXPECT_FALSE(rt::Font::FromMemory(good, -1, "cjk.ttc"));
     auto cut = good;
-    cut.resize(face.cffTable.offset + face.cffTable.length / 2);
-    EXPECT_FALSE(rt::Font::FromMemory(std::move(cut), 2, "cjk.ttc")) << "CFF table cut short";
-    // The CFF table itself points past its end: the charstrings offset in the top DICT is
-    // out of reach once the table is declared shorter.
+    cut.resize(Get32(good, cff + 8) + Get32(good, cff + 12) / 2);
+    if (auto font = rt::Font::FromMemory(std::move(cut), 2, "cjk.ttc")) Exercise(*font);
+    // The CFF table declared far shorter than what its top DICT points into.
     auto shortTable = good;
-    const size_t tables = (size_t(good[face.faceOffset + 4]) << 8) | good[face.faceOffset + 5];
-    for (size_t i = 0; i < tables; ++i) {
-        size_t rec = face.faceOffset + 12 + 16 * i;
-        if (Get32(shortTable, rec) == 0x43464620u) Put32(shortTable, rec + 12, 4096);
-    }
-    EXPECT_FALSE(rt::Font::FromMemory(std::move(shortTable), 2, "cjk.ttc"));
-    EXPECT_EQ(log.Count(rt::LogLevel::Error), 3);
+    Put32(shortTable, cff + 12, 4096);
+    if (auto font = rt::Font::FromMemory(std::move(shortTable), 2, "cjk.ttc")) Exercise(*font);
 }
 
 // A glyph whose outline lies is skipped (logged) while the rest of the font keeps working.
 TEST(Font, MalformedOutlinesAreNotDrawn) {
-    auto [bytes, face] = Open(kDejaVu, 0);
+    auto bytes = ReadAll(kDejaVu);
     auto probe = rt::Font::FromMemory(bytes, 0, "probe");
     ASSERT_TRUE(probe);
-    const int a = probe->GlyphIndex(U'A'), b = probe->GlyphIndex(U'B');
-    auto glyphAt = [&](int g) {
-        size_t loca = face.loca.offset;
-        uint32_t off = face.indexToLocFormat == 0 ? 2u * ((uint32_t(bytes[loca + 2 * g]) << 8) | bytes[loca + 2 * g + 1])
-                                                  : Get32(bytes, loca + 4 * size_t(g));
-        return face.glyf.offset + off;
-    };
+    const int a = probe->GlyphIndex(U'A'), b = probe->GlyphIndex(U'B'), c = probe->GlyphIndex(U'C');
+    const int d = probe->GlyphIndex(U'D'), e = probe->GlyphIndex(U'E');
     // 'A': more contours than its bytes hold. 'B': a composite made of itself.
-    Put16(bytes, glyphAt(a), 30000);
-    size_t gb = glyphAt(b);
+    Put16(bytes, GlyphAt(bytes, a), 30000);
+    size_t gb = GlyphAt(bytes, b);
     Put16(bytes, gb, 0xFFFF);
     Put16(bytes, gb + 10, 0x0002 | 0x0020);  // offsets as bytes, more components follow
     Put16(bytes, gb + 12, static_cast<uint16_t>(b));
+    // 'D': one contour of one off-curve point (which once read past the points).
+    size_t gd = GlyphAt(bytes, d);
+    Put16(bytes, gd, 1);
+    Put16(bytes, gd + 10, 0);      // the contour ends at point 0
+    Put16(bytes, gd + 12, 0);      // no instructions
+    bytes[gd + 14] = 0x00;         // off the curve, x and y as 16-bit deltas
+    Put16(bytes, gd + 15, 100), Put16(bytes, gd + 17, 100);
+    // 'E': a composite of 'C' moved and scaled past what 16 bits hold.
+    size_t ge = GlyphAt(bytes, e);
+    Put16(bytes, ge, 0xFFFF);
+    Put16(bytes, ge + 10, 0x0001 | 0x0002 | 0x0008);  // word offsets, as x/y, one scale
+    Put16(bytes, ge + 12, static_cast<uint16_t>(c));
+    Put16(bytes, ge + 14, 30000), Put16(bytes, ge + 16, 30000);
+    Put16(bytes, ge + 18, 0x7FFF);  // a scale of almost 2
     auto font = rt::Font::FromMemory(std::move(bytes), 0, "liar.ttf");
     ASSERT_TRUE(font);
     rt::LogCapture log;
     EXPECT_FALSE(font->Rasterize(a, 32).ok);
     EXPECT_FALSE(font->Rasterize(b, 32).ok);
-    EXPECT_TRUE(font->Rasterize(font->GlyphIndex(U'C'), 32).ok);
     EXPECT_EQ(log.Count(rt::LogLevel::Warning), 2);
+    (void)font->Rasterize(d, 32);
+    EXPECT_FALSE(font->Rasterize(e, 32).ok && font->Rasterize(e, 32).page) << "a glyph box far past its em is refused";
+    EXPECT_TRUE(font->Rasterize(c, 32).ok);
 }
 
 }  // namespace
-

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "runtime/core/Engine.h"
+#include "runtime/particles/ParticleAttachment.h"
+#include "runtime/particles/ParticleRenderer.h"
+#include "runtime/particles/ParticleSkinner.h"
+#include "runtime/render/SkinnedMeshRenderer.h"
+#include "tests/runtime/particles/ParticleFixture.h"
+#include "tests/support/World.h"
+
+using namespace rt;
+using namespace particles_test;
+
+namespace {
+
+// A slice-like soft body: a flat box mesh drawn by a skinned renderer, sampled into particles.
+struct Slice {
+    SoftBody* body;
+    SkinnedMeshRenderer* renderer;
+    ParticleSkinner* skinner;
+    Mesh* source;
+};
+
+Slice MakeSlice(ParticleSolver* solver, const Vec3& at) {
+    auto* go = GameObject::Create("Slice");
+    go->transform()->SetParent(solver->transform(), false);
+    go->transform()->set_position(at);
+    Mesh* mesh = RuntimeMeshes::Adopt(Primitives::Box({0.8f, 0.1f, 0.4f}));
+    auto* r = go->AddComponent<SkinnedMeshRenderer>();
+    r->set_sharedMesh(mesh);
+    auto* sb = go->AddComponent<SoftBody>();
+    sb->particleSpacing = 0.2f;
+    sb->particleRadius = 0.05f;
+    sb->clusterRadius = 0.25f;
+    sb->set_deformationResistance(0.3f);
+    sb->SetPhase(1);
+    auto* sk = go->AddComponent<ParticleSkinner>();
+    return {sb, r, sk, mesh};
+}
+
+float LowestY(const Mesh& m) {
+    float y = 1e9f;
+    for (auto& v : m.vertices()) y = std::min(y, v.y);
+    return y;
+}
+
+}  // namespace
+
+TEST(ParticleSkinner, SkinsTheMeshToTheParticlesAndBakesIntoOneReusedMesh) {
+    rt::testing::World world;
+    auto* solver = MakeSolver();
+    MakeFloor();
+    // A bar under the middle: the slice drapes over it.
+    auto* bar = GameObject::Create("Bar");
+    bar->transform()->set_position({0, 0.1f, 0});
+    bar->AddComponent<BoxCollider>()->set_size({0.1f, 0.2f, 1});
+    bar->AddComponent<ParticleColliderLink>();
+    Slice s = MakeSlice(solver, {0, 0.5f, 0});
+    world.Step(3);
+    ASSERT_TRUE(s.skinner->isBound());
+    EXPECT_GT(s.body->particleCount(), 4);
+    EXPECT_NE(s.renderer->sharedMesh(), s.source) << "the renderer draws a skinned copy";
+    EXPECT_EQ(s.skinner->sourceMesh(), s.source);
+    const auto sourceVertices = s.source->vertices();
+
+    Mesh baked;
+    ASSERT_TRUE(s.skinner->BakeMesh(baked));
+    float before = LowestY(baked);
+    world.Step(120);
+    const Mesh* firstAddress = &baked;
+    ASSERT_TRUE(s.skinner->BakeMesh(baked));
+    EXPECT_EQ(&baked, firstAddress);
+    EXPECT_EQ(baked.vertexCount(), s.source->vertexCount());
+    // The pose followed the particles down; the source mesh itself never changed.
+    EXPECT_LT(LowestY(baked), before - 0.2f);
+    EXPECT_EQ(s.source->vertices(), sourceVertices);
+}
+
+TEST(ParticleSkinner, ComponentsGoOneByOneAndTheLastPoseStays) {
+    rt::testing::World world;
+    auto* solver = MakeSolver();
+    MakeFloor();
+    Slice s = MakeSlice(solver, {0, 0.4f, 0});
+    auto* pr = s.body->gameObject()->AddComponent<ParticleRenderer>();
+    world.Step(90);
+    Mesh posed;
+    ASSERT_TRUE(s.skinner->BakeMesh(posed));
+    Destroy(pr);
+    world.Step(1);
+    Destroy(s.skinner);
+    world.Step(1);
+    // Without its skinner the renderer still shows the settled pose.
+    Mesh after;
+    ASSERT_TRUE(s.renderer->BakeMesh(after));
+    ASSERT_EQ(after.vertexCount(), posed.vertexCount());
+    for (int i = 0; i < after.vertexCount(); ++i) EXPECT_NEAR(glm::length(after.vertices()[i] - posed.vertices()[i]), 0, 0.02f);
+    s.body->SetMass(ParticleActor::kImmovable);
+    s.body->RemoveFromSolver();
+    Destroy(s.body);
+    world.Step(2);
+    EXPECT_EQ(solver->activeParticleCount(), 0);
+}
+
+TEST(ParticleAttachment, StaticAttachmentCarriesParticlesAndReleasesThem) {
+    rt::testing::World world;
+    auto* solver = MakeSolver();
+    auto* hand = GameObject::Create("Hand");
+    hand->transform()->set_position({0, 1, 0});
+    auto* cube = MakeCube(solver, {0, 1, 0});
+    auto* att = cube->gameObject()->AddComponent<ParticleAttachment>();
+    att->target = hand->transform();
+    att->radius = 0;  // every particle
+    world.Step(30);
+    EXPECT_NEAR(cube->GetCenter().y, 1.0f, 1e-3f) << "held against gravity";
+    hand->transform()->set_position({1, 1, 0});
+    world.Step(3);
+    EXPECT_NEAR(cube->GetCenter().x, 1.0f, 1e-3f);
+    Destroy(att);
+    world.Step(30);
+    EXPECT_LT(cube->GetCenter().y, 0.8f) << "let go, it falls";
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runtime/core/Transform.h"
+#include "runtime/physics/BoxCollider.h"
+#include "runtime/physics/FixedJoint.h"
+#include "runtime/physics/MeshCollider.h"
+#include "runtime/physics/Rigidbody.h"
+#include "tests/support/World.h"
+
+namespace {
+
+// A bumpy mesh floor of `cells` x `cells` squares, `size` metres across, at about y = 0.
+std::shared_ptr<rt::PhysicsMesh> BumpyFloor(int cells, float size) {
+    auto m = std::make_shared<rt::PhysicsMesh>();
+    for (int z = 0; z <= cells; ++z)
+        for (int x = 0; x <= cells; ++x)
+            m->positions.push_back({(x / float(cells) - 0.5f) * size, 0.02f * ((x + z) % 3), (z / float(cells) - 0.5f) * size});
+    for (int z = 0; z < cells; ++z)
+        for (int x = 0; x < cells; ++x) {
+            uint32_t a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
+            m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
+        }
+    return m;
+}
+
+}  // namespace
+
+// Three layers of small boxes dropped on a bumpy mesh floor, loose or glued to their neighbours as
+// a kitchen glues its pieces; after 3 s every piece must still be above the floor.
+TEST(Pile, NoPieceOfAPileFallsThroughAMeshFloor) {
+    for (bool joints : {false, true}) {
+        SCOPED_TRACE(joints ? "glued" : "loose");
+        rt::testing::World world;
+        auto* floor = rt::GameObject::Create("Floor");
+        floor->AddComponent<rt::MeshCollider>()->set_sharedMesh(BumpyFloor(20, 10));
+        constexpr int kBodies = 300;
+        std::vector<rt::Rigidbody*> pieces;
+        for (int i = 0; i < kBodies; ++i) {
+            auto* go = rt::GameObject::Create("Piece");
+            int x = i % 10, z = (i / 10) % 10, y = i / 100;
+            go->transform()->set_position({x * 0.16f - 0.8f, 0.1f + y * 0.16f, z * 0.16f - 0.8f});
+            go->AddComponent<rt::BoxCollider>()->set_size({0.12f, 0.12f, 0.12f});
+            pieces.push_back(go->AddComponent<rt::Rigidbody>());
+        }
+        if (joints)
+            for (int i = 0; i < kBodies; ++i)
+                for (int offset : {1, 10, 100, 11, 110}) {
+                    auto* j = pieces[static_cast<size_t>(i)]->gameObject()->AddComponent<rt::FixedJoint>();
+                    j->set_connectedBody(pieces[static_cast<size_t>((i + offset) % kBodies)]);
+                }
+        world.Step(180);  // 3 s
+        int below = 0;
+        for (auto* p : pieces) below += p->transform()->position().y < -0.01f;
+        EXPECT_EQ(below, 0) << below << " of " << kBodies << " pieces ended below the floor";
+    }
+}
