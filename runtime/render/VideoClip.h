@@ -8,8 +8,9 @@
 namespace rt {
 
 // A short silent film as a sequence of pictures at a frame rate. The file is JSON:
-//   {"frameRate": 8, "frameCount": 16, "frames": "Movies/splash.hd.png"}
-// where the picture holds the frames stacked from top to bottom, all of one size.
+//   {"frameRate": 8, "frameCount": 16, "columns": 4, "frames": "Movies/splash.hd.png"}
+// where the picture holds the frames in reading order, `columns` to a row (1 when left out), all
+// of one size.
 class VideoClip : public Object {
 public:
     float frameRate = 0;

@@ -26,6 +26,9 @@ std::unique_ptr<Object> LoadClip(const AssetLoadRequest& req) {
     const float rate = doc["frameRate"].get<float>();
     const int count = doc["frameCount"].get<int>();
     const std::string picture = doc["frames"].get<std::string>();
+    const int columns = doc.contains("columns") && doc["columns"].is_number_integer() ? doc["columns"].get<int>() : 1;
+    if (columns < 1 || columns > count) return fail("columns must lie in [1, frameCount]");
+    const int rows = (count + columns - 1) / columns;
     if (!(rate > 0 && rate <= 240)) return fail("frameRate must lie in (0, 240]");
     if (count < 1 || count > kMaxFrames) return fail("frameCount must lie in [1, 4096]");
     if (!AssetDatabase::IsSafePath(picture)) return fail("'" + picture + "' is not a plain content path");
@@ -35,8 +38,9 @@ std::unique_ptr<Object> LoadClip(const AssetLoadRequest& req) {
     Texture2D tex(1, 1);
     if (!ImageConversion::LoadImage(tex, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size())))
         return fail("its picture '" + picture + "' is not a usable PNG file");
-    if (tex.height() % count != 0) return fail("the picture's height does not split into frameCount frames");
-    const int w = tex.width(), h = tex.height() / count;
+    if (tex.height() % rows != 0 || tex.width() % columns != 0)
+        return fail("the picture does not split into frames of one size");
+    const int w = tex.width() / columns, h = tex.height() / rows;
 
     auto pixels = std::make_shared<PixelTexture>(tex.width(), tex.height());
     const auto colors = tex.GetPixels32();
@@ -50,10 +54,11 @@ std::unique_ptr<Object> LoadClip(const AssetLoadRequest& req) {
     auto clip = std::make_unique<VideoClip>();
     clip->set_name(req.path);
     clip->frameRate = rate;
-    // Frame 0 is the top of the picture; rows run bottom to top.
+    // Frame 0 is at the top left, in reading order; pixel rows run bottom to top.
     for (int i = 0; i < count; ++i) {
-        auto sprite = Sprite::Create(pixels, UIRect{0.0f, static_cast<float>((count - 1 - i) * h), static_cast<float>(w),
-                                                    static_cast<float>(h)});
+        const int col = i % columns, row = i / columns;
+        auto sprite = Sprite::Create(pixels, UIRect{static_cast<float>(col * w), static_cast<float>((rows - 1 - row) * h),
+                                                    static_cast<float>(w), static_cast<float>(h)});
         if (!sprite) return fail("a frame lies outside the picture");
         clip->frames.push_back(std::move(sprite));
     }

@@ -358,25 +358,34 @@ std::string EncodePng(const Picture& p) {
 }
 
 namespace {
-// The frames stacked from top to bottom in one picture, and the clip file that describes them.
+// The frames in one picture, `columns` to a row in reading order (a picture stays within 4096
+// pixels a side), and the clip file that describes them.
 void AddClip(std::map<std::string, std::string>& out, const std::string& name, int width, int height, int frameCount,
-             float frameRate) {
+             float frameRate, int columns) {
     const auto frames = DrawSplashFrames(width, height, frameCount);
-    Picture strip{width, height * frameCount, {}};
-    for (const auto& f : frames) strip.rgba.insert(strip.rgba.end(), f.rgba.begin(), f.rgba.end());
+    const int rows = (frameCount + columns - 1) / columns;
+    Picture sheet{width * columns, height * rows, std::vector<uint8_t>(static_cast<size_t>(width * columns) * height * rows * 4, 0)};
+    for (int i = 0; i < frameCount; ++i) {
+        const int col = i % columns, row = i / columns;
+        for (int y = 0; y < height; ++y) {
+            const auto* src = &frames[static_cast<size_t>(i)].rgba[static_cast<size_t>(y) * width * 4];
+            auto* dst = &sheet.rgba[(static_cast<size_t>(row * height + y) * sheet.width + static_cast<size_t>(col * width)) * 4];
+            std::copy(src, src + width * 4, dst);
+        }
+    }
     const std::string picture = "Movies/" + name + ".png";
-    out[picture] = EncodePng(strip);
+    out[picture] = EncodePng(sheet);
     char json[256];
-    std::snprintf(json, sizeof json, "{\"frameRate\": %g, \"frameCount\": %d, \"frames\": \"%s\"}\n", frameRate, frameCount,
-                  picture.c_str());
+    std::snprintf(json, sizeof json, "{\"frameRate\": %g, \"frameCount\": %d, \"columns\": %d, \"frames\": \"%s\"}\n", frameRate,
+                  frameCount, columns, picture.c_str());
     out["Movies/" + name + ".json"] = json;
 }
 }  // namespace
 
 std::map<std::string, std::string> TitleArtResources() {
     std::map<std::string, std::string> out;
-    AddClip(out, "Splash.hd", 480, 270, 24, 12);
-    AddClip(out, "Splash.low", 320, 180, 24, 12);
+    AddClip(out, "Splash.hd", 480, 270, 24, 12, 4);
+    AddClip(out, "Splash.low", 320, 180, 24, 12, 4);
     out["Title/logo_e.png"] = EncodePng(DrawTitleLogo("en", 640, 200));
     out["Title/logo_j.png"] = EncodePng(DrawTitleLogo("ja", 640, 200));
     out["Title/kappa.png"] = EncodePng(DrawKappa(256));

@@ -51,6 +51,7 @@ TEST(VideoClip, LoadsFramesTopToBottomAndRefusesWhatDoesNotFit) {
         const char* json;
     } bad[] = {
         {"not split evenly", R"({"frameRate": 6, "frameCount": 2, "frames": "m/strip.png"})"},
+        {"more columns than frames", R"({"frameRate": 6, "frameCount": 3, "columns": 4, "frames": "m/strip.png"})"},
         {"no picture", R"({"frameRate": 6, "frameCount": 3, "frames": "m/none.png"})"},
         {"a path out of the source", R"({"frameRate": 6, "frameCount": 3, "frames": "../strip.png"})"},
         {"no frame rate", R"({"frameCount": 3, "frames": "m/strip.png"})"},
