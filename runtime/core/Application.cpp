@@ -14,6 +14,7 @@ struct AppState {
     int exitCode = 0;
     bool paused = false;
     bool headless = true;
+    std::function<bool()> closeHandler;
 #ifdef NDEBUG
     bool debugBuild = false;
 #else
@@ -45,6 +46,15 @@ void Application::Quit(int code) {
     S().exitCode = code;
 }
 bool Application::quitRequested() { return S().quit; }
+
+void Application::RequestClose() {
+    // Copied: the handler may replace itself.
+    auto handler = S().closeHandler;
+    if (handler && handler()) return;
+    Quit();
+}
+
+void Application::SetCloseHandler(std::function<bool()> handler) { S().closeHandler = std::move(handler); }
 int Application::exitCode() { return S().exitCode; }
 bool Application::isPaused() { return S().paused; }
 

@@ -17,6 +17,10 @@ public:
 
     static void Quit(int exitCode = 0);
     static bool quitRequested();
+    // The window's close button: the close handler may take it (to ask first) by returning
+    // true; otherwise the app quits. One handler at a time; an empty one removes it.
+    static void RequestClose();
+    static void SetCloseHandler(std::function<bool()> handler);
     static int exitCode();
 
     static bool isPaused();

@@ -54,7 +54,10 @@ int Player::Run() {
     for (int64_t f = 0; f < limit && !Application::quitRequested(); ++f) {
         double dt = 1.0 / 60.0;
         if (window) {
-            if (!window->PumpEvents()) break;
+            if (!window->PumpEvents()) {
+                Application::RequestClose();
+                if (Application::quitRequested()) break;
+            }
             int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
             auto frameTime = std::chrono::duration<double>(1.0 / fps);
             auto next = last + std::chrono::duration_cast<clock::duration>(frameTime);

@@ -13,7 +13,7 @@ class WindowDriver {
 public:
     virtual ~WindowDriver() = default;
     virtual bool Open(int width, int height, const std::string& title) = 0;
-    // Reads input events; false once the window was closed.
+    // Reads input events; false when the player asked to close the window (the app decides).
     virtual bool PumpEvents() = 0;
     virtual void Present() = 0;
 };

@@ -530,6 +530,13 @@ void GLBackend::BeginFrame(int w, int h) {
     SDL_GL_MakeCurrent(_impl->window, _impl->context);
     _impl->EnsureScreen(w, h);
     _impl->Prune();
+    // Every frame starts black: a scene without a camera shows nothing rather than the last
+    // scene's picture.
+    auto& gl = _impl->gl;
+    gl.BindFramebuffer(GL_FRAMEBUFFER, _impl->screenFbo);
+    gl.Disable(GL_SCISSOR_TEST);
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GLBackend::RenderCamera(const CameraPass& pass) {

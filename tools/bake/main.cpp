@@ -19,6 +19,7 @@
 #include "tools/bake/MeshGenerator.h"
 #include "tools/bake/SoundGenerator.h"
 #include "tools/bake/SpriteAtlasGenerator.h"
+#include "tools/bake/TitleArt.h"
 #include "tools/bake/ZipWriter.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +27,7 @@ using Files = std::map<std::string, std::string>;
 
 namespace {
 
-const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases"};
+const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases", "animators"};
 const char* const kVariants[] = {"ld", "sd", "hd"};
 constexpr const char* kMeshSuffix = ".mesh.json";
 
@@ -111,6 +112,10 @@ bool BakeResources(const fs::path& assets, const fs::path& out) {
             if (!WriteIfChanged(p, bytes)) return false;
             written.insert(p);
         }
+    }
+    for (const auto& [rel, bytes] : bake::TitleArtResources()) {
+        if (!WriteIfChanged(dest / rel, bytes)) return false;
+        written.insert(dest / rel);
     }
     RemoveOthers(dest, written);
     return true;

@@ -18,6 +18,9 @@
 #include "game/app/DeviceUtils.h"
 #include "game/content/AssetBundleUpdateManager.h"
 #include "game/content/AssetBundleUtils.h"
+#include "game/content/LaunchContentUpdate.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/scene/SceneManager.h"
 #include "game/events/EventManager.h"
 #include "runtime/content/ArchiveCache.h"
 #include "runtime/content/Manifest.h"
@@ -113,6 +116,18 @@ public:
     Launch(const fs::path& dataDir, const std::string& contentUrl) {
         rt::DataDirectory::Set(dataDir);
         rt::CommandLine::Set("content-url", contentUrl);
+        // A splash that only starts the launch's update and a start scene that only stands
+        // there: the content code on its own, with no menu moving the app by itself.
+        auto& scenes = world.engine().Scenes();
+        scenes.RegisterBuiltIn(static_cast<int>(AppConst::SceneType::SplashScene), "Splash", [](rt::Scene& s) {
+            rt::GameObject::Create("Splash", &s);
+            LaunchContentUpdate::AddTo(s);
+            return true;
+        });
+        scenes.RegisterBuiltIn(static_cast<int>(AppConst::SceneType::StartScene), "Start", [](rt::Scene& s) {
+            rt::GameObject::Create("Start", &s);
+            return true;
+        });
         world.Boot();
         EventManager::Instance()->StartListening<bool>(AppConst::EVENT_ASSET_BUNDLE_UPDATING_FINISHED,
                                                        [this](bool isError) { finished.push_back(isError); });

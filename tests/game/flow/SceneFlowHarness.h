@@ -10,6 +10,7 @@
 #include "game/content/AssetBundleManager.h"
 #include "game/content/AssetBundleUpdateManager.h"
 #include "game/content/AssetBundleUtils.h"
+#include "game/content/LaunchContentUpdate.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
 #include "runtime/content/ContentPaths.h"
@@ -35,6 +36,18 @@ public:
             _content.Publish();
             rt::CommandLine::Set("content-url", rt::ContentPaths::FileUrl(_content.root));
         }
+        // The state machine on its own: a splash that only starts the launch's content update
+        // and a start scene that only stands there, so neither moves the app by itself.
+        auto& scenes = world.engine().Scenes();
+        scenes.RegisterBuiltIn(static_cast<int>(ST::SplashScene), "Splash", [](rt::Scene& s) {
+            rt::GameObject::Create("Splash", &s);
+            LaunchContentUpdate::AddTo(s);
+            return true;
+        });
+        scenes.RegisterBuiltIn(static_cast<int>(ST::StartScene), "Start", [](rt::Scene& s) {
+            rt::GameObject::Create("Start", &s);
+            return true;
+        });
         world.Boot();
         // The splash scene's content update runs first, as at every launch.
         world.Step();

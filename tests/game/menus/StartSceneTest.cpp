@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "game/content/AssetBundleUpdateManager.h"
+#include "game/events/EventManager.h"
+#include "runtime/content/ContentPaths.h"
+#include "runtime/platform/PlayerPrefs.h"
+#include "tests/game/menus/MenuFixture.h"
+#include "tests/support/TestHttpServer.h"
+
+namespace sushi::testing {
+namespace {
+
+using LS = LogoState;
+
+bool Active(const char* path) {
+    rt::GameObject* go = Find(path);
+    return go && go->activeInHierarchy();
+}
+LS State() { return Start() ? Start()->currentLogoState() : LS::Default; }
+
+// Steps until `pred` with a short real pause a frame: the loopback server is a real thread, and a
+// fast build would otherwise run out of frames before it answers.
+bool RunUntilServed(rt::testing::World& world, const std::function<bool()>& pred, int maxFrames = 5000) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (pred()) return true;
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return pred();
+}
+
+void MarkContentDownloaded() {
+    rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_INITIAL_CONTENT_DOWNLOAD_DONE, 1);
+    rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_LATEST_VER_AB_DOWNLOAD_DONE, 1);
+    rt::PlayerPrefs::Save();
+}
+
+TEST(StartScreen, WithTheContentInPlaceTheLogoComesAtOnceAndAPressHidesItEarly) {
+    rt::testing::World world;
+    MarkContentDownloaded();
+    ASSERT_TRUE(LaunchToStart(world));
+    world.Step();
+    EXPECT_FALSE(Active("Canvas/ProgressPanel")) << "no gauge on a later launch";
+    EXPECT_FALSE(Active("Canvas/StartButton"));
+    ASSERT_TRUE(world.RunUntil([] { return State() == LS::LogoShown; }, 120));
+    const float shownAt = rt::Time::time();
+
+    rt::Input::FeedPointerDown(0, {640, 500});
+    world.Step(3);
+    rt::Input::FeedPointerUp(0, {640, 500});
+    EXPECT_EQ(State(), LS::HidingLogo);
+    ASSERT_TRUE(world.RunUntil([] { return Active("Canvas/StartButton"); }, 120));
+    EXPECT_EQ(State(), LS::LogoHidden);
+    EXPECT_LT(rt::Time::time() - shownAt, StartScene::DURATION_OF_SHOWING_LOGO);
+
+    // The 5 s timer was dropped with the press: nothing stirs the logo later.
+    world.Step(60 * 6);
+    EXPECT_EQ(State(), LS::LogoHidden);
+    EXPECT_FALSE(Find("Canvas/LogoPanel")->GetComponent<rt::Animator>()->GetBool("IsLogoShown"));
+}
+
+TEST(StartScreen, TheLogoGoesByItselfAfterFiveSecondsAndStartOpensTheCounter) {
+    rt::testing::World world;
+    MarkContentDownloaded();
+    ASSERT_TRUE(LaunchToStart(world));
+    ASSERT_TRUE(world.RunUntil([] { return State() == LS::LogoShown; }, 120));
+    const float shownAt = rt::Time::time();
+    ASSERT_TRUE(world.RunUntil([] { return State() == LS::HidingLogo; }, 60 * 7));
+    EXPECT_NEAR(rt::Time::time() - shownAt, StartScene::DURATION_OF_SHOWING_LOGO, 1.0);
+    ASSERT_TRUE(world.RunUntil([] { return Active("Canvas/StartButton"); }, 120));
+    world.Step(30);  // the button's entrance
+
+    rt::Log::SetDebugEnabled(true);
+    TapObject(world, "Canvas/StartButton/Button");
+    TapObject(world, "Canvas/StartButton/Button");  // a second press changes nothing
+    EXPECT_EQ(StateManager::Instance()->GetCurrentRequestedAssetBundleScene(), ST::CounterScene);
+    int requests = 0;
+    for (const auto& line : world.log().Lines()) requests += line.text.find("GoToNextScene: CounterScene") != std::string::npos;
+    EXPECT_EQ(requests, 1);
+    EXPECT_TRUE(Start()->GetComponent<StartAnimationController>()->byebyeStarted());
+}
+
+TEST(StartScreen, TheBackKeyAsksBeforeQuitting) {
+    rt::testing::World world;
+    MarkContentDownloaded();
+    ASSERT_TRUE(LaunchToStart(world));
+    PressBack(world);
+    ASSERT_TRUE(world.RunUntil([] { return Dialog() != nullptr && Active("Dialog/Frame/EndApp"); }, 120));
+    TapObject(world, "Dialog/Frame/NoButton");
+    ASSERT_TRUE(world.RunUntil([] { return Current() == ST::StartScene; }, 120));
+    EXPECT_FALSE(rt::Application::quitRequested());
+
+    PressBack(world);
+    ASSERT_TRUE(world.RunUntil([] { return Dialog() != nullptr && Active("Dialog/Frame/YesButton"); }, 120));
+    TapObject(world, "Dialog/Frame/YesButton");
+    EXPECT_TRUE(rt::Application::quitRequested());
+}
+
+TEST(StartScreen, TheWindowsCloseButtonAsksFirstAndClosesWhenAskedAgain) {
+    rt::testing::World world;
+    MarkContentDownloaded();
+    ASSERT_TRUE(LaunchToStart(world));
+    rt::Application::RequestClose();
+    EXPECT_FALSE(rt::Application::quitRequested());
+    ASSERT_TRUE(world.RunUntil([] { return Dialog() != nullptr && Active("Dialog/Frame/EndApp"); }, 120));
+    rt::Application::RequestClose();
+    EXPECT_TRUE(rt::Application::quitRequested());
+}
+
+TEST(StartScreen, AFailedCounterLoadReloadsTheStartScreen) {
+    rt::testing::World world;
+    MarkContentDownloaded();
+    ASSERT_TRUE(LaunchToStart(world));
+    rt::Ref<StartScene> first = Start();
+    // The counter's load was asked for and failed: the loader reports, then announces it.
+    StateManager::Instance()->Request(StateManager::SceneManagementAPI::GoToNextScene, first.get());
+    world.Step(2);
+    StateManager::Instance()->OnLoadingAssetBundleSceneFinished(ST::CounterScene, true);
+    EventManager::Instance()->TriggerEvent(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR);
+    ASSERT_TRUE(world.RunUntil([&] { return !first.get() && Start() && Current() == ST::StartScene; }, 240));
+}
+
+// A first launch against a server whose manifest cannot be had: the offline notice, and a retry
+// a second after each dismissal, until the server answers.
+TEST(StartScreen, AFailedFirstDownloadOffersTheOfflineNoticeAndRetriesUntilItWorks) {
+    rt::testing::TestHttpServer server(rt::ContentPaths::BakedServerDir());
+    ASSERT_TRUE(server.running());
+    const std::string manifest = "/quillamber/assets/v6/Linux/Linux";
+    server.SetFault(manifest, rt::testing::TestHttpServer::Fault::NotFound);
+    rt::CommandLine::Set("content-url", server.Url());
+    rt::testing::World world;
+    ASSERT_TRUE(LaunchToStart(world));
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(RunUntilServed(world, [] { return Current() == ST::ConfirmDialog && Active("Dialog/Frame/Offline"); }));
+        EXPECT_EQ(State(), LS::InitialDownloadingFailure);
+        EXPECT_FALSE(Active("Canvas/ProgressPanel"));
+        EXPECT_FALSE(Start()->isListeningForUpdateFinished()) << "one handler per check, never stacked";
+        if (attempt == 1) server.ClearFaults();
+        TapObject(world, "Dialog/Frame/YesButton");
+        ASSERT_TRUE(world.RunUntil([] { return Current() == ST::StartScene; }, 120));
+        EXPECT_EQ(State(), LS::InitialDownloadingFailure) << "the retry waits a second";
+        ASSERT_TRUE(world.RunUntil([] { return State() == LS::InitialDownloading; }, 90));
+        EXPECT_TRUE(Active("Canvas/ProgressPanel"));
+        EXPECT_TRUE(Start()->isListeningForUpdateFinished());
+    }
+
+    std::vector<int> shown;
+    ASSERT_TRUE(RunUntilServed(world, [&] {
+        if (State() == LS::InitialDownloading) shown.push_back(Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->Number());
+        return State() == LS::InitialDownloadingSuccess;
+    }));
+    world.Step();
+    EXPECT_EQ(Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->Number(), 100);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the gauge only counts up";
+    for (int n : shown) EXPECT_TRUE(n >= 0 && n <= 100) << n;
+    EXPECT_TRUE(AssetBundleUpdateManager::Instance()->IsInitialContentDownloadDone());
+    ASSERT_TRUE(world.RunUntil([] { return State() == LS::LogoShown; }, 180));
+    EXPECT_FALSE(Active("Canvas/ProgressPanel"));
+}
+
+}  // namespace
+}  // namespace sushi::testing

@@ -1,0 +1,407 @@
+// Title pictures drawn by the baker: the logo and the frames of the opening clip. Everything is
+// computed from fixed numbers, so a bake is byte-for-byte repeatable.
+#include "tools/bake/TitleArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb_truetype.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb_image_write.h>
+
+namespace bake {
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+Rgb Hex(uint32_t c) { return {((c >> 16) & 255) / 255.0f, ((c >> 8) & 255) / 255.0f, (c & 255) / 255.0f}; }
+
+// The game's palette.
+const Rgb kIndigo = Hex(0x1d2a4a), kNight = Hex(0x2f4b7c), kCream = Hex(0xfff4dc), kSalmon = Hex(0xff8a5c),
+          kSalmonLine = Hex(0xffd2b8), kSoy = Hex(0x5a1e12), kWood = Hex(0xc98b4f), kWoodDark = Hex(0x8a5a2e),
+          kRed = Hex(0xd7332f), kRice = Hex(0xfbfbf4), kNori = Hex(0x1f3b2a), kLane = Hex(0x9aa3ad);
+
+class Canvas {
+public:
+    Canvas(int w, int h) : w(w), h(h), px(static_cast<size_t>(w) * h * 4, 0.0f) {}
+
+    void Blend(int x, int y, Rgb c, float a) {
+        if (x < 0 || y < 0 || x >= w || y >= h || a <= 0) return;
+        a = std::min(a, 1.0f);
+        float* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+        const float outA = a + p[3] * (1 - a);
+        if (outA <= 0) return;
+        p[0] = (c.r * a + p[0] * p[3] * (1 - a)) / outA;
+        p[1] = (c.g * a + p[1] * p[3] * (1 - a)) / outA;
+        p[2] = (c.b * a + p[2] * p[3] * (1 - a)) / outA;
+        p[3] = outA;
+    }
+    void VerticalGradient(Rgb top, Rgb bottom) {
+        for (int y = 0; y < h; ++y) {
+            const float t = h > 1 ? static_cast<float>(y) / (h - 1) : 0;
+            Rgb c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t, top.b + (bottom.b - top.b) * t};
+            for (int x = 0; x < w; ++x) Blend(x, y, c, 1);
+        }
+    }
+    // A filled ellipse with a soft one-pixel edge.
+    void Ellipse(float cx, float cy, float rx, float ry, Rgb c, float alpha = 1) {
+        if (rx <= 0 || ry <= 0) return;
+        for (int y = static_cast<int>(cy - ry - 2); y <= static_cast<int>(cy + ry + 2); ++y)
+            for (int x = static_cast<int>(cx - rx - 2); x <= static_cast<int>(cx + rx + 2); ++x) {
+                const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
+                const float d = (std::sqrt(dx * dx + dy * dy) - 1) * std::min(rx, ry);
+                Blend(x, y, c, alpha * std::clamp(0.5f - d, 0.0f, 1.0f));
+            }
+    }
+    // A filled rectangle with rounded corners and a soft edge.
+    void RoundRect(float x0, float y0, float x1, float y1, float radius, Rgb c, float alpha = 1) {
+        radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});
+        for (int y = static_cast<int>(y0) - 1; y <= static_cast<int>(y1) + 1; ++y)
+            for (int x = static_cast<int>(x0) - 1; x <= static_cast<int>(x1) + 1; ++x) {
+                const float px_ = x + 0.5f, py = y + 0.5f;
+                // Signed distance to the rounded box: negative inside.
+                const float qx = std::abs(px_ - (x0 + x1) / 2) - ((x1 - x0) / 2 - radius);
+                const float qy = std::abs(py - (y0 + y1) / 2) - ((y1 - y0) / 2 - radius);
+                const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+                const float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+                Blend(x, y, c, alpha * std::clamp(0.5f - d, 0.0f, 1.0f));
+            }
+    }
+    Picture ToPicture() const {
+        Picture p{w, h, std::vector<uint8_t>(px.size())};
+        for (size_t i = 0; i < px.size(); ++i)
+            p.rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(px[i], 0.0f, 1.0f) * 255));
+        return p;
+    }
+
+    int w, h;
+    std::vector<float> px;
+};
+
+struct Face {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    bool ok = false;
+};
+
+const Face& FontFace(const char* path, int index) {
+    static std::map<std::string, Face> faces;
+    const std::string key = std::string(path) + "#" + std::to_string(index);
+    auto [it, fresh] = faces.try_emplace(key);
+    if (!fresh) return it->second;
+    Face& f = it->second;
+    std::ifstream in(path, std::ios::binary);
+    f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (f.data.empty()) {
+        std::fprintf(stderr, "bake: font %s is missing; the title is drawn without text\n", path);
+        return f;
+    }
+    const int offset = stbtt_GetFontOffsetForIndex(f.data.data(), index);
+    f.ok = offset >= 0 && stbtt_InitFont(&f.info, f.data.data(), offset) != 0;
+    return f;
+}
+
+std::vector<uint32_t> CodePoints(const std::string& s) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += static_cast<size_t>(n);
+    }
+    return out;
+}
+
+// Coverage of `text` at `pixelHeight`, centred on (cx, baseline y), as a mask the size of the canvas.
+std::vector<float> TextMask(const Canvas& c, const Face& face, const std::string& text, float pixelHeight, float cx,
+                            float baseline) {
+    std::vector<float> mask(static_cast<size_t>(c.w) * c.h, 0.0f);
+    if (!face.ok) return mask;
+    const float scale = stbtt_ScaleForPixelHeight(&face.info, pixelHeight);
+    const auto cps = CodePoints(text);
+    float width = 0;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cps[i]), &adv, &lsb);
+        width += adv * scale;
+        if (i + 1 < cps.size())
+            width += scale * stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1]));
+    }
+    float pen = cx - width / 2;
+    for (size_t i = 0; i < cps.size(); ++i) {
+        int gw = 0, gh = 0, xoff = 0, yoff = 0;
+        unsigned char* bmp = stbtt_GetCodepointBitmap(&face.info, scale, scale, static_cast<int>(cps[i]), &gw, &gh, &xoff, &yoff);
+        const int ox = static_cast<int>(std::lround(pen)) + xoff, oy = static_cast<int>(std::lround(baseline)) + yoff;
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) {
+                const int X = ox + x, Y = oy + y;
+                if (X < 0 || Y < 0 || X >= c.w || Y >= c.h) continue;
+                float& m = mask[static_cast<size_t>(Y) * c.w + X];
+                m = std::max(m, bmp[y * gw + x] / 255.0f);
+            }
+        stbtt_FreeBitmap(bmp, nullptr);
+        int adv, lsb;
+        stbtt_GetCodepointHMetrics(&face.info, static_cast<int>(cps[i]), &adv, &lsb);
+        pen += adv * scale;
+        if (i + 1 < cps.size())
+            pen += scale * stbtt_GetCodepointKernAdvance(&face.info, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1]));
+    }
+    return mask;
+}
+
+// The mask grown by `radius` pixels (a round brush), for outlines and shadows.
+std::vector<float> Grow(const Canvas& c, const std::vector<float>& mask, int radius) {
+    std::vector<float> out(mask.size(), 0.0f);
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const float m = mask[static_cast<size_t>(y) * c.w + x];
+            if (m <= 0) continue;
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    if (dx * dx + dy * dy > radius * radius) continue;
+                    const int X = x + dx, Y = y + dy;
+                    if (X < 0 || Y < 0 || X >= c.w || Y >= c.h) continue;
+                    float& o = out[static_cast<size_t>(Y) * c.w + X];
+                    o = std::max(o, m);
+                }
+        }
+    return out;
+}
+
+void Paint(Canvas& c, const std::vector<float>& mask, Rgb colour, float alpha, int offsetX = 0, int offsetY = 0) {
+    for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) {
+            const int X = x - offsetX, Y = y - offsetY;
+            if (X < 0 || Y < 0 || X >= c.w || Y >= c.h) continue;
+            const float m = mask[static_cast<size_t>(Y) * c.w + X];
+            if (m > 0) c.Blend(x, y, colour, m * alpha);
+        }
+}
+
+// Outlined, shadowed title text.
+void Title(Canvas& c, const std::string& language, float cx, float baseline, float size, float alpha) {
+    const Face& face = language == "ja" ? FontFace("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0)
+                                        : FontFace("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0);
+    const std::string text = language == "ja" ? "すしレーン" : "Sushi Lane";
+    const auto mask = TextMask(c, face, text, size, cx, baseline);
+    const int outline = std::max(2, static_cast<int>(size / 14));
+    const auto grown = Grow(c, mask, outline);
+    Paint(c, grown, kIndigo, 0.45f * alpha, outline / 2 + 1, outline / 2 + 2);  // shadow
+    Paint(c, grown, kSoy, alpha);
+    Paint(c, mask, kCream, alpha);
+}
+
+// A nigiri on a round plate, seen from the front.
+void Nigiri(Canvas& c, float cx, float cy, float s) {
+    c.Ellipse(cx, cy + 0.30f * s, 1.10f * s, 0.28f * s, kRed);     // plate rim
+    c.Ellipse(cx, cy + 0.24f * s, 0.95f * s, 0.20f * s, kCream);   // plate
+    c.Ellipse(cx, cy + 0.02f * s, 0.70f * s, 0.30f * s, kRice);    // rice
+    c.Ellipse(cx, cy - 0.14f * s, 0.78f * s, 0.22f * s, kSalmon);  // topping
+    for (int i = -2; i <= 2; ++i)
+        c.Ellipse(cx + i * 0.26f * s, cy - 0.16f * s, 0.035f * s, 0.16f * s, kSalmonLine, 0.9f);
+    c.RoundRect(cx - 0.10f * s, cy - 0.40f * s, cx + 0.10f * s, cy + 0.20f * s, 0.03f * s, kNori);  // band
+}
+
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+}  // namespace
+
+Picture DrawTitleLogo(const std::string& language, int width, int height) {
+    Canvas c(width, height);
+    const float u = static_cast<float>(height);
+    c.RoundRect(0.02f * width, 0.06f * u, 0.98f * width, 0.94f * u, 0.18f * u, kSoy);
+    c.RoundRect(0.03f * width, 0.09f * u, 0.97f * width, 0.91f * u, 0.15f * u, kWood);
+    c.RoundRect(0.05f * width, 0.13f * u, 0.95f * width, 0.87f * u, 0.12f * u, kWoodDark, 0.35f);
+    Nigiri(c, 0.15f * width, 0.50f * u, 0.22f * u);
+    Title(c, language, 0.59f * width, 0.65f * u, (language == "ja" ? 0.50f : 0.40f) * u, 1);
+    return c.ToPicture();
+}
+
+std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount) {
+    std::vector<Picture> frames;
+    const float u = static_cast<float>(height);
+    for (int f = 0; f < frameCount; ++f) {
+        const float t = frameCount > 1 ? static_cast<float>(f) / (frameCount - 1) : 1;
+        Canvas c(width, height);
+        c.VerticalGradient(kIndigo, kNight);
+        // Paper lanterns.
+        for (int i = 0; i < 5; ++i) {
+            const float x = (0.1f + 0.2f * i) * width, sway = std::sin(6.2832f * (t + i * 0.2f)) * 0.01f * width;
+            c.Ellipse(x + sway, 0.12f * u, 0.035f * u, 0.05f * u, kRed, 0.9f);
+            c.Ellipse(x + sway, 0.12f * u, 0.05f * u, 0.07f * u, Hex(0xffb070), 0.12f);
+        }
+        // The counter and the moving lane.
+        c.RoundRect(-10, 0.70f * u, width + 10.0f, u + 10, 0, kWood);
+        c.RoundRect(-10, 0.74f * u, width + 10.0f, 0.86f * u, 0.02f * u, kLane);
+        const float step = 0.16f * width, shift = std::fmod(t * 2 * step, step);
+        for (float x = -step + shift; x < width + step; x += step)
+            c.RoundRect(x, 0.78f * u, x + 0.6f * step, 0.82f * u, 0.01f * u, Hex(0x7d8690));
+        // A plate rides in from the left and stops in the middle.
+        const float arrive = Smooth(t / 0.55f);
+        Nigiri(c, (-0.15f + 0.65f * arrive) * width, 0.66f * u, 0.12f * u);
+        // The title drops in and settles.
+        const float land = Smooth((t - 0.35f) / 0.45f);
+        if (land > 0) Title(c, "en", 0.5f * width, (0.25f + 0.17f * land) * u, 0.17f * u, land);
+        frames.push_back(c.ToPicture());
+    }
+    return frames;
+}
+
+Picture DrawKappa(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    const Rgb green = Hex(0x5fb85a), dark = Hex(0x2f6e35), beak = Hex(0xf2c14e);
+    c.Ellipse(0.5f * s, 0.78f * s, 0.30f * s, 0.20f * s, green);        // body
+    c.Ellipse(0.5f * s, 0.82f * s, 0.18f * s, 0.12f * s, Hex(0xe9e3a8)); // belly
+    c.Ellipse(0.5f * s, 0.42f * s, 0.30f * s, 0.27f * s, green);        // head
+    for (int i = 0; i < 9; ++i) {                                        // hair around the dish
+        const float a = 3.1416f * (0.1f + 0.8f * i / 8.0f);
+        c.Ellipse(0.5f * s - std::cos(a) * 0.24f * s, 0.22f * s - std::sin(a) * 0.02f * s, 0.05f * s, 0.07f * s, dark);
+    }
+    c.Ellipse(0.5f * s, 0.20f * s, 0.20f * s, 0.07f * s, Hex(0xf4f1e6));  // the dish on its head
+    c.Ellipse(0.5f * s, 0.19f * s, 0.15f * s, 0.04f * s, Hex(0xd9e8f0));
+    for (int side : {-1, 1}) {
+        c.Ellipse(0.5f * s + side * 0.11f * s, 0.40f * s, 0.065f * s, 0.075f * s, Hex(0xffffff));
+        c.Ellipse(0.5f * s + side * 0.10f * s, 0.41f * s, 0.035f * s, 0.045f * s, Hex(0x202020));
+        c.Ellipse(0.5f * s + side * 0.20f * s, 0.50f * s, 0.04f * s, 0.025f * s, Hex(0xff9aa2), 0.7f);  // cheeks
+    }
+    c.Ellipse(0.5f * s, 0.53f * s, 0.10f * s, 0.05f * s, beak);
+    return c.ToPicture();
+}
+
+Picture DrawSkunk(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    const Rgb fur = Hex(0x3b3b48), white = Hex(0xf5f5f5);
+    c.Ellipse(0.78f * s, 0.45f * s, 0.16f * s, 0.34f * s, fur);           // tail
+    c.Ellipse(0.78f * s, 0.42f * s, 0.05f * s, 0.28f * s, white);
+    c.Ellipse(0.45f * s, 0.78f * s, 0.26f * s, 0.20f * s, fur);            // body
+    c.Ellipse(0.45f * s, 0.45f * s, 0.26f * s, 0.24f * s, fur);            // head
+    for (int side : {-1, 1}) c.Ellipse(0.45f * s + side * 0.18f * s, 0.25f * s, 0.07f * s, 0.08f * s, fur);  // ears
+    c.Ellipse(0.45f * s, 0.36f * s, 0.04f * s, 0.16f * s, white);          // stripe
+    c.Ellipse(0.45f * s, 0.58f * s, 0.12f * s, 0.08f * s, Hex(0xd9d9e0)); // muzzle
+    c.Ellipse(0.45f * s, 0.55f * s, 0.035f * s, 0.025f * s, Hex(0x111111));
+    for (int side : {-1, 1}) {
+        c.Ellipse(0.45f * s + side * 0.10f * s, 0.45f * s, 0.05f * s, 0.06f * s, white);
+        c.Ellipse(0.45f * s + side * 0.09f * s, 0.46f * s, 0.028f * s, 0.036f * s, Hex(0x111111));
+    }
+    return c.ToPicture();
+}
+
+Picture DrawNigiri(int width, int height, uint32_t topping) {
+    Canvas c(width, height);
+    const float s = 0.42f * static_cast<float>(width);
+    c.Ellipse(0.5f * width, 0.60f * height, 0.78f * s, 0.30f * s, kRice);
+    c.Ellipse(0.5f * width, 0.42f * height, 0.90f * s, 0.26f * s, Hex(topping));
+    for (int i = -2; i <= 2; ++i)
+        c.Ellipse(0.5f * width + i * 0.28f * s, 0.40f * height, 0.04f * s, 0.18f * s, kSalmonLine, 0.6f);
+    return c.ToPicture();
+}
+
+Picture DrawFish(int width, int height) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.Ellipse(0.45f * w, 0.5f * h, 0.36f * w, 0.30f * h, kSalmon);
+    c.Ellipse(0.45f * w, 0.58f * h, 0.30f * w, 0.14f * h, kSalmonLine);
+    c.Ellipse(0.86f * w, 0.5f * h, 0.12f * w, 0.26f * h, Hex(0xe56f45));
+    c.Ellipse(0.22f * w, 0.42f * h, 0.04f * w, 0.06f * h, Hex(0x202020));
+    return c.ToPicture();
+}
+
+// A rounded button or panel face.
+Picture DrawPill(int width, int height, uint32_t fill, uint32_t edge) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.RoundRect(0, 0, w, h, 0.5f * std::min(w, h), Hex(edge));
+    c.RoundRect(0.04f * h, 0.04f * h, w - 0.04f * h, h - 0.04f * h, 0.46f * std::min(w, h), Hex(fill));
+    c.RoundRect(0.12f * h, 0.10f * h, w - 0.12f * h, 0.45f * h, 0.2f * std::min(w, h), Hex(0xffffff), 0.18f);
+    return c.ToPicture();
+}
+
+Picture DrawPanel(int width, int height) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    c.RoundRect(0, 0, w, h, 0.12f * h, kSoy);
+    c.RoundRect(8, 8, w - 8, h - 8, 0.11f * h, kCream);
+    return c.ToPicture();
+}
+
+// One glyph of the gauge ("0".."9", "%"), cream with a soy outline.
+Picture DrawGaugeGlyph(const std::string& glyph, int width, int height) {
+    Canvas c(width, height);
+    const Face& face = FontFace("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0);
+    const auto mask = TextMask(c, face, glyph, 0.95f * height, 0.5f * width, 0.80f * height);
+    const auto grown = Grow(c, mask, std::max(2, height / 16));
+    Paint(c, grown, kSoy, 1);
+    Paint(c, mask, kCream, 1);
+    return c.ToPicture();
+}
+
+std::string EncodePng(const Picture& p) {
+    std::string out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size)); },
+        &out, p.width, p.height, 4, p.rgba.data(), p.width * 4);
+    return out;
+}
+
+namespace {
+// The frames in one picture, `columns` to a row in reading order (a picture stays within 4096
+// pixels a side), and the clip file that describes them.
+void AddClip(std::map<std::string, std::string>& out, const std::string& name, int width, int height, int frameCount,
+             float frameRate, int columns) {
+    const auto frames = DrawSplashFrames(width, height, frameCount);
+    const int rows = (frameCount + columns - 1) / columns;
+    Picture sheet{width * columns, height * rows, std::vector<uint8_t>(static_cast<size_t>(width * columns) * height * rows * 4, 0)};
+    for (int i = 0; i < frameCount; ++i) {
+        const int col = i % columns, row = i / columns;
+        for (int y = 0; y < height; ++y) {
+            const auto* src = &frames[static_cast<size_t>(i)].rgba[static_cast<size_t>(y) * width * 4];
+            auto* dst = &sheet.rgba[(static_cast<size_t>(row * height + y) * sheet.width + static_cast<size_t>(col * width)) * 4];
+            std::copy(src, src + width * 4, dst);
+        }
+    }
+    const std::string picture = "Movies/" + name + ".png";
+    out[picture] = EncodePng(sheet);
+    char json[256];
+    std::snprintf(json, sizeof json, "{\"frameRate\": %g, \"frameCount\": %d, \"columns\": %d, \"frames\": \"%s\"}\n", frameRate,
+                  frameCount, columns, picture.c_str());
+    out["Movies/" + name + ".json"] = json;
+}
+}  // namespace
+
+std::map<std::string, std::string> TitleArtResources() {
+    std::map<std::string, std::string> out;
+    AddClip(out, "Splash.hd", 480, 270, 24, 12, 4);
+    AddClip(out, "Splash.low", 320, 180, 24, 12, 4);
+    out["Title/logo_e.png"] = EncodePng(DrawTitleLogo("en", 640, 200));
+    out["Title/logo_j.png"] = EncodePng(DrawTitleLogo("ja", 640, 200));
+    out["Title/kappa.png"] = EncodePng(DrawKappa(256));
+    out["Title/skunk.png"] = EncodePng(DrawSkunk(256));
+    out["Title/sushi_salmon.png"] = EncodePng(DrawNigiri(128, 96, 0xff8a5c));
+    out["Title/sushi_tuna.png"] = EncodePng(DrawNigiri(128, 96, 0xc8323c));
+    out["Title/sushi_egg.png"] = EncodePng(DrawNigiri(128, 96, 0xf6cf3f));
+    out["Title/sushi_wasabi.png"] = EncodePng(DrawNigiri(128, 96, 0x8fcf5a));
+    out["Title/fish.png"] = EncodePng(DrawFish(128, 80));
+    out["Title/button_start.png"] = EncodePng(DrawPill(360, 120, 0xe8553f, 0x5a1e12));
+    out["Title/button_yes.png"] = EncodePng(DrawPill(240, 96, 0x5fb85a, 0x24502a));
+    out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0xb9b3a8, 0x4a4640));
+    out["Title/dialog_frame.png"] = EncodePng(DrawPanel(640, 400));
+    for (int d = 0; d <= 9; ++d) out["Title/DL_" + std::to_string(d) + ".png"] = EncodePng(DrawGaugeGlyph(std::to_string(d), 48, 64));
+    out["Title/DL_percent.png"] = EncodePng(DrawGaugeGlyph("%", 56, 64));
+    return out;
+}
+
+}  // namespace bake
