@@ -79,8 +79,20 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
 }
 
 TEST(CounterRound, SeededRoundsShowEveryReaction) {
+    using R = AppConst::CharacterReaction;
+    const R wantedReactions[] = {R::Awesome, R::Yummy, R::Hot, R::Blackout, R::BlackoutByHot, R::Syncope};
+    const R wantedLooks[] = {R::Nothing, R::Surprised, R::Smelly};
     std::set<AppConst::CharacterReaction> looks, reactions;
-    for (uint64_t seed = 1; seed <= 8; ++seed) {
+    auto seenAll = [&] {
+        for (R r : wantedReactions)
+            if (!reactions.count(r)) return false;
+        for (R r : wantedLooks)
+            if (!looks.count(r)) return false;
+        return true;
+    };
+    // Rounds with fixed seeds until every path has shown; which seed shows what moves with the
+    // content, so the test asks for coverage, not for particular seeds.
+    for (uint64_t seed = 1; seed <= 16 && !seenAll(); ++seed) {
         SCOPED_TRACE(seed);
         CounterWorld w(seed);
         ASSERT_TRUE(w.OpenCounter());
@@ -90,9 +102,8 @@ TEST(CounterRound, SeededRoundsShowEveryReaction) {
         for (const auto& [r, n] : CounterWorld::Manager()->firstLookCounts()) looks.insert(r);
         EXPECT_TRUE(w.world.log().Contains("Round summary: customers served 6"));
     }
-    using R = AppConst::CharacterReaction;
-    for (R r : {R::Awesome, R::Yummy, R::Hot, R::Blackout, R::BlackoutByHot, R::Syncope}) EXPECT_TRUE(reactions.count(r)) << EnumName(r);
-    for (R r : {R::Nothing, R::Surprised, R::Smelly}) EXPECT_TRUE(looks.count(r)) << EnumName(r);
+    for (R r : wantedReactions) EXPECT_TRUE(reactions.count(r)) << EnumName(r);
+    for (R r : wantedLooks) EXPECT_TRUE(looks.count(r)) << EnumName(r);
 }
 
 }  // namespace

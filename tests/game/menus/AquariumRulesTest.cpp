@@ -5,12 +5,23 @@
 #include "game/menus/AquariumFishProvider.h"
 #include "game/menus/AquariumUIHandler.h"
 #include "runtime/core/Random.h"
+#include "runtime/scene/SceneManager.h"
 #include "tests/support/World.h"
 
 namespace sushi {
 namespace {
 
 using Dir = AquariumFish::SwimDirection;
+
+// A first scene that stays put: the real splash moves on to the start screen by itself and
+// would take these loose fish with it.
+void BootOnAStillScene(rt::testing::World& world) {
+    world.engine().Scenes().RegisterBuiltIn(0, "Still", [](rt::Scene& s) {
+        rt::GameObject::Create("Still", &s);
+        return true;
+    });
+    world.Boot();
+}
 
 TEST(AquariumSchool, RowsGrowByOneAndAlternateAroundTheLeader) {
     const int factors[] = {0, -1, 1, -2, 2, -3, 3};
@@ -122,7 +133,7 @@ TEST(AquariumCamera, GuideFollowsTheRelativeHeightAndDragsStayFinite) {
 
 TEST(AquariumFish, MirroredAtCreationWhenAnticlockwiseAndAgainAtEveryReversal) {
     rt::testing::World world;
-    world.Boot();
+    BootOnAStillScene(world);
     for (Dir start : {Dir::Anticlockwise, Dir::Clockwise}) {
         SCOPED_TRACE(static_cast<int>(start));
         auto* go = rt::GameObject::Create("Fish");
@@ -157,7 +168,7 @@ namespace {
 
 TEST(AquariumFish, OutOfSightSteersEveryEleventhFrameAndNotAtAllWhenCaught) {
     rt::testing::World world;
-    world.Boot();
+    BootOnAStillScene(world);
     auto* go = rt::GameObject::Create("Fish");
     go->SetActive(false);
     go->AddComponent<rt::Rigidbody>()->set_useGravity(false);
