@@ -1,5 +1,6 @@
 #pragma once
 #include "game/ui/tableview/BaseSimpleTableViewController.h"
+#include "game/ui/tableview/PagerLinks.h"
 #include "game/ui/tableview/ScrollingEventsHandler.h"
 #include "runtime/core/Fields.h"
 #include "runtime/core/GameObject.h"
@@ -46,9 +47,7 @@ private:
 
     rt::Ref<ScrollingEventsHandlerHorizontal> _scrollEventHandler;
     rt::Ref<rt::ScrollRect> _scrollRect;
-    int _nextListener = 0, _prevListener = 0, _visibilityListener = 0;
-    rt::Ref<rt::Button> _listenedNext, _listenedPrev;
-    rt::Ref<HorizontalTableView> _listenedTable;
+    PagerLinks _pager;
 };
 
 }  // namespace sushi

@@ -20,37 +20,11 @@ ScrollingEventsHandlerHorizontal* SimpleTableViewControllerHorizontal::ScrollEve
 }
 
 void SimpleTableViewControllerHorizontal::OnEnable() {
-    if (auto* handler = ScrollEventHandler()) {
-        rt::Ref<ScrollingEventsHandlerHorizontal> h(handler);
-        if (auto* b = nextButton.get()) {
-            _nextListener = b->onClick.Add([h] {
-                if (auto* x = h.get()) x->ScrollToNextRange();
-            });
-            _listenedNext = nextButton;
-        }
-        if (auto* b = prevButton.get()) {
-            _prevListener = b->onClick.Add([h] {
-                if (auto* x = h.get()) x->ScrollToPrevRange();
-            });
-            _listenedPrev = prevButton;
-        }
-    }
-    if (auto* t = tableView.get()) {
-        _visibilityListener = t->onCellVisibilityChanged.Add([this](int row, bool visible) {
-            OnTableCellVisibilityChanged(row, visible);
-        });
-        _listenedTable = tableView;
-    }
+    _pager.Attach(nextButton, prevButton, ScrollEventHandler(), tableView,
+                  [this](int row, bool visible) { OnTableCellVisibilityChanged(row, visible); });
 }
 
-void SimpleTableViewControllerHorizontal::OnDisable() {
-    if (auto* b = _listenedNext.get()) b->onClick.Remove(_nextListener);
-    if (auto* b = _listenedPrev.get()) b->onClick.Remove(_prevListener);
-    if (auto* t = _listenedTable.get()) t->onCellVisibilityChanged.Remove(_visibilityListener);
-    _listenedNext.reset();
-    _listenedPrev.reset();
-    _listenedTable.reset();
-}
+void SimpleTableViewControllerHorizontal::OnDisable() { _pager.Detach(); }
 
 float SimpleTableViewControllerHorizontal::TemplateWidth() const {
     auto* r = cellPrefab ? cellPrefab->GetComponent<rt::RectTransform>() : nullptr;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/ui/tableview/BaseSimpleTableViewController.h"
+#include "game/ui/tableview/PagerLinks.h"
 #include "game/ui/tableview/ScrollingEventsHandler.h"
 #include "runtime/core/Fields.h"
 #include "runtime/core/GameObject.h"
@@ -54,9 +55,7 @@ private:
     rt::Ref<ScrollingEventsHandlerHorizontal> _scrollEventHandler;
     bool _handlerLookedUp = false;
     // Our own listeners only: the buttons may serve others too.
-    int _nextListener = 0, _prevListener = 0, _visibilityListener = 0;
-    rt::Ref<rt::Button> _listenedNext, _listenedPrev;
-    rt::Ref<HorizontalTableView> _listenedTable;
+    PagerLinks _pager;
 };
 
 // A vertical list whose every answer comes from the base.
