@@ -24,6 +24,16 @@ bool AssetBundleLoadOperation::PollArchive(const std::string& name, std::shared_
     return true;
 }
 
+bool AssetBundleLoadOperation::EndedBeforeRequest(const std::string& name) {
+    if (!isError() && !m_IsCanceled) {
+        // An error recorded before any update ran (no manager object yet) still ends the wait.
+        std::shared_ptr<rt::Archive> unused;
+        PollArchive(name, unused);
+    }
+    if (ReportErrorOnce()) return true;
+    return m_IsCanceled;
+}
+
 bool AssetBundleLoadOperation::ReportErrorOnce() {
     if (m_DownloadingError.empty()) return false;
     if (!_errorReported) {
@@ -47,13 +57,7 @@ bool AssetBundleLoadLevelOperation::Update() {
 
 bool AssetBundleLoadLevelOperation::IsDone() {
     if (m_Request) return m_Request->isDone();
-    if (!isError() && !m_IsCanceled) {
-        // An error recorded before any update ran (no manager object yet) still ends the wait.
-        std::shared_ptr<rt::Archive> unused;
-        PollArchive(m_AssetBundleName, unused);
-    }
-    if (ReportErrorOnce()) return true;
-    return m_IsCanceled;
+    return EndedBeforeRequest(m_AssetBundleName);
 }
 
 bool AssetBundleLoadAssetOperationFull::Update() {
@@ -72,12 +76,7 @@ bool AssetBundleLoadAssetOperationFull::Update() {
 
 bool AssetBundleLoadAssetOperationFull::IsDone() {
     if (m_Request) return m_Request->isDone();
-    if (!isError() && !m_IsCanceled) {
-        std::shared_ptr<rt::Archive> unused;
-        PollArchive(m_AssetBundleName, unused);
-    }
-    if (ReportErrorOnce()) return true;
-    return m_IsCanceled;
+    return EndedBeforeRequest(m_AssetBundleName);
 }
 
 const rt::ArchiveEntry* AssetBundleLoadAssetOperationFull::GetAsset() const {

@@ -33,6 +33,8 @@ protected:
     // true with `archive` set once it is open, true with none while it is not yet.
     bool PollArchive(const std::string& name, std::shared_ptr<rt::Archive>& archive);
     bool ReportErrorOnce();
+    // IsDone before any request has started: over once an error or a cancel ends the wait.
+    bool EndedBeforeRequest(const std::string& name);
 
     std::string m_DownloadingError;
     bool m_IsCanceled = false;
