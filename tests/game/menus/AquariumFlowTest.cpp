@@ -60,9 +60,13 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
     ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
     w.world.Step(30);
 
+    // A fish swims on during the tap's three frames and may slip away from under the finger:
+    // the player then simply taps again.
     std::optional<rt::Vec2> point;
-    ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
-    w.Tap(*point);
+    for (int attempt = 0; attempt < 10 && !handler->IsFishSelected(); ++attempt) {
+        ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
+        w.Tap(*point);
+    }
     ASSERT_TRUE(handler->IsFishSelected());
     AquariumFish* caught = nullptr;
     for (auto* f : rt::Object::FindAllOfType<AquariumFish>())
