@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "game/app/AutoplayTarget.h"
 #include "game/flow/SceneStateLogic.h"
@@ -9,6 +10,7 @@
 #include "runtime/anim/Animator.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/Button.h"
 
 namespace sushi {
 
@@ -27,6 +29,8 @@ public:
     rt::Ref<rt::AudioSource> bgmAudioSource;     // serialized
     rt::Ref<rt::AudioSource> sloshSE;            // serialized
     rt::Ref<OperationGuide> operationGuide;      // serialized
+    // Scene files carry no click bindings: the handler binds its back button itself.
+    rt::Ref<rt::Button> backButton;              // serialized
 
     static void Describe(rt::Fields<AquariumUIHandler>& f) {
         auto base = f.template As<UIHandlerBase>();
@@ -37,7 +41,8 @@ public:
             .Field("cameraRotator", &AquariumUIHandler::cameraRotator)
             .Field("bgmAudioSource", &AquariumUIHandler::bgmAudioSource)
             .Field("sloshSE", &AquariumUIHandler::sloshSE)
-            .Field("operationGuide", &AquariumUIHandler::operationGuide);
+            .Field("operationGuide", &AquariumUIHandler::operationGuide)
+            .Field("backButton", &AquariumUIHandler::backButton);
     }
 
     static inline const std::string BOOL_NAME_HIDDEN = "Hidden";
@@ -69,6 +74,7 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void ChangeState(State next);
@@ -81,6 +87,9 @@ private:
     void Back();
     rt::Routine GoToKitchenAfterDelay();
     void OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p);
+    void HoldClipOf(rt::AudioSource* source);
+
+    std::vector<rt::Ref<rt::AudioClip>> _heldClips;  // loaded here, let go when the scene goes
 
     bool _isClosing = false;
     rt::Vec2 _beginMousePosition{0, 0};
