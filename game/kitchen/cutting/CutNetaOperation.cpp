@@ -341,9 +341,7 @@ void CutNetaOperation::SplitChildren(const std::vector<rt::GameObject*>& pieces,
 
 void CutNetaOperation::SplitFilling(rt::GameObject* piece, rt::MeshSplitter* filling, const rt::SplitPlane& plane) {
     if (filling->IsReady()) {
-        filling->Split({plane}, nullptr, [piece, plane](const std::vector<rt::GameObject*>& fragments) {
-            DeleteFragmentsOutside(piece, plane, fragments);
-        });
+        SplitFillingNow(piece, filling, plane);
         return;
     }
     // The piece was made this frame: its filling can be split on its own first frame. The piece
@@ -353,11 +351,18 @@ void CutNetaOperation::SplitFilling(rt::GameObject* piece, rt::MeshSplitter* fil
         rt::GameObject* p = pieceRef.get();
         rt::MeshSplitter* f = fillingRef.get();
         if (!p || !f || p->IsDestroyed() || f->gameObject()->IsDestroyed()) return;
-        const rt::SplitPlane world = ToWorld(p->transform(), local);
-        f->Split({world}, nullptr, [pieceRef, world](const std::vector<rt::GameObject*>& fragments) {
-            if (rt::GameObject* q = pieceRef.get()) DeleteFragmentsOutside(q, world, fragments);
-        });
+        SplitFillingNow(p, f, ToWorld(p->transform(), local));
     });
+}
+
+void CutNetaOperation::SplitFillingNow(rt::GameObject* piece, rt::MeshSplitter* filling, const rt::SplitPlane& plane) {
+    const bool split = filling->Split({plane}, nullptr, [piece, plane](const std::vector<rt::GameObject*>& fragments) {
+        DeleteFragmentsOutside(piece, plane, fragments);
+    });
+    // A filling without a collider that the cut missed lies wholly on one side: the other piece's.
+    rt::GameObject* go = filling->gameObject();
+    if (!split && !go->GetComponent<rt::Collider>() && IsAbove(plane, MeshCentre(go)) != IsAbove(plane, MeshCentre(piece)))
+        rt::Destroy(go);
 }
 
 void CutNetaOperation::DeleteFragmentsOutside(rt::GameObject* piece, const rt::SplitPlane& plane,

@@ -89,7 +89,8 @@ private:
                     const std::vector<rt::GameObject*>& pieces, bool& baseSplit);
     bool IgnoreAsCutPart(const rt::GameObject* piece) const;
     void SplitChildren(const std::vector<rt::GameObject*>& pieces, const rt::SplitPlane& plane);
-    void SplitFilling(rt::GameObject* piece, rt::MeshSplitter* filling, const rt::SplitPlane& plane);
+    static void SplitFilling(rt::GameObject* piece, rt::MeshSplitter* filling, const rt::SplitPlane& plane);
+    static void SplitFillingNow(rt::GameObject* piece, rt::MeshSplitter* filling, const rt::SplitPlane& plane);
     static void DeleteFragmentsOutside(rt::GameObject* piece, const rt::SplitPlane& plane,
                                        const std::vector<rt::GameObject*>& fragments);
     static void SeparateSingleNetaFragment(rt::GameObject* fragment);
