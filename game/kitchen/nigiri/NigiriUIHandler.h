@@ -14,6 +14,7 @@
 #include "runtime/core/Ref.h"
 #include "runtime/core/Transform.h"
 #include "runtime/particles/ParticleSolver.h"
+#include "runtime/ui/Button.h"
 
 namespace rt {
 class Scene;
@@ -48,6 +49,8 @@ public:
     rt::Ref<rt::GameObject> decoSelector;                            // serialized
     rt::Ref<AutoRotation> autoRotation;                              // serialized
     rt::Ref<OperationGuide> operationGuide;                          // serialized
+    rt::Ref<rt::Button> doneButton;                                  // serialized: calls OnCompletionButtonClicked
+    rt::Ref<rt::Button> backButton;                                  // serialized: calls OnBackButtonClicked
 
     static void Describe(rt::Fields<NigiriUIHandler>& f);
 
@@ -67,6 +70,7 @@ public:
     State CurrentState() const { return _currentState; }
     bool IsFirstCuttingDone() const { return _isFirstCuttingDone; }
     bool IsFirstStackingDone() const { return _isFirstStackingDone; }
+    bool IsStartFailed() const { return _startFailed; }
     const NigiriNetaConfig* NetaConfig() const { return _netaConfig.get(); }
 
 protected:
@@ -86,10 +90,12 @@ private:
     void UpdateCutting();
     void UpdateStacking();
     void OnSceneLoaded(rt::Scene& scene);
-    void OnSceneLoadFailed(const std::string& sceneName);
+    void OnSceneLoadFailed();
     void StartStackingFromCutScene();
     rt::Routine StackingAfterCameraSwitch();
     rt::Routine GiveUpWaitingForCutScene();
+    void OnFishReplaced();
+    void PlaceFish();
     rt::Routine UseDistanceFieldNextFrame();
     void OnNetaLanding();
     void FinishNigiri();
@@ -101,6 +107,9 @@ private:
     bool _isFirstStackingDone = false;
     State _currentState = State::Initial;
     bool _cutSceneHandled = false;
+    // The fish's configuration or template is missing: back may leave from Initial.
+    bool _startFailed = false;
+    bool _softbodyFish = false;
     rt::RoutineHandle _cutSceneTimeout;
     int _sceneLoadedListener = 0;
 };
