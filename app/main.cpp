@@ -32,6 +32,7 @@ Usage: sushi-lane [options]
   --camera-image FILE a front camera whose pictures are this image
   --resources D       folder of the built-in resources (default: the baked one)
   --aquarium Y        go straight to the aquarium, the camera at height Y (0 top, -30 bottom)
+  --nigiri FISH       go straight to the nigiri kitchen with that fish (Salmon, Tuna...), through the aquarium
   --help              this text
 )";
 
