@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/Autoplay.h"
 #include "game/counter/CounterSceneManager.h"
 #include "game/counter/SushiContainer.h"
 #include "game/data/CoinManager.h"
@@ -84,7 +85,7 @@ public:
         }
         auto handlers = rt::Object::FindAllOfType<AquariumUIHandler>();
         if (handlers.empty()) return;
-        auto tap = handlers.front()->NextAutoplayTap();
+        auto tap = handlers.front()->NextAutoplayTap(Autoplay::GatherContext());
         if (!tap || tap->hold) return;
         _finger = tap->point;
         _fingerDown = true;

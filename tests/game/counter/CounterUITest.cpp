@@ -52,7 +52,7 @@ protected:
         ASSERT_NE(Handler(), nullptr);
     }
     void TapBalloon() {
-        auto tap = CounterWorld::Manager()->NextAutoplayTap();
+        auto tap = CounterWorld::Manager()->NextAutoplayTap({});
         ASSERT_TRUE(tap && !tap->hold);
         rt::Input::FeedPointerDown(0, tap->point);
         w.world.Step(1);
