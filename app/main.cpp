@@ -22,6 +22,7 @@ Usage: sushi-lane [options]
   --content-url U     base URL of the content server (default: the baked folder, file://)
   --content-stall-seconds S  a content download that receives nothing for S seconds fails (default 120)
   --autoplay          a bot plays rounds through the input layer
+  --stand-in-kitchens the test kitchen cooks every order instead of the kitchens (quick rounds)
   --counter           go straight to the counter (from the baked content folder)
   --theme NAME        with --counter: the counter in that theme (Default, Sushi, Tropical...)
   --screenshot FILE   write the last frame as a PNG (runs 30 frames unless --frames is given)
@@ -38,7 +39,7 @@ Usage: sushi-lane [options]
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;
