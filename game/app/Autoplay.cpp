@@ -46,7 +46,7 @@ void Autoplay::Step() {
         return;
     }
     if (rt::Time::timeAsDouble() < _nextTap) return;
-    _nextTap = rt::Time::timeAsDouble() + kSecondsBetweenTaps;
+    _nextTap = rt::Time::timeAsDouble() + _secondsBetweenTaps;
 
     // A scene that knows what to do says so first.
     std::string who;

@@ -21,6 +21,8 @@ public:
     int taps() const { return _taps; }
     const std::string& lastTapped() const { return _lastTapped; }
     bool IsFingerDown() const { return _fingerDown; }
+    // The pause between the starts of two gestures (tests play faster than a person).
+    void set_secondsBetweenTaps(double seconds) { _secondsBetweenTaps = seconds; }
 
     // What every scene in play tells the player now.
     static AutoplayTarget::Context GatherContext();
@@ -32,6 +34,7 @@ private:
     void Continue();
 
     double _nextTap = 1.0;
+    double _secondsBetweenTaps = kSecondsBetweenTaps;
     bool _fingerDown = false;
     int _tapFramesLeft = 0;              // a plain tap: frames until it lifts
     std::vector<rt::Vec2> _path;         // a stroke: the points still to pass
