@@ -58,8 +58,8 @@ NigiriNetaConfig* SelectFish(rt::AssetSource& nigiri, const std::string& fish) {
 // The board of the fish preview, its camera and light, in the active scene.
 void BuildBoard(NigiriNetaConfig& config) {
     auto* camObject = rt::GameObject::Create("PreviewCamera");
-    camObject->transform()->set_position({0.3f, 4.4f, -4.2f});
-    camObject->transform()->set_rotation(rt::math::Euler({46, 0, 0}));
+    camObject->transform()->set_position({0.1f, 2.9f, -2.7f});
+    camObject->transform()->set_rotation(rt::math::Euler({48, 0, 0}));
     auto* cam = camObject->AddComponent<rt::Camera>();
     cam->clearFlags = rt::CameraClearFlags::SolidColor;
     cam->backgroundColor = rt::Color(0.93f, 0.87f, 0.76f, 1);
@@ -67,11 +67,15 @@ void BuildBoard(NigiriNetaConfig& config) {
     auto* light = rt::GameObject::Create("PreviewLight");
     light->transform()->set_rotation(rt::math::Euler({50, 30, 0}));
     light->AddComponent<rt::Light>()->type = rt::LightType::Directional;
+    auto* fill = rt::GameObject::Create("PreviewFill");
+    fill->transform()->set_rotation(rt::math::Euler({35, -120, 0}));
+    auto* fillLight = fill->AddComponent<rt::Light>();
+    fillLight->intensity = 0.3f;
 
     auto* board = rt::GameObject::Create("Board");
     board->transform()->set_position({0, -0.1f, 0});
     AddPrimitive(board->transform(), "Wood", PrimitiveModel::Shape::RoundedBox, {5.2f, 0.2f, 2.8f},
-                 rt::Color(0.86f, 0.69f, 0.48f, 1), {0, 0, 0});
+                 rt::Color(0.74f, 0.56f, 0.36f, 1), {0, 0, 0});
     board->AddComponent<rt::BoxCollider>()->set_size({5.2f, 0.2f, 2.8f});
 
     if (rt::GameObject* caught = config.CaughtFishPrefab.get()) {
@@ -83,7 +87,7 @@ void BuildBoard(NigiriNetaConfig& config) {
     auto* solver = rt::GameObject::Create("Solver")->AddComponent<rt::ParticleSolver>();
     auto* rice = rt::GameObject::Create("Syari");
     rice->set_tag(AppConst::TAG_SYARI);
-    rice->transform()->set_position({1.55f, 0.17f, -0.2f});
+    rice->transform()->set_position({1.25f, 0.17f, -0.2f});
     rice->transform()->set_rotation(rt::math::Euler({0, 90, 0}));
     AddPrimitive(rice->transform(), "Rice", PrimitiveModel::Shape::RoundedBox, {0.9f, 0.34f, 0.5f},
                  rt::Color(0.98f, 0.97f, 0.93f, 1), {0, 0, 0});
@@ -92,7 +96,7 @@ void BuildBoard(NigiriNetaConfig& config) {
     NigiriManager::Instance()->SetSyari(rice->transform());
     if (rt::GameObject* neta = config.NetaPrefab.get()) {
         auto* slice = rt::Instantiate(neta, solver->transform(), false);
-        slice->transform()->set_position({1.55f, 0.75f, -0.2f});
+        slice->transform()->set_position({1.25f, 0.75f, -0.2f});
         slice->transform()->set_rotation(rt::math::Euler({0, 90, 0}));
         if (auto* phase = slice->GetComponent<SoftbodyPhaseSetter>()) phase->SetPhaseAndApply(2);
     }
