@@ -57,6 +57,20 @@ public:
     bool IsSwiping() const { return _started; }
     bool IsCanceled() const { return _canceled; }
 
+    // The cut between two screen points (pixels): every object the swipe crossed is split.
+    // True when a base object (not a filling) was split. Reading a swipe ends in it; tests and
+    // scripted play may call it directly.
+    bool CutProcess(rt::Vec2 start, rt::Vec2 end);
+
+    // The vertical plane through `hitPoint` that holds the world swipe `swipe` as seen along
+    // `rayDirection`; false when the swipe and the ray give no horizontal normal.
+    static bool MakeCutPlane(const rt::Vec3& swipe, const rt::Vec3& rayDirection, const rt::Vec3& hitPoint,
+                             rt::SplitPlane& plane);
+    // Whether a cut by `plane` is steep enough against the target's right direction.
+    static bool IsSteepEnough(const rt::SplitPlane& plane, const rt::Vec3& targetRight, float minDegree);
+    // The sample positions along a swipe, 0 to 1 (one ray: the middle).
+    static float SampleAt(int index, int count);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -64,6 +78,24 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Whether the pointer is over the collider seen at the previous check (see the .cpp).
+    bool HitCollider();
+    void ReadSwipe();
+    void OnSwipingStarted(bool emptyTap);
+    void OnSwipingEnded();
+    void ClearSwipe();
+
+    void AfterSplit(const rt::Ref<rt::GameObject>& original, bool originalIsFilling, const rt::SplitPlane& plane,
+                    const std::vector<rt::GameObject*>& pieces, bool& baseSplit);
+    bool IgnoreAsCutPart(const rt::GameObject* piece) const;
+    void SplitChildren(const std::vector<rt::GameObject*>& pieces, const rt::SplitPlane& plane);
+    static void SplitFilling(rt::GameObject* piece, rt::MeshSplitter* filling, const rt::SplitPlane& plane);
+    static void SplitFillingNow(rt::GameObject* piece, rt::MeshSplitter* filling, const rt::SplitPlane& plane);
+    static void DeleteFragmentsOutside(rt::GameObject* piece, const rt::SplitPlane& plane,
+                                       const std::vector<rt::GameObject*>& fragments);
+    static void SeparateSingleNetaFragment(rt::GameObject* fragment);
+    static void PushApart(const std::vector<rt::GameObject*>& pieces, const rt::SplitPlane& plane);
+
     std::vector<rt::Ref<rt::GameObject>> _cutList;
     std::vector<rt::Ref<rt::GameObject>> _smallCutList;
     std::function<void()> _onCuttingDone;
@@ -72,6 +104,21 @@ private:
     bool _started = false;
     bool _emptyTap = false;
     bool _canceled = false;
+    rt::Vec2 _startPosition{0, 0};
+    rt::Vec2 _endPosition{0, 0};
+    rt::Vec2 _lastMousePosition{0, 0};
+    rt::Vec2 _lastSwipeDirection{0, 0};
+    static constexpr float _sqrMinSwipeLength = 25.0f;
+    float _sqrScreenWidth = 0;
+
+    rt::Ref<rt::Camera> _targetCamera;
+    bool _shatterMode = false;
+    rt::Ref<rt::Collider> _targetCollider;
+    rt::Vec3 _originalTargetSize{0, 0, 0};
+    float _near = 0;
+    bool _nearRead = false;
+    // Objects split or made during the cut running now: a swipe cuts each at most once.
+    std::vector<rt::Ref<rt::GameObject>> _handled;
 };
 
 }  // namespace sushi
