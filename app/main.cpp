@@ -33,6 +33,8 @@ Usage: sushi-lane [options]
   --camera-image FILE a front camera whose pictures are this image
   --resources D       folder of the built-in resources (default: the baked one)
   --aquarium Y        go straight to the aquarium, the camera at height Y (0 top, -30 bottom)
+  --fish-preview F    a caught fish (salmon, tuna...) lands on a board and is cut; its slices drop on rice
+  --kappa-preview F   the kappa cut-scene with that fish's slices
   --help              this text
 )";
 
