@@ -11,6 +11,7 @@
 #include "game/kitchen/physics/NetaDragger.h"
 #include "runtime/geometry/MeshSplitter.h"
 #include "runtime/physics/Collider.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/ui/EventSystem.h"
@@ -144,9 +145,14 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
             rt::Transform* holder = spawner ? spawner->netaLocator.get() : nullptr;
             rt::Transform* rice = syari.get();
             NetaDragger* slice = nullptr;
+            // A slice let go may still hang under the holder while it falls: only one held
+            // still there (kinematic) is waiting to be taken.
             if (holder)
-                for (int i = 0; i < holder->childCount() && !slice; ++i)
-                    slice = holder->GetChild(i)->GetComponent<NetaDragger>();
+                for (int i = 0; i < holder->childCount() && !slice; ++i) {
+                    auto* waiting = holder->GetChild(i)->GetComponent<NetaDragger>();
+                    const auto* body = waiting ? waiting->GetComponent<rt::Rigidbody>() : nullptr;
+                    if (waiting && (!body || body->isKinematic())) slice = waiting;
+                }
             if (!slice || !rice) return Wait();
             rt::Camera* camera = slice->targetCamera ? slice->targetCamera.get() : rt::Camera::main();
             if (!camera) return Wait();
