@@ -35,6 +35,7 @@ Usage: sushi-lane [options]
   --aquarium Y        go straight to the aquarium, the camera at height Y (0 top, -30 bottom)
   --fish-preview F    a caught fish (salmon, tuna...) lands on a board and is cut; its slices drop on rice
   --kappa-preview F   the kappa cut-scene with that fish's slices
+  --nigiri FISH       go straight to the nigiri kitchen with that fish (Salmon, Tuna...), through the aquarium
   --help              this text
 )";
 
