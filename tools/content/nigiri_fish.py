@@ -36,7 +36,7 @@ FLESH = {
     "Snapper": ("#F8ECEA", "#F09AA4", 0.2, 0.03, 0.4, "slice", False),
     "Eel": ("#8A4A22", "#5E3214", 0.16, 0.04, 0.0, "slice_eel", False),
     "Scallop": ("#F8EAD2", "#EEDCBE", 0.25, 0.05, 0.0, "round", True),
-    "Squid": ("#F8F6F0", "#ECE6DC", 0.1, 0.02, 0.0, "slice", False),
+    "Squid": ("#F6F2EA", "#D8CFBF", 0.09, 0.012, 1.0, "slice", False),
     "Crab": ("#F6F2EE", "#E05038", 0.3, 0.1, 0.0, "slice_shrimp", True),
     "Hirame": ("#F8F4EE", "#EAE2D6", 0.12, 0.02, 0.5, "slice", False),
     "Kawahagi": ("#F4F0EA", "#E4DACC", 0.14, 0.02, 0.4, "slice", False),
@@ -64,6 +64,9 @@ FLESH = {
     "AncientFish4": ("#F0E4CC", "#B86A40", 0.2, 0.06, 0.0, "slice", False),
     "AncientFish5": ("#D8C8C8", "#4A4048", 0.2, 0.04, 0.3, "slice", False),
 }
+
+# Creatures that sit on the board the way they swim rather than on their side.
+UPRIGHT = {"Octopus", "Crab", "Jellyfish", "Scallop", "GiantIsopod", "AncientFish3", "AncientFish4"}
 
 # Slice shapes, in kitchen units (the rice is about 0.9 long); their texture coordinates land in
 # the flesh area of the fish's texture.
@@ -202,9 +205,10 @@ def build_fish(template_path):
     neta = next(c for c in doc["components"] if c["type"] == "AquariumFish")["fields"]["netaType"]
     model = next(ch for ch in doc.get("children", []) if ch["name"] == "Model")
     parts = []
-    # On the board the fish lies on its left flank: head to the left (-x), back away (+z).
-    lying = mat_mul(rot(0, 90), rot(1, -90))
-    collect_parts(model, lying, parts)
+    # On the board a fish lies on its left flank: head to the left (-x), back away (+z); the
+    # creatures that are no fish stand as they swim, head to the left.
+    pose = rot(1, -90) if neta in UPRIGHT else mat_mul(rot(0, 90), rot(1, -90))
+    collect_parts(model, pose, parts)
 
     colors = []
     for _, _, color, _ in parts:
