@@ -12,6 +12,9 @@
 #include "game/kitchen/base/SushiPlateInfo.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/NigiriUIHandler.h"
+#include "game/kitchen/nigiri/NigiriNeta.h"
+#include "game/kitchen/physics/SoftbodySleeper.h"
+#include "runtime/particles/SoftBody.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Camera.h"
@@ -131,6 +134,10 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Nigiri);
     EXPECT_EQ(info->netaAndCount.CountOf(static_cast<int>(SushiConfig::NigiriNetaType::Salmon)), 1);
     EXPECT_GT(info->sushiHeight, 0);
+    world.Step();
+    EXPECT_TRUE(plate->GetComponentsInChildren<SoftbodySleeper>(true).empty()) << "every slice settled";
+    EXPECT_TRUE(plate->GetComponentsInChildren<rt::SoftBody>(true).empty()) << "into a static mesh";
+    EXPECT_TRUE(plate->GetComponentsInChildren<NigiriNeta>(true).empty()) << "its marker counted and gone";
 }
 
 }  // namespace
