@@ -152,26 +152,32 @@ void AquariumUIHandler::TryCatch(rt::Vec2 screenPoint) {
     if (AquariumFish* fish = FishAt(screenPoint)) SelectFish(*fish);
 }
 
-std::optional<rt::Vec2> AquariumUIHandler::CatchableFishPoint() const {
+std::optional<rt::Vec2> AquariumUIHandler::CatchableFishPoint(std::optional<SushiConfig::NigiriNetaType> wanted) const {
     const rt::Camera* camera = aquariumCamera.get();
     if (!camera || _isFishSelected || _isClosing) return std::nullopt;
+    std::optional<rt::Vec2> any;
     for (AquariumFish* fish : rt::Object::FindAllOfType<AquariumFish>()) {
         if (!fish->isActiveAndEnabled() || fish->IsCaught()) continue;
+        if (any && wanted && fish->netaType != *wanted) continue;
         const rt::Vec3 s = camera->WorldToScreenPoint(fish->transform()->position());
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= camera->pixelWidth() || s.y >= camera->pixelHeight()) continue;
-        if (FishAt({s.x, s.y}) == fish) return rt::Vec2{s.x, s.y};
+        if (FishAt({s.x, s.y}) != fish) continue;
+        if (!wanted || fish->netaType == *wanted) return rt::Vec2{s.x, s.y};
+        any = rt::Vec2{s.x, s.y};
     }
-    return std::nullopt;
+    return any;
 }
 
-std::optional<AutoplayTarget::Tap> AquariumUIHandler::NextAutoplayTap() {
+std::optional<AutoplayTarget::Tap> AquariumUIHandler::NextAutoplayTap(const Context& context) {
     if (StateManager::Instance()->GetCurrentScene() != ST::NigiriAquariumScene ||
         SceneStateLogicBase::SceneTypeOf(this) != ST::NigiriAquariumScene)
         return std::nullopt;
-    if (_currentState != State::Steady || _isFishSelected || _isClosing) return Tap{true, {}};
-    const auto point = CatchableFishPoint();
-    if (!point) return Tap{true, {}};
-    return Tap{false, *point};
+    if (_currentState != State::Steady || _isFishSelected || _isClosing) return Wait();
+    std::optional<SushiConfig::NigiriNetaType> wanted;
+    if (context.order / 1000 == 1) wanted = static_cast<SushiConfig::NigiriNetaType>(context.order);
+    const auto point = CatchableFishPoint(wanted);
+    if (!point) return Wait();
+    return At(*point, "fish");
 }
 
 void AquariumUIHandler::SelectFish(AquariumFish& fish) {

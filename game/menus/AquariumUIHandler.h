@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "game/app/AutoplayTarget.h"
+#include "game/data/SushiConfig.h"
 #include "game/flow/SceneStateLogic.h"
 #include "game/kitchen/base/OperationGuide.h"
 #include "game/kitchen/physics/RigidbodyMover.h"
@@ -53,10 +54,12 @@ public:
     State CurrentState() const { return _currentState; }
     bool IsFishSelected() const { return _isFishSelected; }
     bool IsClosing() const { return _isClosing; }
-    // A screen point whose tap would catch a fish now, if one is in sight.
-    std::optional<rt::Vec2> CatchableFishPoint() const;
-    // The headless player taps a fish in sight once the tank is still.
-    std::optional<Tap> NextAutoplayTap() override;
+    // A screen point whose tap would catch a fish now, if one is in sight: one of `wanted`
+    // when there is one, else any.
+    std::optional<rt::Vec2> CatchableFishPoint(std::optional<SushiConfig::NigiriNetaType> wanted = std::nullopt) const;
+    // The headless player taps a fish in sight once the tank is still: the ordered topping's
+    // when it can, else any.
+    std::optional<Tap> NextAutoplayTap(const Context& context) override;
 
     // The guide for a camera at `y` between the mover's limits, and whether it runs reversed.
     static std::pair<OperationGuideType, bool> SwipeGuideFor(float y, float minY, float maxY);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "game/app/AutoplayTarget.h"
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
 #include "game/kitchen/base/OperationGuide.h"
 #include "game/kitchen/physics/AutoRotation.h"
@@ -28,7 +29,7 @@ class NigiriNetaSpawner;
 
 // The nigiri kitchen: the caught fish drops onto the board and is cut, the kappa cut-scene plays,
 // then slices of that fish are stacked on the rice and the piece is finished onto a plate.
-class NigiriUIHandler : public KitchenBaseUIHandler {
+class NigiriUIHandler : public KitchenBaseUIHandler, public AutoplayTarget {
 public:
     enum class State : int { Initial = 0, NetaCutting = 1, TransitingToNetaStacking = 2, NetaStacking = 3, Closing = 4 };
 
@@ -73,6 +74,12 @@ public:
     bool IsStartFailed() const { return _startFailed; }
     const NigiriNetaConfig* NetaConfig() const { return _netaConfig.get(); }
 
+    // The headless player (NigiriUIHandlerAutoplay.cpp): swipes across the fish a few times,
+    // presses done, drags slices from the holder onto the rice and presses done again.
+    static constexpr int kAutoplayCuts = 3;
+    static constexpr int kAutoplaySlices = 2;
+    std::optional<Tap> NextAutoplayTap(const Context& context) override;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -112,6 +119,9 @@ private:
     bool _softbodyFish = false;
     rt::RoutineHandle _cutSceneTimeout;
     int _sceneLoadedListener = 0;
+    // What the headless player has done here so far.
+    int _autoplaySwipes = 0;
+    int _autoplayDrags = 0;
 };
 
 }  // namespace sushi

@@ -5,13 +5,27 @@
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/menus/AquariumFishModel.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/core/Layers.h"
 #include "runtime/input/Input.h"
+#include "runtime/physics/Physics.h"
 #include "tests/game/menus/AquariumHarness.h"
 
 namespace sushi::testing {
 namespace {
 
 using NT = SushiConfig::NigiriNetaType;
+
+// The kind of fish a tap there would catch.
+std::optional<NT> FishTypeAt(const AquariumUIHandler& handler, rt::Vec2 p) {
+    rt::RaycastHit hit;
+    if (!rt::Physics::Raycast(handler.aquariumCamera->ScreenPointToRay({p.x, p.y, 0}), hit,
+                              AquariumUIHandler::kCatchRayLength, rt::LayerMask::GetMask({"AquaMain"})) ||
+        !hit.collider)
+        return std::nullopt;
+    auto* fish = hit.collider->GetComponentInParent<AquariumFish>();
+    if (!fish) return std::nullopt;
+    return fish->netaType;
+}
 
 TEST(AquariumScene, HasAFishOfEveryNigiriToppingWithinItsBand) {
     AquariumWorld w;
@@ -109,6 +123,48 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
     ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
     w.Tap(*point);
     EXPECT_TRUE(handler->IsFishSelected());
+}
+
+TEST(AquariumScene, TheHeadlessPlayerCatchesTheOrderedFishWhenItIsInSight) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
+    w.world.Step(30);
+    // The kinds in sight now, and the one the player would take without an order.
+    std::set<NT> inSight;
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>())
+        if (auto p = handler->CatchableFishPoint(f->netaType); p && FishTypeAt(*handler, *p) == f->netaType)
+            inSight.insert(f->netaType);
+    const auto anyPoint = handler->CatchableFishPoint();
+    ASSERT_TRUE(anyPoint && inSight.size() >= 2);
+    const NT first = *FishTypeAt(*handler, *anyPoint);
+    NT other = first;
+    for (NT t : inSight)
+        if (t != first) other = t;
+
+    struct Case { const char* what; int order; std::optional<NT> caught; };
+    const Case cases[] = {
+        {"the ordered kind", static_cast<int>(other), other},
+        {"no order: any", 0, std::nullopt},
+        {"a gunkan order: any", 2001, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tap = handler->NextAutoplayTap({c.order});
+        ASSERT_TRUE(tap && !tap->hold && tap->path.empty());
+        const auto type = FishTypeAt(*handler, tap->point);
+        ASSERT_TRUE(type.has_value());
+        if (c.caught) {
+            EXPECT_EQ(*type, *c.caught);
+        }
+    }
+    w.Tap(handler->NextAutoplayTap({static_cast<int>(other)})->point);
+    EXPECT_EQ(NigiriManager::Instance()->SelectedNetaType, other);
+    // Once a fish is caught the player waits for the kitchen.
+    auto after = handler->NextAutoplayTap({static_cast<int>(other)});
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->hold);
 }
 
 TEST(AquariumScene, TheLightDimsAsTheCameraGoesDown) {
