@@ -3,6 +3,9 @@
 # Run from the repository root: python3 tools/content/nigiri_kitchen_scene.py
 import json, os
 LIGHT=0.35
+# The cutting board lies to the left, out of the turntable camera's view; the rice stays on the
+# world's vertical axis.
+BOARD_X=-8
 A='assets/archives/nigiri_scene'
 def prim(shape,size,color,gloss=0.2): return {"type":"PrimitiveModel","fields":{"shape":shape,"size":size,"color":color,"gloss":gloss}}
 def box(size,trigger=False):
@@ -31,13 +34,13 @@ fish=sorted(f[len('nigiri_config_'):-5] for f in os.listdir(A+'/templates') if f
 configs=[{"asset":"templates/nigiri_config_"+f,"component":"NigiriNetaConfig"} for f in fish]
 kitchen=[
  obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}}],tag="MainCamera",rot=[35,0,0]),
- obj("CuttingCamera",[0,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
+ obj("CuttingCamera",[BOARD_X,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
      {"type":"CutNetaOperation","fields":{"raycastCount":10}}],rot=[55,0,0]),
  obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT}}],rot=[50,30,0]),
- obj("Counter",[0,-0.35,0],[prim("Box",[8,0.4,5],"#B07C4E"),box([8,0.4,5])],children=[
-   obj("Grain",[0,0.201,0.8],[prim("Box",[7.9,0.005,0.06],"#9A6A40")]),
-   obj("Grain",[0,0.201,-1.1],[prim("Box",[7.9,0.005,0.06],"#9A6A40")])]),
- obj("CuttingBoard",[0,0.05,0],[prim("RoundedBox",[3.4,0.2,2.0],"#E9D2A6",0.1),box([3.4,0.2,2.0])],children=[
+ obj("Counter",[-4,-0.35,0],[prim("Box",[22,0.4,6],"#B07C4E"),box([22,0.4,6])],children=[
+   obj("Grain",[0,0.201,0.8],[prim("Box",[21.9,0.005,0.06],"#9A6A40")]),
+   obj("Grain",[0,0.201,-1.1],[prim("Box",[21.9,0.005,0.06],"#9A6A40")])]),
+ obj("CuttingBoard",[BOARD_X,0.05,0],[prim("RoundedBox",[3.4,0.2,2.0],"#E9D2A6",0.1),box([3.4,0.2,2.0])],children=[
    obj("CuttableFishParent",[0,1.4,0]),
    obj("NigiriFishDetector",[0,0.3,0],[box([3.4,0.4,2.0],True),{"type":"AudioSource","fields":{"playOnAwake":False}},
        {"type":"NigiriFishDetector","fields":{"collisionSE":"Kitchen/CuttingBoard/NigiriFishDetector"}}])]),
