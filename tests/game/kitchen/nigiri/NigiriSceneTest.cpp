@@ -18,6 +18,7 @@
 #include "runtime/input/Input.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/content/Archive.h"
 #include "runtime/content/ContentPaths.h"
 #include "runtime/core/Engine.h"
@@ -124,6 +125,14 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     Stroke(onMain(locator->GetChild(0)->position()), onMain(rice->position() + rt::Vec3(0, 0.6f, 0)), 30, 20);
     ASSERT_TRUE(world.RunUntil([&] { return handler->IsFirstStackingDone(); }, 600)) << "the slice lands on the rice";
     EXPECT_TRUE(world.RunUntil([&] { return locator->childCount() == 1; }, 120)) << "the next slice is ready";
+    // What the player sees of it lies on the rice too, not only its rigid body.
+    world.Step(120);
+    for (const auto* r : rice->GetComponentsInChildren<rt::Renderer>(true)) {
+        if (r->gameObject() == rice->gameObject()) continue;
+        const rt::Bounds b = r->bounds();
+        EXPECT_NEAR(b.center.x, rice->position().x, 0.5f) << r->gameObject()->name();
+        EXPECT_NEAR(b.center.y, rice->position().y + 0.2f, 0.2f) << r->gameObject()->name();
+    }
     world.Step(60);
     handler->OnCompletionButtonClicked();
     ASSERT_TRUE(handler->IsCompleted());
