@@ -64,6 +64,16 @@ void FitPiece(GameObject* go, Mesh* mesh) {
     }
 }
 
+// A mesh collider's triangles are not a serialized field, so a copy's colliders below the piece
+// (its fillings) come without them: give each the triangles of the collider it copies.
+void CopyChildMeshColliders(const GameObject* source, GameObject* copy) {
+    const auto from = source->GetComponentsInChildren<MeshCollider>(true);
+    const auto to = copy->GetComponentsInChildren<MeshCollider>(true);
+    if (from.size() != to.size()) return;
+    for (size_t i = 0; i < from.size(); ++i)
+        if (!to[i]->sharedMesh() && from[i]->sharedMesh()) to[i]->set_sharedMesh(from[i]->sharedMesh());
+}
+
 // Splits one object by a world plane into two copies; false (object untouched) when it did not cut.
 bool SplitOne(GameObject* go, const SplitPlane& world, std::vector<GameObject*>& out, SplitStatus& status) {
     auto* mf = go->GetComponent<MeshFilter>();
@@ -96,6 +106,7 @@ bool SplitOne(GameObject* go, const SplitPlane& world, std::vector<GameObject*>&
         copy->set_name(go->name());
         if (!parent) copy->transform()->SetPositionAndRotation(t->position(), t->rotation());
         copy->transform()->set_localScale(t->localScale());
+        CopyChildMeshColliders(go, copy);
         FitPiece(copy, piece);
         out.push_back(copy);
     }

@@ -53,7 +53,7 @@ public:
     // Destroys every piece of both lists, then this component.
     void Complete();
 
-    // Screen pixels of the running swipe (tests and the trail read them).
+    // Whether a swipe runs now, and whether it was turned back over the object.
     bool IsSwiping() const { return _started; }
     bool IsCanceled() const { return _canceled; }
 

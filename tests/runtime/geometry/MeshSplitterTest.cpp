@@ -4,6 +4,7 @@
 #include "runtime/core/GameObject.h"
 #include "runtime/geometry/CutFaceUvMapper.h"
 #include "runtime/geometry/MeshSplitter.h"
+#include "runtime/geometry/PhysicsMeshFrom.h"
 #include "runtime/physics/MeshCollider.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/MeshFilter.h"
@@ -125,4 +126,25 @@ TEST(MeshSplitter, ShatterBreaksAroundAPoint) {
     std::vector<GameObject*> pieces;
     ASSERT_TRUE(splitter->Shatter({0.4f, 0, 0}, [&](const std::vector<GameObject*>& made) { pieces = made; }));
     EXPECT_GE(pieces.size(), 2u);
+}
+
+TEST(MeshSplitter, CopiesKeepTheTrianglesOfTheirChildrensMeshColliders) {
+    rt::testing::World world;
+    auto* roll = MakeRoll({0, 0, 0});
+    auto* inner = GameObject::Create("Inner");
+    inner->transform()->SetParent(roll->transform(), false);
+    auto box = Primitives::Box({0.2f, 0.2f, 0.2f});
+    auto* collider = inner->AddComponent<MeshCollider>();
+    collider->set_convex(true);
+    collider->set_sharedMesh(PhysicsMeshFrom(*box));
+    world.Step(1);
+    std::vector<GameObject*> pieces;
+    ASSERT_TRUE(roll->GetComponent<MeshSplitter>()->Split({{{0.1f, 0, 0}, {1, 0, 0}}}, nullptr,
+                                                          [&](const std::vector<GameObject*>& made) { pieces = made; }));
+    ASSERT_EQ(pieces.size(), 2u);
+    for (GameObject* p : pieces) {
+        auto* copy = p->transform()->Find("Inner")->gameObject()->GetComponent<MeshCollider>();
+        ASSERT_TRUE(copy->sharedMesh());
+        EXPECT_GT(copy->bounds().size().x, 0.15f) << "a shape, not an empty box";
+    }
 }
