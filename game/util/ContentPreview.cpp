@@ -94,12 +94,15 @@ void BuildBoard(NigiriNetaConfig& config) {
     rice->AddComponent<rt::BoxCollider>()->set_size({0.9f, 0.34f, 0.5f});
     rice->AddComponent<rt::ParticleColliderLink>();
     NigiriManager::Instance()->SetSyari(rice->transform());
-    if (rt::GameObject* neta = config.NetaPrefab.get()) {
-        auto* slice = rt::Instantiate(neta, solver->transform(), false);
-        slice->transform()->set_position({1.25f, 0.75f, -0.2f});
-        slice->transform()->set_rotation(rt::math::Euler({0, 90, 0}));
-        if (auto* phase = slice->GetComponent<SoftbodyPhaseSetter>()) phase->SetPhaseAndApply(2);
-    }
+    // Two slices, the second a little later and askew, each its own collision group as the
+    // holder numbers them.
+    if (rt::GameObject* neta = config.NetaPrefab.get())
+        for (int i = 0; i < 2; ++i) {
+            auto* slice = rt::Instantiate(neta, solver->transform(), false);
+            slice->transform()->set_position({1.25f, 0.75f + 0.7f * i, -0.2f + 0.08f * i});
+            slice->transform()->set_rotation(rt::math::Euler({0, 90.0f + 12 * i, 0}));
+            if (auto* phase = slice->GetComponent<SoftbodyPhaseSetter>()) phase->SetPhaseAndApply(2 + i);
+        }
 }
 
 // Cuts the fish that lies on the board twice and moves the pieces apart, so the flesh shows.

@@ -259,6 +259,7 @@ def build_fish(template_path):
 
     write_json(f"templates/caught_{fish}.json", {
         "name": f"Caught_{label}",
+        "tag": "Fish",
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 1, "angularDrag": 0.5}},
             {"type": "BoxCollider", "fields": {"center": center, "size": size}},
@@ -276,6 +277,7 @@ def build_fish(template_path):
 
     write_json(f"templates/cuttable_{fish}.json", {
         "name": f"Cuttable_{label}",
+        "tag": "Fish",
         "components": [
             {"type": "MeshFilter", "fields": {"sharedMesh": mesh_ref}},
             {"type": "MeshRenderer", "fields": {"sharedMaterials": [mat_ref]}},

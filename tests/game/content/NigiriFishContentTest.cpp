@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/CuttableReplacer.h"
 #include "game/kitchen/nigiri/NigiriNeta.h"
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"
@@ -18,6 +19,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/geometry/CutFaceUvMapper.h"
+#include "runtime/input/Input.h"
 #include "runtime/geometry/MeshSplit.h"
 #include "runtime/geometry/MeshSplitter.h"
 #include "runtime/particles/ParticleSolver.h"
@@ -25,6 +27,7 @@
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/MeshCollider.h"
 #include "runtime/physics/Rigidbody.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
@@ -160,10 +163,20 @@ struct Board {
     }
 };
 
-TEST_F(NigiriContent, ACaughtFishLandsOnTheBoardAndBecomesItsCuttableFish) {
+TEST_F(NigiriContent, ACaughtFishLandsOnTheBoardBecomesItsCuttableFishAndIsCutByASwipe) {
     for (const char* suffix : {"salmon", "tuna", "octopus", "eel"}) {
         SCOPED_TRACE(suffix);
         Board board;
+        // The kitchen's camera over the board, cutting once the fish lies there.
+        auto* eye = rt::GameObject::Create("KitchenCamera");
+        eye->SetActive(false);
+        eye->transform()->set_position({0, 3, -3});
+        eye->transform()->LookAt({0, 0, 0});
+        auto* camera = eye->AddComponent<rt::Camera>();
+        auto* cut = eye->AddComponent<CutNetaOperation>();
+        eye->SetActive(true);
+        cut->set_enabled(false);
+
         NigiriNetaConfig* config = Config(suffix);
         ASSERT_TRUE(config && config->CaughtFishPrefab.get());
         auto* parent = rt::GameObject::Create("CuttableFishParent");
@@ -174,21 +187,35 @@ TEST_F(NigiriContent, ACaughtFishLandsOnTheBoardAndBecomesItsCuttableFish) {
         bool replaced = false;
         replacer->OnReplaceCompleteCallback = [&] { replaced = true; };
         ASSERT_TRUE(world.RunUntil([&] { return replaced; }, 300)) << "the fish never landed";
-        world.Step();
+        world.Step(2);
         auto* splitter = parent->GetComponentInChildren<rt::MeshSplitter>();
-        ASSERT_TRUE(splitter);
+        ASSERT_TRUE(splitter && splitter->IsReady());
         EXPECT_LT(splitter->transform()->position().y, 1.0f) << "it fell onto the board";
         ASSERT_TRUE(splitter->mesh());
-        EXPECT_EQ(splitter->mesh()->vertexCount(), config->CaughtFishPrefab->GetComponentInChildren<rt::SkinnedMeshRenderer>(true)
-                                                       ->sharedMesh()->vertexCount());
+        EXPECT_EQ(splitter->mesh()->vertexCount(),
+                  config->CaughtFishPrefab->GetComponentInChildren<rt::SkinnedMeshRenderer>(true)->sharedMesh()->vertexCount());
         EXPECT_TRUE(splitter->GetComponent<rt::MeshRenderer>()->sharedMaterial());
+
+        // A stroke down the screen across the middle of the fish.
+        cut->set_enabled(true);
+        const rt::Vec3 c = splitter->Center();
+        auto screen = [&](rt::Vec3 p) {
+            const rt::Vec3 s = camera->WorldToScreenPoint(p);
+            return rt::Vec2(s.x, s.y);
+        };
+        const rt::Vec2 from = screen(c + rt::Vec3(0, 0.1f, -1.2f)), to = screen(c + rt::Vec3(0, 0.1f, 1.2f));
+        rt::Input::FeedPointerDown(0, from);
+        world.Step();
+        for (int k = 1; k <= 16; ++k) {
+            rt::Input::FeedPointerMove(0, from + (to - from) * (static_cast<float>(k) / 16));
+            world.Step();
+        }
+        rt::Input::FeedPointerUp(0, to);
         world.Step(2);
-        ASSERT_TRUE(splitter->IsReady());
-        bool cut = false;
-        EXPECT_TRUE(splitter->Split({{splitter->Center(), {1, 0, 0}}}, nullptr,
-                                    [&](const std::vector<rt::GameObject*>& pieces) { cut = pieces.size() == 2; }));
-        EXPECT_TRUE(cut);
+        EXPECT_EQ(cut->NumberOfCutting(), 1) << "the swipe did not cut the fish";
+        EXPECT_GE(cut->GetCutObjectCount(), 1) << "no usable piece";
         rt::Destroy(parent);
+        rt::Destroy(eye);
         world.Step();
     }
 }
