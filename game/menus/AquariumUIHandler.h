@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "game/app/AutoplayTarget.h"
 #include "game/data/SushiConfig.h"
@@ -10,6 +11,7 @@
 #include "runtime/anim/Animator.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/Button.h"
 
 namespace sushi {
 
@@ -28,6 +30,8 @@ public:
     rt::Ref<rt::AudioSource> bgmAudioSource;     // serialized
     rt::Ref<rt::AudioSource> sloshSE;            // serialized
     rt::Ref<OperationGuide> operationGuide;      // serialized
+    // Scene files carry no click bindings: the handler binds its back button itself.
+    rt::Ref<rt::Button> backButton;              // serialized
 
     static void Describe(rt::Fields<AquariumUIHandler>& f) {
         auto base = f.template As<UIHandlerBase>();
@@ -38,7 +42,8 @@ public:
             .Field("cameraRotator", &AquariumUIHandler::cameraRotator)
             .Field("bgmAudioSource", &AquariumUIHandler::bgmAudioSource)
             .Field("sloshSE", &AquariumUIHandler::sloshSE)
-            .Field("operationGuide", &AquariumUIHandler::operationGuide);
+            .Field("operationGuide", &AquariumUIHandler::operationGuide)
+            .Field("backButton", &AquariumUIHandler::backButton);
     }
 
     static inline const std::string BOOL_NAME_HIDDEN = "Hidden";
@@ -72,6 +77,7 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void ChangeState(State next);
@@ -84,6 +90,9 @@ private:
     void Back();
     rt::Routine GoToKitchenAfterDelay();
     void OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p);
+    void HoldClipOf(rt::AudioSource* source);
+
+    std::vector<rt::Ref<rt::AudioClip>> _heldClips;  // loaded here, let go when the scene goes
 
     bool _isClosing = false;
     rt::Vec2 _beginMousePosition{0, 0};
