@@ -48,13 +48,13 @@ kitchen=[
    obj("Syari",[0,0.22,0],[prim("RoundedBox",[0.9,0.34,0.5],"#F7F4EC",0.1),box([0.9,0.34,0.5]),{"type":"ParticleColliderLink"}],tag="Syari")]),
  obj("NetaHolder",[1.9,0.2,-0.3],[prim("RoundedBox",[0.9,0.08,0.9],"#2F5FA8",0.5),
      {"type":"Animator","fields":{"controller":"animators/neta_holder.json"}}],children=[obj("NetaLocator",[0,0.35,0])]),
- obj("Solver",[0,0,0],[{"type":"ParticleSolver"}]),
 ]
 scene={"name":"Nigiri","children":[
  # Above the counter and the aquarium, which stay loaded underneath; the rice stands on the
- # world's vertical axis, where a tapped slice glides.
- obj("Kitchen",[0,100,0],children=kitchen),
- obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen/Solver","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
+ # world's vertical axis, where a tapped slice glides. The kitchen is the soft-body solver: a
+ # soft body joins the first solver above it, wherever in the kitchen it is.
+ obj("Kitchen",[0,100,0],[{"type":"ParticleSolver"}],children=kitchen),
+ obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
  obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False}}]),
  obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
@@ -73,7 +73,7 @@ scene={"name":"Nigiri","children":[
      "cuttableFishParent":{"object":"Kitchen/CuttingBoard/CuttableFishParent","component":"Transform"},
      "netaSpawner":"NetaSpawner","syari":{"object":"Kitchen/Turntable/Syari","component":"Transform"},
      "turnTable":{"object":"Kitchen/Turntable","component":"Transform"},
-     "platePrefab":{"asset":"templates/nigiri_plate"},"solver":"Kitchen/Solver","netaLandingSE":"LandingSE",
+     "platePrefab":{"asset":"templates/nigiri_plate"},"solver":"Kitchen","netaLandingSE":"LandingSE",
      "autoRotation":"Kitchen/Turntable","operationGuide":"OperationGuide",
      "doneButton":"Canvas/DoneButton","backButton":"Canvas/BackButton"}}]),
 ]}
