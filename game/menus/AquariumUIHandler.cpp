@@ -14,6 +14,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/EventSystem.h"
 
 namespace sushi {
@@ -234,12 +235,25 @@ void AquariumUIHandler::Back() {
     _isClosing = true;
 }
 
+rt::Canvas* AquariumUIHandler::TankCanvas() const {
+    const rt::Button* button = backButton.get();
+    const auto* canvas = button ? button->GetComponentInParent<rt::Canvas>() : nullptr;
+    return canvas ? canvas->rootCanvas() : nullptr;
+}
+
+// The tank's interface goes with its camera: its back button must not float over the kitchen.
+void AquariumUIHandler::SetCanvasShown(bool shown) {
+    if (rt::Canvas* canvas = TankCanvas()) canvas->set_enabled(shown);
+}
+
 void AquariumUIHandler::OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p) {
     if (p.NewCurrentScene == ST::NigiriKitchenScene) {
         if (auto* camera = aquariumCamera.get()) camera->set_enabled(false);
+        SetCanvasShown(false);
         if (auto* bgm = bgmAudioSource.get()) FadeoutBGM(bgm);
     } else if (p.NewCurrentScene == ST::NigiriAquariumScene && p.OldScene == ST::NigiriKitchenScene) {
         if (auto* camera = aquariumCamera.get()) camera->set_enabled(true);
+        SetCanvasShown(true);
         if (auto* bgm = bgmAudioSource.get()) bgm->Play();
         _isFishSelected = false;
     }

@@ -11,6 +11,7 @@
 #include "runtime/anim/Animator.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/Button.h"
 
 namespace sushi {
@@ -59,6 +60,8 @@ public:
     State CurrentState() const { return _currentState; }
     bool IsFishSelected() const { return _isFishSelected; }
     bool IsClosing() const { return _isClosing; }
+    // The canvas of the tank's own interface (its back button).
+    rt::Canvas* TankCanvas() const;
     // A screen point whose tap would catch a fish now, if one is in sight: one of `wanted`
     // when there is one, else any.
     std::optional<rt::Vec2> CatchableFishPoint(std::optional<SushiConfig::NigiriNetaType> wanted = std::nullopt) const;
@@ -90,6 +93,7 @@ private:
     void Back();
     rt::Routine GoToKitchenAfterDelay();
     void OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p);
+    void SetCanvasShown(bool shown);
     void HoldClipOf(rt::AudioSource* source);
 
     std::vector<rt::Ref<rt::AudioClip>> _heldClips;  // loaded here, let go when the scene goes

@@ -111,11 +111,17 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
                 EXPECT_FALSE(f->gameObject()->activeSelf());
             }
     EXPECT_FALSE(handler->aquariumCamera->isActiveAndEnabled());
+    // Nor does the tank's interface or its light reach the kitchen in front.
+    ASSERT_NE(handler->TankCanvas(), nullptr);
+    EXPECT_FALSE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_FALSE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
 
     // Back from the kitchen: the tank is shown again and a new fish may be caught.
     w.flow.Request(API::GoBackToPrevScene);
     ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 300));
     EXPECT_TRUE(handler->aquariumCamera->isActiveAndEnabled());
+    EXPECT_TRUE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_TRUE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
     EXPECT_FALSE(handler->IsFishSelected());
     for (const auto& [type, list] : AquariumWorld::Provider()->FishDictionary())
         for (const auto& ref : list) {
