@@ -14,6 +14,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/EventSystem.h"
 
 namespace sushi {
@@ -53,8 +54,29 @@ void AquariumUIHandler::OnDisable() {
 
 void AquariumUIHandler::Start() {
     UIHandlerBase::Start();
+    if (rt::Button* button = backButton.get()) {
+        rt::Ref<AquariumUIHandler> self(this);
+        button->onClick.Add([self] {
+            if (auto* h = self.get()) h->OnBackButtonClicked();
+        });
+    }
+    HoldClipOf(bgmAudioSource.get());
+    HoldClipOf(sloshSE.get());
     if (auto* bgm = bgmAudioSource.get()) bgm->Play();
     if (auto* slosh = sloshSE.get(); slosh && !slosh->isPlaying()) slosh->Play();
+}
+
+void AquariumUIHandler::HoldClipOf(rt::AudioSource* source) {
+    rt::AudioClip* clip = source ? source->clip.get() : nullptr;
+    if (!clip || clip->preloadAudioData()) return;
+    if (std::find(_heldClips.begin(), _heldClips.end(), rt::Ref<rt::AudioClip>(clip)) != _heldClips.end()) return;
+    if (clip->LoadAudioData()) _heldClips.emplace_back(clip);
+}
+
+void AquariumUIHandler::OnDestroy() {
+    for (auto& ref : _heldClips)
+        if (rt::AudioClip* clip = ref.get()) clip->UnloadAudioData();
+    _heldClips.clear();
 }
 
 void AquariumUIHandler::Update() {
@@ -213,12 +235,25 @@ void AquariumUIHandler::Back() {
     _isClosing = true;
 }
 
+rt::Canvas* AquariumUIHandler::TankCanvas() const {
+    const rt::Button* button = backButton.get();
+    const auto* canvas = button ? button->GetComponentInParent<rt::Canvas>() : nullptr;
+    return canvas ? canvas->rootCanvas() : nullptr;
+}
+
+// The tank's interface goes with its camera: its back button must not float over the kitchen.
+void AquariumUIHandler::SetCanvasShown(bool shown) {
+    if (rt::Canvas* canvas = TankCanvas()) canvas->set_enabled(shown);
+}
+
 void AquariumUIHandler::OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p) {
     if (p.NewCurrentScene == ST::NigiriKitchenScene) {
         if (auto* camera = aquariumCamera.get()) camera->set_enabled(false);
+        SetCanvasShown(false);
         if (auto* bgm = bgmAudioSource.get()) FadeoutBGM(bgm);
     } else if (p.NewCurrentScene == ST::NigiriAquariumScene && p.OldScene == ST::NigiriKitchenScene) {
         if (auto* camera = aquariumCamera.get()) camera->set_enabled(true);
+        SetCanvasShown(true);
         if (auto* bgm = bgmAudioSource.get()) bgm->Play();
         _isFishSelected = false;
     }

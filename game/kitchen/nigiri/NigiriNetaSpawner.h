@@ -49,7 +49,8 @@ public:
     void Spawn(float delay);
     // Hands out a slice now; null without a template or holder.
     rt::GameObject* ExecSpawn();
-    bool IsSpawnPending() const { return static_cast<bool>(_createNetaCoroutine); }
+    // A spawn that runs at once finishes inside StartRoutine, before its handle is kept.
+    bool IsSpawnPending() const { return _createNetaCoroutine && IsRoutineRunning(_createNetaCoroutine); }
 
 protected:
     void OnEnable() override;

@@ -146,13 +146,7 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
             if (rt::Transform* rice = syari.get())
                 for (int i = 0; i < rice->childCount(); ++i)
                     landed += rice->GetChild(i)->gameObject()->CompareTag(AppConst::TAG_NETA) ? 1 : 0;
-            const bool enough = landed >= kAutoplaySlices || (landed > 0 && _autoplayDrags >= kAutoplaySlices + kSpareDrags);
-            if (enough) {
-                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
-                return Wait();
-            }
             if (NigiriManager::Instance()->IsNetaDragged) return Wait();
-            // The slice waiting in the holder, carried over the rice and let go.
             NigiriNetaSpawner* spawner = netaSpawner.get();
             rt::Transform* holder = spawner ? spawner->netaLocator.get() : nullptr;
             rt::Transform* rice = syari.get();
@@ -165,6 +159,15 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
                     const auto* body = waiting ? waiting->GetComponent<rt::Rigidbody>() : nullptr;
                     if (waiting && (!body || body->isKinematic())) slice = waiting;
                 }
+            // Done once enough slices are on the rice, or when some are and no more will come.
+            const bool noMore = !slice && !(spawner && spawner->IsSpawnPending());
+            const bool enough = landed >= kAutoplaySlices ||
+                                (landed > 0 && (noMore || _autoplayDrags >= kAutoplaySlices + kSpareDrags));
+            if (enough) {
+                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
+                return Wait();
+            }
+            // The slice waiting in the holder, carried over the rice and let go.
             if (!slice || !rice) return Wait();
             rt::Camera* camera = slice->targetCamera ? slice->targetCamera.get() : rt::Camera::main();
             if (!camera) return Wait();

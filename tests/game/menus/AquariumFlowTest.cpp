@@ -8,6 +8,8 @@
 #include "runtime/core/Layers.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 #include "tests/game/menus/AquariumHarness.h"
 
 namespace sushi::testing {
@@ -74,9 +76,13 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
     ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
     w.world.Step(30);
 
+    // A fish swims on during the tap's three frames and may slip away from under the finger:
+    // the player then simply taps again.
     std::optional<rt::Vec2> point;
-    ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
-    w.Tap(*point);
+    for (int attempt = 0; attempt < 10 && !handler->IsFishSelected(); ++attempt) {
+        ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
+        w.Tap(*point);
+    }
     ASSERT_TRUE(handler->IsFishSelected());
     AquariumFish* caught = nullptr;
     for (auto* f : rt::Object::FindAllOfType<AquariumFish>())
@@ -105,11 +111,17 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
                 EXPECT_FALSE(f->gameObject()->activeSelf());
             }
     EXPECT_FALSE(handler->aquariumCamera->isActiveAndEnabled());
+    // Nor does the tank's interface or its light reach the kitchen in front.
+    ASSERT_NE(handler->TankCanvas(), nullptr);
+    EXPECT_FALSE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_FALSE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
 
     // Back from the kitchen: the tank is shown again and a new fish may be caught.
     w.flow.Request(API::GoBackToPrevScene);
     ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 300));
     EXPECT_TRUE(handler->aquariumCamera->isActiveAndEnabled());
+    EXPECT_TRUE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_TRUE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
     EXPECT_FALSE(handler->IsFishSelected());
     for (const auto& [type, list] : AquariumWorld::Provider()->FishDictionary())
         for (const auto& ref : list) {
@@ -167,12 +179,47 @@ TEST(AquariumScene, TheHeadlessPlayerCatchesTheOrderedFishWhenItIsInSight) {
     EXPECT_TRUE(after->hold);
 }
 
+TEST(AquariumScene, OpensWithItsMusicAndRisesFromTheDepthsToTheTop) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(handler->bgmAudioSource && handler->sloshSE && handler->mainAnimator && handler->cameraMover);
+    w.world.Step(1);
+    EXPECT_TRUE(handler->bgmAudioSource->isPlaying());
+    EXPECT_TRUE(handler->bgmAudioSource->loop);
+    EXPECT_TRUE(handler->sloshSE->isPlaying());
+    ASSERT_NE(handler->bgmAudioSource->clip.get(), nullptr);
+    EXPECT_EQ(handler->bgmAudioSource->clip->loadState(), rt::AudioDataLoadState::Loaded);
+
+    // The camera starts deep in the tank and rises to its top; the tank takes no taps meanwhile.
+    rt::Transform* holder = handler->cameraMover->transform();
+    EXPECT_EQ(handler->CurrentState(), AquariumUIHandler::State::InitialScrolling);
+    EXPECT_LT(holder->position().y, -10);
+    if (auto point = handler->CatchableFishPoint()) w.Tap(*point);
+    EXPECT_FALSE(handler->IsFishSelected());
+    float last = holder->position().y;
+    bool rising = true;
+    ASSERT_TRUE(w.world.RunUntil([&] {
+        const float y = holder->position().y;
+        rising = rising && y >= last - 1e-4f;
+        last = y;
+        return handler->CurrentState() == AquariumUIHandler::State::Steady;
+    }, 300));
+    EXPECT_TRUE(rising);
+    EXPECT_NEAR(holder->position().y, handler->cameraMover->maxPosition.y, 0.05f);
+    EXPECT_FALSE(handler->mainAnimator->isActiveAndEnabled());
+    // From here the player's drags move the camera, not the opening.
+    w.world.Step(30);
+    EXPECT_NEAR(holder->position().y, handler->cameraMover->maxPosition.y, 0.05f);
+}
+
 TEST(AquariumScene, TheLightDimsAsTheCameraGoesDown) {
     AquariumWorld w;
     ASSERT_TRUE(w.OpenAquarium());
     auto* provider = AquariumWorld::Provider();
     auto* handler = AquariumWorld::Handler();
     ASSERT_TRUE(provider && handler && handler->cameraMover && provider->directionalLight);
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
     rt::Transform* holder = handler->cameraMover->transform();
     const float full = provider->directionalLight->intensity /
                        AquariumFishProvider::LightIntensity(provider->CurrentWaterDepth(), provider->waterDepth, 1.0f);
@@ -192,8 +239,13 @@ TEST(AquariumScene, BackReturnsToTheCounterOnce) {
     AquariumWorld w;
     ASSERT_TRUE(w.OpenAquarium());
     auto* handler = AquariumWorld::Handler();
-    handler->OnBackButtonClicked();
+    // The back button on the tank's own canvas, pressed with the mouse.
+    ASSERT_TRUE(handler->backButton);
+    rt::Canvas::ForceUpdateCanvases();
+    const rt::Vec2 back = handler->backButton->GetComponent<rt::RectTransform>()->ScreenRect().center();
+    w.Tap(back);
     EXPECT_TRUE(handler->IsClosing());
+    EXPECT_FALSE(handler->IsFishSelected());
     // A fish tapped on the way out is not caught.
     std::optional<rt::Vec2> point;
     for (auto* f : rt::Object::FindAllOfType<AquariumFish>()) {
