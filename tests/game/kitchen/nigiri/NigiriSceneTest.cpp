@@ -121,8 +121,8 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
         const rt::Vec3 s = mainCamera->WorldToScreenPoint(w);
         return rt::Vec2(s.x, s.y);
     };
-    // Carried over the rice for half a second, held there a moment and let go.
-    Stroke(onMain(locator->GetChild(0)->position()), onMain(rice->position() + rt::Vec3(0, 0.6f, 0)), 30, 20);
+    // Carried just over the rice for half a second, held there a moment and let go.
+    Stroke(onMain(locator->GetChild(0)->position()), onMain(rice->position() + rt::Vec3(0, 0.4f, 0)), 30, 20);
     ASSERT_TRUE(world.RunUntil([&] { return handler->IsFirstStackingDone(); }, 600)) << "the slice lands on the rice";
     EXPECT_TRUE(world.RunUntil([&] { return locator->childCount() == 1; }, 120)) << "the next slice is ready";
     // What the player sees of it lies on the rice too, not only its rigid body.
