@@ -65,6 +65,8 @@ void Install(rt::Engine& engine) {
                 rt::Transform* holder = mover->transform();
                 const rt::Vec3 p = holder->position();
                 holder->set_position({p.x, std::clamp(cameraY, mover->minPosition.y, mover->maxPosition.y), p.z});
+                // The asked height is where the look starts: no opening move over it.
+                if (auto* opening = handlers.front()->mainAnimator.get()) opening->set_enabled(false);
             }
             engine.RemoveHook(*hook);
             return;

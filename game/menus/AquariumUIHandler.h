@@ -1,7 +1,9 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 #include "game/app/AutoplayTarget.h"
+#include "game/data/SushiConfig.h"
 #include "game/flow/SceneStateLogic.h"
 #include "game/kitchen/base/OperationGuide.h"
 #include "game/kitchen/physics/RigidbodyMover.h"
@@ -9,6 +11,8 @@
 #include "runtime/anim/Animator.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/Button.h"
 
 namespace sushi {
 
@@ -27,6 +31,8 @@ public:
     rt::Ref<rt::AudioSource> bgmAudioSource;     // serialized
     rt::Ref<rt::AudioSource> sloshSE;            // serialized
     rt::Ref<OperationGuide> operationGuide;      // serialized
+    // Scene files carry no click bindings: the handler binds its back button itself.
+    rt::Ref<rt::Button> backButton;              // serialized
 
     static void Describe(rt::Fields<AquariumUIHandler>& f) {
         auto base = f.template As<UIHandlerBase>();
@@ -37,7 +43,8 @@ public:
             .Field("cameraRotator", &AquariumUIHandler::cameraRotator)
             .Field("bgmAudioSource", &AquariumUIHandler::bgmAudioSource)
             .Field("sloshSE", &AquariumUIHandler::sloshSE)
-            .Field("operationGuide", &AquariumUIHandler::operationGuide);
+            .Field("operationGuide", &AquariumUIHandler::operationGuide)
+            .Field("backButton", &AquariumUIHandler::backButton);
     }
 
     static inline const std::string BOOL_NAME_HIDDEN = "Hidden";
@@ -53,10 +60,14 @@ public:
     State CurrentState() const { return _currentState; }
     bool IsFishSelected() const { return _isFishSelected; }
     bool IsClosing() const { return _isClosing; }
-    // A screen point whose tap would catch a fish now, if one is in sight.
-    std::optional<rt::Vec2> CatchableFishPoint() const;
-    // The headless player taps a fish in sight once the tank is still.
-    std::optional<Tap> NextAutoplayTap() override;
+    // The canvas of the tank's own interface (its back button).
+    rt::Canvas* TankCanvas() const;
+    // A screen point whose tap would catch a fish now, if one is in sight: one of `wanted`
+    // when there is one, else any.
+    std::optional<rt::Vec2> CatchableFishPoint(std::optional<SushiConfig::NigiriNetaType> wanted = std::nullopt) const;
+    // The headless player taps a fish in sight once the tank is still: the ordered topping's
+    // when it can, else any.
+    std::optional<Tap> NextAutoplayTap(const Context& context) override;
 
     // The guide for a camera at `y` between the mover's limits, and whether it runs reversed.
     static std::pair<OperationGuideType, bool> SwipeGuideFor(float y, float minY, float maxY);
@@ -69,6 +80,7 @@ protected:
     void OnDisable() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void ChangeState(State next);
@@ -81,6 +93,10 @@ private:
     void Back();
     rt::Routine GoToKitchenAfterDelay();
     void OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p);
+    void SetCanvasShown(bool shown);
+    void HoldClipOf(rt::AudioSource* source);
+
+    std::vector<rt::Ref<rt::AudioClip>> _heldClips;  // loaded here, let go when the scene goes
 
     bool _isClosing = false;
     rt::Vec2 _beginMousePosition{0, 0};

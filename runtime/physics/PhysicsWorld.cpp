@@ -2,11 +2,8 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
-#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
-#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <BulletDynamics/ConstraintSolver/btFixedConstraint.h>
 
 #include <algorithm>
@@ -69,18 +66,16 @@ struct PairFilter : btOverlapFilterCallback {
     }
 };
 
-// A point is inside a closed convex shape when it penetrates it (margins included).
+// A point is inside a closed convex shape when it lies within the shape's core grown by its
+// margin. GJK alone answers that; the penetration depth (EPA) would cost ten times more and is
+// not needed for a yes or no.
 bool PointInsideConvex(const btConvexShape* shape, const btTransform& pose, const btVector3& p) {
     btSphereShape point(btScalar(1e-4));
-    btVoronoiSimplexSolver simplex;
-    btGjkEpaPenetrationDepthSolver epa;
-    btGjkPairDetector gjk(&point, shape, &simplex, &epa);
-    btGjkPairDetector::ClosestPointInput in;
-    in.m_transformA = btTransform(btQuaternion::getIdentity(), p);
-    in.m_transformB = pose;
-    btPointCollector out;
-    gjk.getClosestPoints(in, out, nullptr);
-    return out.m_hasResult && out.m_distance < 0;
+    btGjkEpaSolver2::sResults r;
+    const btTransform at(btQuaternion::getIdentity(), p);
+    if (btGjkEpaSolver2::Distance(shape, pose, &point, at, p - pose.getOrigin(), r))
+        return r.distance < shape->getMargin() + point.getMargin();
+    return r.status == btGjkEpaSolver2::sResults::Penetrating;
 }
 
 // Lists the objects whose boxes the ray crosses, and tests none of them itself.
@@ -1003,11 +998,16 @@ void PhysicsWorld::RayCandidates(const Ray& ray, float length, int layerMask, bo
     const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
     const LayerMask mask(layerMask);
     float best = length;
+    size_t current = 0, bestIndex = 0;  // broad-phase order of the object under test and of the best hit
 
+    // Whether the ray starts inside the object's box: only then can it start inside its shape.
+    bool startsInBox = false;
     auto test = [&](Collider* c, const btCollisionObject* obj, const btCollisionShape* shape, const btTransform& pose) {
         if (!c || !c->isActiveAndEnabled() || !mask.Contains(c->gameObject()->layer())) return;
         if (c->_isTrigger && !triggers) return;
-        if (shape->isConvex() && PointInsideConvex(static_cast<const btConvexShape*>(shape), pose, from)) return;
+        // The shape a ray starts in (a fish looking out of its own body) is left before the cast.
+        if (startsInBox && shape->isConvex() && PointInsideConvex(static_cast<const btConvexShape*>(shape), pose, from))
+            return;
         ClosestOnShape cb;
         cb.m_flags = btTriangleRaycastCallback::kF_FilterBackfaces | btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), shape, pose, cb);
@@ -1015,37 +1015,95 @@ void PhysicsWorld::RayCandidates(const Ray& ray, float length, int layerMask, bo
         RaycastHit hit;
         hit.collider = c;
         hit.distance = cb.m_closestHitFraction * length;
-        if (closestOnly && hit.distance > best) return;
+        // A tie goes to the object the broad phase listed first, as the sort of every hit does.
+        if (closestOnly && !out.empty() &&
+            (hit.distance > best || (hit.distance == best && current >= bestIndex)))
+            return;
         hit.point = ray.GetPoint(hit.distance);
         Vec3 nrm = bt::From(cb.normal);
         hit.normal = glm::length(nrm) > 0 ? glm::normalize(nrm) : -ray.direction;
         c->FillHitDetail(hit, cb.triangle, ray.origin, ray.direction);
         best = std::min(best, hit.distance);
+        if (closestOnly) {
+            out.clear();
+            bestIndex = current;
+        }
         out.push_back(hit);
     };
-
-    for (const btCollisionObject* obj : gather.objects) {
+    auto testObject = [&](const btCollisionObject* obj) {
+        const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+        startsInBox = !proxy || (from.x() >= proxy->m_aabbMin.x() && from.x() <= proxy->m_aabbMax.x() &&
+                                 from.y() >= proxy->m_aabbMin.y() && from.y() <= proxy->m_aabbMax.y() &&
+                                 from.z() >= proxy->m_aabbMin.z() && from.z() <= proxy->m_aabbMax.z());
         if (obj->getUserIndex() == kColliderObject) {
             auto* c = static_cast<Collider*>(obj->getUserPointer());
             test(c, obj, obj->getCollisionShape(), obj->getWorldTransform());
         } else if (obj->getUserIndex() == kBodyObject) {
             auto* b = static_cast<Rigidbody*>(obj->getUserPointer());
-            if (!b->_compound || b->_children.empty()) continue;
+            if (!b->_compound || b->_children.empty()) return;
             if (obj->getCollisionShape() != b->_compound.get()) {
                 test(b->_children.front(), obj, obj->getCollisionShape(), obj->getWorldTransform());
-                continue;
+                return;
             }
             for (int i = 0; i < b->_compound->getNumChildShapes() && static_cast<size_t>(i) < b->_children.size(); ++i)
                 test(b->_children[static_cast<size_t>(i)], obj, b->_compound->getChildShape(i),
                      obj->getWorldTransform() * b->_compound->getChildTransform(i));
         }
+    };
+
+    if (!closestOnly) {
+        for (const btCollisionObject* obj : gather.objects) testObject(obj);
+        std::stable_sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+        return;
     }
-    std::stable_sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
-    if (closestOnly && out.size() > 1) out.resize(1);
+    // Nearest box first: once a box starts beyond the best hit, nothing in it or after it can win.
+    // Equal starts keep the broad phase's order, so ties resolve as they do for every hit.
+    struct Entry {
+        float distance;
+        size_t index;
+        const btCollisionObject* obj;
+    };
+    std::vector<Entry> order;
+    order.reserve(gather.objects.size());
+    const btVector3 dir = bt::To(ray.direction);
+    for (size_t i = 0; i < gather.objects.size(); ++i) {
+        const btCollisionObject* obj = gather.objects[i];
+        const btBroadphaseProxy* proxy = obj->getBroadphaseHandle();
+        float enter = 0;
+        if (proxy) {
+            float lo = 0, hi = length;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float o = from[axis], d = dir[axis];
+                const float mn = proxy->m_aabbMin[axis], mx = proxy->m_aabbMax[axis];
+                if (std::abs(d) < 1e-12f) {
+                    if (o < mn || o > mx) lo = hi + 1;  // parallel and outside: keep it, but last
+                    continue;
+                }
+                float t0 = (mn - o) / d, t1 = (mx - o) / d;
+                if (t0 > t1) std::swap(t0, t1);
+                lo = std::max(lo, t0);
+                hi = std::min(hi, t1);
+            }
+            // The broad phase saw an overlap; rounding may disagree, so a miss here only sorts late.
+            enter = lo <= hi ? lo : length;
+        }
+        order.push_back({enter, i, obj});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Entry& x, const Entry& y) { return x.distance < y.distance; });
+    for (const Entry& e : order) {
+        // A little slack: the box and the shape are measured by different sums.
+        if (!out.empty() && e.distance > best + 1e-3f + best * 1e-5f) break;
+        current = e.index;
+        testObject(e.obj);
+    }
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q) {
-    auto hits = RaycastAll(ray, maxDistance, layerMask, q);
+    std::vector<RaycastHit> hits;
+    if (!(maxDistance > 0) || glm::length(ray.direction) < 1e-12f || !std::isfinite(ray.origin.x + ray.origin.y + ray.origin.z))
+        return false;
+    bool triggers = q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    RayCandidates(Ray(ray.origin, ray.direction), std::min(maxDistance, kMaxRayLength), layerMask, triggers, hits, true);
     if (hits.empty()) return false;
     hit = hits.front();
     return true;

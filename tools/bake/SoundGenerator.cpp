@@ -49,7 +49,32 @@ std::optional<std::string> GenerateWav(const nlohmann::json& d, std::string* err
         vibHz = d["vibrato"][0].get<double>();
         vibDepth = d["vibrato"][1].get<double>();
     }
-    std::vector<int16_t> samples;
+    std::vector<std::pair<double, double>> envelope;
+    if (d.contains("envelope")) {
+        if (!d["envelope"].is_array()) return fail("envelope is [[seconds, gain], ...]");
+        for (const auto& p : d["envelope"]) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
+                return fail("an envelope point is [seconds, gain]");
+            const double at = p[0].get<double>(), gain = p[1].get<double>();
+            if (at < 0 || gain < 0 || (!envelope.empty() && at < envelope.back().first))
+                return fail("envelope points go forward in time with gains of 0 or more");
+            envelope.emplace_back(at, gain);
+        }
+    }
+    double cutFrom = 0, cutTo = 0;
+    if (d.contains("lowpass")) {
+        const auto& l = d["lowpass"];
+        if (l.is_number()) {
+            cutFrom = cutTo = l.get<double>();
+        } else if (l.is_array() && l.size() == 2 && l[0].is_number() && l[1].is_number()) {
+            cutFrom = l[0].get<double>();
+            cutTo = l[1].get<double>();
+        } else {
+            return fail("lowpass is a cut-off in Hz or [from, to]");
+        }
+        if (cutFrom <= 0 || cutTo <= 0) return fail("a lowpass cut-off must be above 0 Hz");
+    }
+    std::vector<double> wave;
     double phase = 0;
     uint32_t noise = 12345;
     for (const auto& n : d["notes"]) {
@@ -68,9 +93,32 @@ std::optional<std::string> GenerateWav(const nlohmann::json& d, std::string* err
             double env = 1;
             if (i < fade) env = static_cast<double>(i) / fade;
             if (count - i < fade) env = static_cast<double>(count - i) / fade;
-            const double v = f0 <= 0 && f1 <= 0 ? 0 : Wave(shape, phase, noise) * env * volume;
-            samples.push_back(static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32767));
+            wave.push_back(f0 <= 0 && f1 <= 0 ? 0 : Wave(shape, phase, noise) * env);
         }
+    }
+    auto gainAt = [&](double t) {
+        if (envelope.empty()) return 1.0;
+        if (t <= envelope.front().first) return envelope.front().second;
+        for (size_t i = 1; i < envelope.size(); ++i) {
+            const auto [t0, g0] = envelope[i - 1];
+            const auto [t1, g1] = envelope[i];
+            if (t <= t1) return t1 > t0 ? g0 + (g1 - g0) * (t - t0) / (t1 - t0) : g1;
+        }
+        return envelope.back().second;
+    };
+    std::vector<int16_t> samples;
+    samples.reserve(wave.size());
+    double filtered = 0;
+    for (size_t i = 0; i < wave.size(); ++i) {
+        double v = wave[i];
+        if (cutFrom > 0) {
+            const double k = wave.size() > 1 ? static_cast<double>(i) / static_cast<double>(wave.size() - 1) : 0;
+            const double cut = std::min(cutFrom + (cutTo - cutFrom) * k, rate * 0.45);
+            filtered += (1 - std::exp(-2 * std::numbers::pi * cut / rate)) * (v - filtered);
+            v = filtered;
+        }
+        v *= gainAt(static_cast<double>(i) / rate) * volume;
+        samples.push_back(static_cast<int16_t>(std::clamp(v, -1.0, 1.0) * 32767));
     }
     std::string out = "RIFF";
     Put32(out, static_cast<uint32_t>(36 + samples.size() * 2));

@@ -398,6 +398,7 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Title/button_start.png"] = EncodePng(DrawPill(360, 120, 0xe8553f, 0x5a1e12));
     out["Title/button_yes.png"] = EncodePng(DrawPill(240, 96, 0x5fb85a, 0x24502a));
     out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0xb9b3a8, 0x4a4640));
+    out["Title/button_back.png"] = EncodePng(DrawPill(200, 80, 0x3f8fd8, 0x123a5a));
     out["Title/dialog_frame.png"] = EncodePng(DrawPanel(640, 400));
     for (int d = 0; d <= 9; ++d) out["Title/DL_" + std::to_string(d) + ".png"] = EncodePng(DrawGaugeGlyph(std::to_string(d), 48, 64));
     out["Title/DL_percent.png"] = EncodePng(DrawGaugeGlyph("%", 56, 64));

@@ -5,13 +5,29 @@
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/menus/AquariumFishModel.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/core/Layers.h"
 #include "runtime/input/Input.h"
+#include "runtime/physics/Physics.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 #include "tests/game/menus/AquariumHarness.h"
 
 namespace sushi::testing {
 namespace {
 
 using NT = SushiConfig::NigiriNetaType;
+
+// The kind of fish a tap there would catch.
+std::optional<NT> FishTypeAt(const AquariumUIHandler& handler, rt::Vec2 p) {
+    rt::RaycastHit hit;
+    if (!rt::Physics::Raycast(handler.aquariumCamera->ScreenPointToRay({p.x, p.y, 0}), hit,
+                              AquariumUIHandler::kCatchRayLength, rt::LayerMask::GetMask({"AquaMain"})) ||
+        !hit.collider)
+        return std::nullopt;
+    auto* fish = hit.collider->GetComponentInParent<AquariumFish>();
+    if (!fish) return std::nullopt;
+    return fish->netaType;
+}
 
 TEST(AquariumScene, HasAFishOfEveryNigiriToppingWithinItsBand) {
     AquariumWorld w;
@@ -60,9 +76,13 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
     ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
     w.world.Step(30);
 
+    // A fish swims on during the tap's three frames and may slip away from under the finger:
+    // the player then simply taps again.
     std::optional<rt::Vec2> point;
-    ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
-    w.Tap(*point);
+    for (int attempt = 0; attempt < 10 && !handler->IsFishSelected(); ++attempt) {
+        ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
+        w.Tap(*point);
+    }
     ASSERT_TRUE(handler->IsFishSelected());
     AquariumFish* caught = nullptr;
     for (auto* f : rt::Object::FindAllOfType<AquariumFish>())
@@ -91,11 +111,17 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
                 EXPECT_FALSE(f->gameObject()->activeSelf());
             }
     EXPECT_FALSE(handler->aquariumCamera->isActiveAndEnabled());
+    // Nor does the tank's interface or its light reach the kitchen in front.
+    ASSERT_NE(handler->TankCanvas(), nullptr);
+    EXPECT_FALSE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_FALSE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
 
     // Back from the kitchen: the tank is shown again and a new fish may be caught.
     w.flow.Request(API::GoBackToPrevScene);
     ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 300));
     EXPECT_TRUE(handler->aquariumCamera->isActiveAndEnabled());
+    EXPECT_TRUE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_TRUE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
     EXPECT_FALSE(handler->IsFishSelected());
     for (const auto& [type, list] : AquariumWorld::Provider()->FishDictionary())
         for (const auto& ref : list) {
@@ -111,12 +137,89 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
     EXPECT_TRUE(handler->IsFishSelected());
 }
 
+TEST(AquariumScene, TheHeadlessPlayerCatchesTheOrderedFishWhenItIsInSight) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
+    w.world.Step(30);
+    // The kinds in sight now, and the one the player would take without an order.
+    std::set<NT> inSight;
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>())
+        if (auto p = handler->CatchableFishPoint(f->netaType); p && FishTypeAt(*handler, *p) == f->netaType)
+            inSight.insert(f->netaType);
+    const auto anyPoint = handler->CatchableFishPoint();
+    ASSERT_TRUE(anyPoint && inSight.size() >= 2);
+    const NT first = *FishTypeAt(*handler, *anyPoint);
+    NT other = first;
+    for (NT t : inSight)
+        if (t != first) other = t;
+
+    struct Case { const char* what; int order; std::optional<NT> caught; };
+    const Case cases[] = {
+        {"the ordered kind", static_cast<int>(other), other},
+        {"no order: any", 0, std::nullopt},
+        {"a gunkan order: any", 2001, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tap = handler->NextAutoplayTap({c.order});
+        ASSERT_TRUE(tap && !tap->hold && tap->path.empty());
+        const auto type = FishTypeAt(*handler, tap->point);
+        ASSERT_TRUE(type.has_value());
+        if (c.caught) {
+            EXPECT_EQ(*type, *c.caught);
+        }
+    }
+    w.Tap(handler->NextAutoplayTap({static_cast<int>(other)})->point);
+    EXPECT_EQ(NigiriManager::Instance()->SelectedNetaType, other);
+    // Once a fish is caught the player waits for the kitchen.
+    auto after = handler->NextAutoplayTap({static_cast<int>(other)});
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->hold);
+}
+
+TEST(AquariumScene, OpensWithItsMusicAndRisesFromTheDepthsToTheTop) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(handler->bgmAudioSource && handler->sloshSE && handler->mainAnimator && handler->cameraMover);
+    w.world.Step(1);
+    EXPECT_TRUE(handler->bgmAudioSource->isPlaying());
+    EXPECT_TRUE(handler->bgmAudioSource->loop);
+    EXPECT_TRUE(handler->sloshSE->isPlaying());
+    ASSERT_NE(handler->bgmAudioSource->clip.get(), nullptr);
+    EXPECT_EQ(handler->bgmAudioSource->clip->loadState(), rt::AudioDataLoadState::Loaded);
+
+    // The camera starts deep in the tank and rises to its top; the tank takes no taps meanwhile.
+    rt::Transform* holder = handler->cameraMover->transform();
+    EXPECT_EQ(handler->CurrentState(), AquariumUIHandler::State::InitialScrolling);
+    EXPECT_LT(holder->position().y, -10);
+    if (auto point = handler->CatchableFishPoint()) w.Tap(*point);
+    EXPECT_FALSE(handler->IsFishSelected());
+    float last = holder->position().y;
+    bool rising = true;
+    ASSERT_TRUE(w.world.RunUntil([&] {
+        const float y = holder->position().y;
+        rising = rising && y >= last - 1e-4f;
+        last = y;
+        return handler->CurrentState() == AquariumUIHandler::State::Steady;
+    }, 300));
+    EXPECT_TRUE(rising);
+    EXPECT_NEAR(holder->position().y, handler->cameraMover->maxPosition.y, 0.05f);
+    EXPECT_FALSE(handler->mainAnimator->isActiveAndEnabled());
+    // From here the player's drags move the camera, not the opening.
+    w.world.Step(30);
+    EXPECT_NEAR(holder->position().y, handler->cameraMover->maxPosition.y, 0.05f);
+}
+
 TEST(AquariumScene, TheLightDimsAsTheCameraGoesDown) {
     AquariumWorld w;
     ASSERT_TRUE(w.OpenAquarium());
     auto* provider = AquariumWorld::Provider();
     auto* handler = AquariumWorld::Handler();
     ASSERT_TRUE(provider && handler && handler->cameraMover && provider->directionalLight);
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
     rt::Transform* holder = handler->cameraMover->transform();
     const float full = provider->directionalLight->intensity /
                        AquariumFishProvider::LightIntensity(provider->CurrentWaterDepth(), provider->waterDepth, 1.0f);
@@ -136,8 +239,13 @@ TEST(AquariumScene, BackReturnsToTheCounterOnce) {
     AquariumWorld w;
     ASSERT_TRUE(w.OpenAquarium());
     auto* handler = AquariumWorld::Handler();
-    handler->OnBackButtonClicked();
+    // The back button on the tank's own canvas, pressed with the mouse.
+    ASSERT_TRUE(handler->backButton);
+    rt::Canvas::ForceUpdateCanvases();
+    const rt::Vec2 back = handler->backButton->GetComponent<rt::RectTransform>()->ScreenRect().center();
+    w.Tap(back);
     EXPECT_TRUE(handler->IsClosing());
+    EXPECT_FALSE(handler->IsFishSelected());
     // A fish tapped on the way out is not caught.
     std::optional<rt::Vec2> point;
     for (auto* f : rt::Object::FindAllOfType<AquariumFish>()) {

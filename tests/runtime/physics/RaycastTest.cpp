@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "runtime/core/Transform.h"
+#include "runtime/physics/CapsuleCollider.h"
 #include "runtime/physics/Physics.h"
 #include "tests/runtime/physics/PhysicsFixture.h"
 #include "tests/support/World.h"
@@ -80,6 +83,13 @@ TEST(Raycast, RayStartingInsideAClosedColliderDoesNotHitIt) {
     auto* cube = GameObject::Create("Cube");
     cube->transform()->set_position({0, 0, 20});
     cube->AddComponent<MeshCollider>()->set_sharedMesh(CubeMesh());
+    auto* pill = GameObject::Create("Pill");
+    pill->transform()->set_position({0, 0, 25});
+    pill->AddComponent<Rigidbody>()->set_useGravity(false);
+    auto* capsule = pill->AddComponent<CapsuleCollider>();
+    capsule->set_radius(0.3f);
+    capsule->set_height(2);
+    capsule->set_direction(2);
     MakeBox("Beyond", {0, 0, 30});
 
     struct Case {
@@ -91,6 +101,7 @@ TEST(Raycast, RayStartingInsideAClosedColliderDoesNotHitIt) {
         {"box", {0, 0, 0}, "Box"},
         {"sphere", {0, 0, 10}, "Ball"},
         {"closed mesh", {0, 0, 20}, "Cube"},
+        {"capsule on a body, near its tip", {0, 0, 25.9f}, "Pill"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,6 +119,54 @@ TEST(Raycast, RayStartingInsideAClosedColliderDoesNotHitIt) {
     };
     EXPECT_FALSE(towardsCentre({0.2f, 0.1f, 0}));
     EXPECT_TRUE(towardsCentre({3, 0, 0}));
+}
+
+// The closest hit skips the shapes the nearest hit rules out; it must still be the nearest of all.
+TEST(Raycast, ClosestHitIsTheNearestOfAllHits) {
+    rt::testing::World world;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> u(-1, 1);
+    for (int i = 0; i < 60; ++i) {
+        auto* go = GameObject::Create("Shape" + std::to_string(i));
+        go->transform()->set_position({u(rng) * 3, u(rng) * 3, u(rng) * 3});
+        go->transform()->set_rotation(glm::normalize(Quat(u(rng), u(rng), u(rng), u(rng) + 1.5f)));
+        if (i % 3 != 2) go->AddComponent<Rigidbody>()->set_useGravity(false);
+        switch (i % 3) {
+            case 0: {
+                auto* c = go->AddComponent<CapsuleCollider>();
+                c->set_radius(0.2f + 0.3f * std::abs(u(rng)));
+                c->set_height(1 + 2 * std::abs(u(rng)));
+                c->set_direction(2);
+                break;
+            }
+            case 1: go->AddComponent<SphereCollider>()->set_radius(0.3f + 0.5f * std::abs(u(rng))); break;
+            default: go->AddComponent<BoxCollider>()->set_size({1 + u(rng) * 0.5f, 1, 1 + u(rng) * 0.5f}); break;
+        }
+    }
+    auto shapes = Object::FindAllOfType<Collider>();
+    int hits = 0, fromInside = 0;
+    for (int r = 0; r < 400; ++r) {
+        // Half the rays start at a shape's centre, as a fish looks out of its own body.
+        Vec3 origin{u(rng) * 4, u(rng) * 4, u(rng) * 4};
+        if (r % 2 == 0) {
+            origin = shapes[static_cast<size_t>(r / 2) % shapes.size()]->transform()->position();
+            ++fromInside;
+        }
+        const Vec3 dir = glm::normalize(Vec3(u(rng), u(rng), u(rng)) + Vec3(0, 0, 0.01f));
+        const float length = 4 + 16 * std::abs(u(rng));
+        SCOPED_TRACE(r);
+        auto all = Physics::RaycastAll(origin, dir, length);
+        RaycastHit hit;
+        const bool any = Physics::Raycast(origin, dir, hit, length);
+        ASSERT_EQ(any, !all.empty());
+        if (!any) continue;
+        ++hits;
+        EXPECT_EQ(hit.collider, all.front().collider);
+        EXPECT_FLOAT_EQ(hit.distance, all.front().distance);
+        EXPECT_NE(hit.distance, 0.0f);
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_EQ(fromInside, 200);
 }
 
 TEST(Raycast, MeshHitGivesTriangleAndBothTextureCoordinates) {
