@@ -22,6 +22,7 @@ Usage: sushi-lane [options]
   --content-url U     base URL of the content server (default: the baked folder, file://)
   --content-stall-seconds S  a content download that receives nothing for S seconds fails (default 120)
   --autoplay          a bot plays rounds through the input layer
+  --stand-in-kitchens the test kitchen cooks every order instead of the kitchens (quick rounds)
   --counter           go straight to the counter (from the baked content folder)
   --theme NAME        with --counter: the counter in that theme (Default, Sushi, Tropical...)
   --screenshot FILE   write the last frame as a PNG (runs 30 frames unless --frames is given)
@@ -32,13 +33,16 @@ Usage: sushi-lane [options]
   --camera-image FILE a front camera whose pictures are this image
   --resources D       folder of the built-in resources (default: the baked one)
   --aquarium Y        go straight to the aquarium, the camera at height Y (0 top, -30 bottom)
+  --fish-preview F    a caught fish (salmon, tuna...) lands on a board and is cut; its slices drop on rice
+  --kappa-preview F   the kappa cut-scene with that fish's slices
+  --nigiri FISH       go straight to the nigiri kitchen with that fish (Salmon, Tuna...), through the aquarium
   --help              this text
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;

@@ -1,7 +1,5 @@
 #include "game/app/Autoplay.h"
 
-#include "game/app/AutoplayTarget.h"
-
 #include <vector>
 
 #include "runtime/core/Application.h"
@@ -10,46 +8,96 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/EventSystem.h"
 #include "runtime/ui/RectTransform.h"
 
 namespace sushi {
 
-void Autoplay::Step() {
-    if (_releaseFrame >= 0 && rt::Time::frameCount() >= _releaseFrame) {
-        rt::Input::FeedPointerUp(0, _pressed);
-        _releaseFrame = -1;
-    }
-    if (_releaseFrame >= 0 || rt::Time::timeAsDouble() < _nextTap) return;
-    _nextTap = rt::Time::timeAsDouble() + kSecondsBetweenTaps;
+namespace {
 
-    // A scene that knows what to press says so first.
-    for (rt::Behaviour* b : rt::FindObjectsOfType<rt::Behaviour>()) {
-        auto* target = dynamic_cast<AutoplayTarget*>(b);
-        if (!target) continue;
-        auto tap = target->NextAutoplayTap();
+std::vector<std::pair<rt::Behaviour*, AutoplayTarget*>> Targets() {
+    std::vector<std::pair<rt::Behaviour*, AutoplayTarget*>> out;
+    for (rt::Behaviour* b : rt::FindObjectsOfType<rt::Behaviour>())
+        if (auto* target = dynamic_cast<AutoplayTarget*>(b)) out.emplace_back(b, target);
+    return out;
+}
+
+}  // namespace
+
+AutoplayTarget::Context Autoplay::GatherContext() {
+    AutoplayTarget::Context context;
+    for (auto [b, target] : Targets()) target->FillAutoplayContext(context);
+    return context;
+}
+
+std::optional<AutoplayTarget::Tap> Autoplay::AskTargets(const AutoplayTarget::Context& context, std::string* who) {
+    for (auto [b, target] : Targets()) {
+        auto tap = target->NextAutoplayTap(context);
         if (!tap) continue;
-        if (tap->hold) return;
-        Press(tap->point, b->gameObject()->name());
+        if (who) *who = tap->what.empty() ? b->gameObject()->name() : tap->what;
+        return tap;
+    }
+    return std::nullopt;
+}
+
+void Autoplay::Step() {
+    if (_fingerDown) {
+        Continue();
+        return;
+    }
+    if (rt::Time::timeAsDouble() < _nextTap) return;
+    _nextTap = rt::Time::timeAsDouble() + _secondsBetweenTaps;
+
+    // A scene that knows what to do says so first.
+    std::string who;
+    if (auto tap = AskTargets(GatherContext(), &who)) {
+        if (!tap->hold) Begin(*tap, who);
         return;
     }
 
+    // Otherwise a button that a finger could press there now (not one under another scene's
+    // interface or on a hidden canvas).
+    auto& events = rt::EventSystem::current();
     std::vector<rt::Button*> buttons;
-    for (rt::Button* b : rt::FindObjectsOfType<rt::Button>())
-        if (b->isActiveAndEnabled() && b->interactable() && b->GetComponent<rt::RectTransform>()) buttons.push_back(b);
+    for (rt::Button* b : rt::FindObjectsOfType<rt::Button>()) {
+        auto* rect = b->GetComponent<rt::RectTransform>();
+        if (!rect || !b->isActiveAndEnabled() || !b->interactable()) continue;
+        if (!events.IsPointerOverObject(rect->ScreenRect().center(), b->gameObject(), true)) continue;
+        buttons.push_back(b);
+    }
     if (buttons.empty()) return;
     rt::Button* pick = buttons[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(buttons.size())))];
-    Press(pick->GetComponent<rt::RectTransform>()->ScreenRect().center(), pick->gameObject()->name());
+    Begin(AutoplayTarget::At(pick->GetComponent<rt::RectTransform>()->ScreenRect().center()), pick->gameObject()->name());
 }
 
-void Autoplay::Press(rt::Vec2 point, const std::string& what) {
-    _pressed = point;
-    rt::Input::FeedPointerDown(0, _pressed);
-    _releaseFrame = rt::Time::frameCount() + 2;  // held for a couple of frames, like a finger
+void Autoplay::Begin(const AutoplayTarget::Tap& tap, const std::string& who) {
+    _finger = tap.point;
+    _path = tap.path;
+    _pathIndex = 0;
+    _tapFramesLeft = kTapHoldFrames;  // held for a couple of frames, like a finger
+    _fingerDown = true;
+    rt::Input::FeedPointerDown(0, _finger);
     ++_taps;
-    _lastTapped = what;
+    _lastTapped = who;
     // The headless run's own record of what it played.
-    fmt::print("autoplay: frame {}: tapped {} at ({:.0f}, {:.0f})\n", rt::Time::frameCount(), _lastTapped, _pressed.x,
-               _pressed.y);
+    if (_path.empty())
+        fmt::print("autoplay: frame {}: tapped {} at ({:.0f}, {:.0f})\n", rt::Time::frameCount(), who, _finger.x,
+                   _finger.y);
+    else
+        fmt::print("autoplay: frame {}: stroked {} from ({:.0f}, {:.0f}) to ({:.0f}, {:.0f})\n", rt::Time::frameCount(),
+                   who, _finger.x, _finger.y, _path.back().x, _path.back().y);
+}
+
+void Autoplay::Continue() {
+    if (_pathIndex < _path.size()) {
+        _finger = _path[_pathIndex++];
+        rt::Input::FeedPointerMove(0, _finger);
+        return;
+    }
+    if (_path.empty() && --_tapFramesLeft > 0) return;
+    rt::Input::FeedPointerUp(0, _finger);
+    _fingerDown = false;
+    _path.clear();
 }
 
 namespace {

@@ -399,17 +399,22 @@ std::string CounterSceneManager::RoundSummary() const {
            std::to_string(balance - _coinsAtStart) + " (balance " + CoinManager::PriceFormat(balance) + ")";
 }
 
-std::optional<AutoplayTarget::Tap> CounterSceneManager::NextAutoplayTap() {
+void CounterSceneManager::FillAutoplayContext(Context& context) const {
+    const Customer* c = _currentCustomer.get();
+    if (c && c->CurrentState() == Customer::State::ReadyForEating) context.order = c->Order();
+}
+
+std::optional<AutoplayTarget::Tap> CounterSceneManager::NextAutoplayTap(const Context&) {
     if (StateManager::Instance()->GetCurrentScene() != ST::CounterScene) return std::nullopt;
     Customer* c = _currentCustomer.get();
     ChatBalloon* balloon = c ? c->chatBalloon() : nullptr;
     rt::Camera* camera = rt::Camera::main();
     if (!c || c->CurrentState() != Customer::State::ReadyForEating || !balloon || !balloon->isActiveAndEnabled() ||
         !camera)
-        return Tap{true, {}};
+        return Wait();
     const rt::Vec3 p = camera->WorldToScreenPoint(balloon->transform()->position());
-    if (p.z <= 0) return Tap{true, {}};
-    return Tap{false, rt::Vec2(p.x, p.y)};
+    if (p.z <= 0) return Wait();
+    return At(rt::Vec2(p.x, p.y), "ChatBalloon");
 }
 
 RT_REGISTER_COMPONENT(CounterSceneManager);

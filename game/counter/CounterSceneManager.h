@@ -85,7 +85,9 @@ public:
     // The round so far, as one line: customers served, reactions, coins.
     std::string RoundSummary() const;
     // The headless player taps the waiting customer's balloon, and waits while the counter is busy.
-    std::optional<Tap> NextAutoplayTap() override;
+    std::optional<Tap> NextAutoplayTap(const Context& context) override;
+    // The player reads the waiting customer's order off the balloon.
+    void FillAutoplayContext(Context& context) const override;
 
 protected:
     void Awake() override;

@@ -10,6 +10,7 @@
 #include "game/flow/StateManager.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/Image.h"
 
@@ -175,6 +176,16 @@ rt::Routine CounterUIHandler::WaitForMenuState(std::string state, bool deactivat
 void CounterUIHandler::SetCamerasEnabled(bool enabled) {
     for (const auto& c : cameras)
         if (auto* cam = c.get()) cam->set_enabled(enabled);
+    // The counter's interface belongs to its view: the coins and menu go with the cameras,
+    // or they would float over the scene in front.
+    if (auto* canvas = CounterCanvas()) canvas->set_enabled(enabled);
+}
+
+rt::Canvas* CounterUIHandler::CounterCanvas() const {
+    if (auto* scaler = canvasScaler.get())
+        if (auto* canvas = scaler->GetComponent<rt::Canvas>()) return canvas->rootCanvas();
+    auto* canvas = GetComponentInParent<rt::Canvas>();
+    return canvas ? canvas->rootCanvas() : nullptr;
 }
 
 void CounterUIHandler::ShowCounterView(bool menuEnabled) {

@@ -11,13 +11,14 @@
 #include "runtime/anim/Animator.h"
 #include "runtime/render/Camera.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 
 namespace sushi {
 
 // The counter's interface: the kitchen menu that slides in when a customer orders, the home,
 // theme-shop and album buttons, the replay button of the ending; it also turns the counter's
-// cameras off while another scene is in front.
+// cameras and its canvas off while another scene is in front.
 class CounterUIHandler : public UIHandlerBase {
 public:
     using KitchenType = AppConst::KitchenType;
@@ -71,6 +72,8 @@ public:
     void HideCounterView();
     bool IsKitchenStartPending() const { return IsRoutineRunning(_kitchenStart); }
     bool AreUIButtonsVisible() const { return _buttonsVisible; }
+    // The canvas the counter's interface is drawn on; it is shown and hidden with the cameras.
+    rt::Canvas* CounterCanvas() const;
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
 #include "game/kitchen/base/SushiPlateInfo.h"
+#include "runtime/core/Application.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
@@ -16,15 +17,22 @@ namespace sushi {
 using ST = AppConst::SceneType;
 
 void KitchenStandIn::PlaceIfEmpty(ST type, int orderNeta) {
-    if (type != ST::NigiriAquariumScene && type != ST::NigiriKitchenScene && type != ST::GunkanKitchenScene &&
-        type != ST::MakiKitchenScene && type != ST::CollectionsScene)
-        return;
+    const bool kitchen = type == ST::NigiriKitchenScene || type == ST::GunkanKitchenScene || type == ST::MakiKitchenScene;
+    if (!kitchen && type != ST::NigiriAquariumScene && type != ST::CollectionsScene) return;
+    const bool everyKitchen = kitchen && rt::CommandLine::Has(kOption);
     for (int i = 0; i < rt::SceneManager::sceneCount(); ++i) {
         rt::Scene* s = rt::SceneManager::GetSceneAt(i);
-        if (!s || !s->isLoaded() || SceneStateLogicBase::SceneTypeOf(*s) != type || s->rootCount() > 0) continue;
+        if (!s || !s->isLoaded() || SceneStateLogicBase::SceneTypeOf(*s) != type) continue;
+        if (s->rootCount() > 0 && !everyKitchen) continue;
+        bool placed = false;
+        for (rt::GameObject* root : s->roots()) {
+            if (root->GetComponent<KitchenStandIn>()) placed = true;
+            else root->SetActive(false);  // the real kitchen waits unseen while the stand-in cooks
+        }
+        if (placed) return;
         auto* go = rt::GameObject::Create("KitchenStandIn", s);
         go->AddComponent<KitchenStandIn>()->orderNeta = orderNeta;
-        rt::Log::Info("KitchenStandIn: {} has no kitchen yet; a stand-in cooks order {}", EnumName(type), orderNeta);
+        rt::Log::Info("KitchenStandIn: a stand-in cooks order {} in {}", orderNeta, EnumName(type));
         return;
     }
 }

@@ -25,8 +25,10 @@ public:
     }
 
     // Puts a cook into the open scene of that type when it is a kitchen (or the aquarium) and
-    // has nothing in it.
+    // has nothing in it; with --stand-in-kitchens also into a built kitchen, which is then put
+    // away (the aquarium stays as it is).
     static void PlaceIfEmpty(AppConst::SceneType scene, int orderNeta);
+    static constexpr const char* kOption = "stand-in-kitchens";
     // A finished plate as a kitchen leaves it, its pieces drawn for that order.
     static rt::GameObject* MakePlate(int orderNeta, float orderedShare);
 

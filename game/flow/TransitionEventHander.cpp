@@ -2,6 +2,7 @@
 
 #include "game/flow/StateManager.h"
 #include "runtime/input/Input.h"
+#include "runtime/ui/Canvas.h"
 
 namespace sushi {
 
@@ -29,6 +30,15 @@ void TransitionEventHander::Update() {
     if (!d || !d->playing() || d->time() <= SKIPPABLE_AFTER_SECONDS) return;
     if (rt::Input::GetMouseButtonDown(0)) _touchStarted = true;
     if (_touchStarted && rt::Input::GetMouseButtonUp(0)) Finish();
+}
+
+std::optional<AutoplayTarget::Tap> TransitionEventHander::NextAutoplayTap(const Context&) {
+    const auto own = SceneStateLogicBase::SceneTypeOf(this);
+    if (own == AppConst::SceneType::Invalid || own != StateManager::Instance()->GetCurrentScene()) return std::nullopt;
+    const auto* d = director.get();
+    if (!d || !d->playing() || d->time() <= SKIPPABLE_AFTER_SECONDS) return Wait();
+    const rt::Vec2 screen = rt::Canvas::screenSize();
+    return At(screen * 0.5f, "cut-scene");
 }
 
 void TransitionEventHander::Finish() {

@@ -140,8 +140,12 @@ void AquariumFishProvider::SetFishActive(bool active) {
 }
 
 void AquariumFishProvider::OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p) {
-    if (p.OldScene == ST::NigiriAquariumScene && p.NewCurrentScene == ST::NigiriKitchenScene) SetFishActive(false);
-    if (p.OldScene == ST::NigiriKitchenScene && p.NewCurrentScene == ST::NigiriAquariumScene) SetFishActive(true);
+    // The tank's light goes with its fish: a directional light would shine on the kitchen too.
+    const bool toKitchen = p.OldScene == ST::NigiriAquariumScene && p.NewCurrentScene == ST::NigiriKitchenScene;
+    const bool back = p.OldScene == ST::NigiriKitchenScene && p.NewCurrentScene == ST::NigiriAquariumScene;
+    if (!toKitchen && !back) return;
+    SetFishActive(back);
+    if (rt::Light* light = directionalLight.get()) light->set_enabled(back);
 }
 
 RT_REGISTER_COMPONENT(AquariumFishProvider);

@@ -14,6 +14,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/EventSystem.h"
 
 namespace sushi {
@@ -173,26 +174,32 @@ void AquariumUIHandler::TryCatch(rt::Vec2 screenPoint) {
     if (AquariumFish* fish = FishAt(screenPoint)) SelectFish(*fish);
 }
 
-std::optional<rt::Vec2> AquariumUIHandler::CatchableFishPoint() const {
+std::optional<rt::Vec2> AquariumUIHandler::CatchableFishPoint(std::optional<SushiConfig::NigiriNetaType> wanted) const {
     const rt::Camera* camera = aquariumCamera.get();
     if (!camera || _isFishSelected || _isClosing) return std::nullopt;
+    std::optional<rt::Vec2> any;
     for (AquariumFish* fish : rt::Object::FindAllOfType<AquariumFish>()) {
         if (!fish->isActiveAndEnabled() || fish->IsCaught()) continue;
+        if (any && wanted && fish->netaType != *wanted) continue;
         const rt::Vec3 s = camera->WorldToScreenPoint(fish->transform()->position());
         if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= camera->pixelWidth() || s.y >= camera->pixelHeight()) continue;
-        if (FishAt({s.x, s.y}) == fish) return rt::Vec2{s.x, s.y};
+        if (FishAt({s.x, s.y}) != fish) continue;
+        if (!wanted || fish->netaType == *wanted) return rt::Vec2{s.x, s.y};
+        any = rt::Vec2{s.x, s.y};
     }
-    return std::nullopt;
+    return any;
 }
 
-std::optional<AutoplayTarget::Tap> AquariumUIHandler::NextAutoplayTap() {
+std::optional<AutoplayTarget::Tap> AquariumUIHandler::NextAutoplayTap(const Context& context) {
     if (StateManager::Instance()->GetCurrentScene() != ST::NigiriAquariumScene ||
         SceneStateLogicBase::SceneTypeOf(this) != ST::NigiriAquariumScene)
         return std::nullopt;
-    if (_currentState != State::Steady || _isFishSelected || _isClosing) return Tap{true, {}};
-    const auto point = CatchableFishPoint();
-    if (!point) return Tap{true, {}};
-    return Tap{false, *point};
+    if (_currentState != State::Steady || _isFishSelected || _isClosing) return Wait();
+    std::optional<SushiConfig::NigiriNetaType> wanted;
+    if (context.order / 1000 == 1) wanted = static_cast<SushiConfig::NigiriNetaType>(context.order);
+    const auto point = CatchableFishPoint(wanted);
+    if (!point) return Wait();
+    return At(*point, "fish");
 }
 
 void AquariumUIHandler::SelectFish(AquariumFish& fish) {
@@ -228,12 +235,25 @@ void AquariumUIHandler::Back() {
     _isClosing = true;
 }
 
+rt::Canvas* AquariumUIHandler::TankCanvas() const {
+    const rt::Button* button = backButton.get();
+    const auto* canvas = button ? button->GetComponentInParent<rt::Canvas>() : nullptr;
+    return canvas ? canvas->rootCanvas() : nullptr;
+}
+
+// The tank's interface goes with its camera: its back button must not float over the kitchen.
+void AquariumUIHandler::SetCanvasShown(bool shown) {
+    if (rt::Canvas* canvas = TankCanvas()) canvas->set_enabled(shown);
+}
+
 void AquariumUIHandler::OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p) {
     if (p.NewCurrentScene == ST::NigiriKitchenScene) {
         if (auto* camera = aquariumCamera.get()) camera->set_enabled(false);
+        SetCanvasShown(false);
         if (auto* bgm = bgmAudioSource.get()) FadeoutBGM(bgm);
     } else if (p.NewCurrentScene == ST::NigiriAquariumScene && p.OldScene == ST::NigiriKitchenScene) {
         if (auto* camera = aquariumCamera.get()) camera->set_enabled(true);
+        SetCanvasShown(true);
         if (auto* bgm = bgmAudioSource.get()) bgm->Play();
         _isFishSelected = false;
     }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/app/AutoplayTarget.h"
+#include "game/data/SushiConfig.h"
 #include "game/flow/SceneStateLogic.h"
 #include "game/kitchen/base/OperationGuide.h"
 #include "game/kitchen/physics/RigidbodyMover.h"
@@ -10,6 +11,7 @@
 #include "runtime/anim/Animator.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/Button.h"
 
 namespace sushi {
@@ -58,10 +60,14 @@ public:
     State CurrentState() const { return _currentState; }
     bool IsFishSelected() const { return _isFishSelected; }
     bool IsClosing() const { return _isClosing; }
-    // A screen point whose tap would catch a fish now, if one is in sight.
-    std::optional<rt::Vec2> CatchableFishPoint() const;
-    // The headless player taps a fish in sight once the tank is still.
-    std::optional<Tap> NextAutoplayTap() override;
+    // The canvas of the tank's own interface (its back button).
+    rt::Canvas* TankCanvas() const;
+    // A screen point whose tap would catch a fish now, if one is in sight: one of `wanted`
+    // when there is one, else any.
+    std::optional<rt::Vec2> CatchableFishPoint(std::optional<SushiConfig::NigiriNetaType> wanted = std::nullopt) const;
+    // The headless player taps a fish in sight once the tank is still: the ordered topping's
+    // when it can, else any.
+    std::optional<Tap> NextAutoplayTap(const Context& context) override;
 
     // The guide for a camera at `y` between the mover's limits, and whether it runs reversed.
     static std::pair<OperationGuideType, bool> SwipeGuideFor(float y, float minY, float maxY);
@@ -87,6 +93,7 @@ private:
     void Back();
     rt::Routine GoToKitchenAfterDelay();
     void OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p);
+    void SetCanvasShown(bool shown);
     void HoldClipOf(rt::AudioSource* source);
 
     std::vector<rt::Ref<rt::AudioClip>> _heldClips;  // loaded here, let go when the scene goes

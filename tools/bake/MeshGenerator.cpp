@@ -134,6 +134,92 @@ std::vector<ProfilePoint> Arc(float cy, float radius, float from, float to, int 
     }
     return out;
 }
+// A part's place in a compound: "position", "rotation" (Euler degrees, Z then X then Y, as the
+// game applies them) and "scale", or a whole "matrix", into a column-major 4x4 matrix.
+bool PartMatrix(const nlohmann::json& part, std::array<float, 16>& out, std::string* error) {
+    auto read = [&](const char* key, V3 fallback, V3& v) {
+        v = fallback;
+        if (!part.contains(key)) return true;
+        const auto& a = part[key];
+        if (!a.is_array() || a.size() != 3 || !a[0].is_number() || !a[1].is_number() || !a[2].is_number()) {
+            if (error) *error = std::string(key) + ": expected [x, y, z]";
+            return false;
+        }
+        v = {a[0].get<float>(), a[1].get<float>(), a[2].get<float>()};
+        return true;
+    };
+    if (part.contains("matrix")) {
+        const auto& a = part["matrix"];
+        bool good = a.is_array() && a.size() == 16;
+        for (size_t i = 0; good && i < 16; ++i) good = a[i].is_number() && std::isfinite(a[i].get<float>());
+        if (!good) {
+            if (error) *error = "matrix: expected 16 numbers, column by column";
+            return false;
+        }
+        for (size_t i = 0; i < 16; ++i) out[i] = a[i].get<float>();
+        return true;
+    }
+    V3 t, e, s;
+    if (!read("position", {0, 0, 0}, t) || !read("rotation", {0, 0, 0}, e) || !read("scale", {1, 1, 1}, s)) return false;
+    if (!(std::abs(s[0]) > 0 && std::abs(s[1]) > 0 && std::abs(s[2]) > 0)) {
+        if (error) *error = "scale: expected numbers other than 0";
+        return false;
+    }
+    auto rot = [](int axis, float degrees) {
+        const float a = degrees * kPi / 180, c = std::cos(a), sn = std::sin(a);
+        std::array<float, 9> m{1, 0, 0, 0, 1, 0, 0, 0, 1};  // row-major
+        const int i = (axis + 1) % 3, j = (axis + 2) % 3;
+        m[i * 3 + i] = c, m[i * 3 + j] = -sn, m[j * 3 + i] = sn, m[j * 3 + j] = c;
+        return m;
+    };
+    auto mul = [](const std::array<float, 9>& a, const std::array<float, 9>& b) {
+        std::array<float, 9> o{};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                for (int k = 0; k < 3; ++k) o[r * 3 + c] += a[r * 3 + k] * b[k * 3 + c];
+        return o;
+    };
+    const auto R = mul(rot(1, e[1]), mul(rot(0, e[0]), rot(2, e[2])));
+    out.fill(0);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) out[static_cast<size_t>(c * 4 + r)] = R[static_cast<size_t>(r * 3 + c)] * s[static_cast<size_t>(c)];
+    out[12] = t[0], out[13] = t[1], out[14] = t[2], out[15] = 1;
+    return true;
+}
+
+// Adds `part` moved by `matrix`; normals go through the inverse transpose, so squashed spheres
+// still shade round, and a mirroring scale keeps the triangles facing out.
+void Append(MeshData& m, const MeshData& part, const std::array<float, 16>& x) {
+    const auto base = static_cast<uint32_t>(m.positions.size());
+    // Cofactors of the upper 3x3 are the inverse transpose up to the determinant's scale.
+    auto at = [&](int r, int c) { return x[static_cast<size_t>(c * 4 + r)]; };
+    float cof[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cof[r][c] = at(r1, c1) * at(r2, c2) - at(r1, c2) * at(r2, c1);
+        }
+    const float det = at(0, 0) * cof[0][0] + at(0, 1) * cof[0][1] + at(0, 2) * cof[0][2];
+    for (size_t i = 0; i < part.positions.size(); ++i) {
+        const auto& p = part.positions[i];
+        V3 q;
+        for (int r = 0; r < 3; ++r) q[static_cast<size_t>(r)] = at(r, 0) * p[0] + at(r, 1) * p[1] + at(r, 2) * p[2] + at(r, 3);
+        m.positions.push_back(q);
+        const auto& n = i < part.normals.size() ? part.normals[i] : V3{0, 1, 0};
+        V3 o;
+        for (int r = 0; r < 3; ++r) o[static_cast<size_t>(r)] = cof[r][0] * n[0] + cof[r][1] * n[1] + cof[r][2] * n[2];
+        float len = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
+        if (det < 0) len = -len;
+        m.normals.push_back(std::abs(len) > 1e-12f ? V3{o[0] / len, o[1] / len, o[2] / len} : n);
+    }
+    m.uv0.insert(m.uv0.end(), part.uv0.begin(), part.uv0.end());
+    m.uv1.insert(m.uv1.end(), part.uv1.begin(), part.uv1.end());
+    for (size_t k = 0; k + 2 < part.indices.size(); k += 3) {
+        const uint32_t a = base + part.indices[k], b = base + part.indices[k + 1], c = base + part.indices[k + 2];
+        if (det < 0) m.indices.insert(m.indices.end(), {a, c, b});
+        else m.indices.insert(m.indices.end(), {a, b, c});
+    }
+}
 }  // namespace
 
 std::optional<MeshData> GenerateMesh(const nlohmann::json& d, std::string* error) {
@@ -232,8 +318,43 @@ std::optional<MeshData> GenerateMesh(const nlohmann::json& d, std::string* error
             }
             if (r.ok) Lathe(m, profile, segments);
         }
+    } else if (shape == "compound") {
+        const auto& parts = d.contains("parts") ? d["parts"] : nlohmann::json();
+        if (!parts.is_array() || parts.empty() || parts.size() > 256) r.Fail("parts: expected 1 to 256 shapes");
+        for (size_t i = 0; r.ok && i < parts.size(); ++i) {
+            const auto& part = parts[i];
+            if (part.is_object() && part.contains("shape") && part["shape"] == "compound") {
+                r.Fail("parts/" + std::to_string(i) + ": a part is not itself a compound");
+                break;
+            }
+            std::string why;
+            auto piece = GenerateMesh(part, &why);
+            if (!piece) {
+                r.Fail("parts/" + std::to_string(i) + "/" + why);
+                break;
+            }
+            std::array<float, 16> matrix;
+            if (!PartMatrix(part, matrix, &why)) {
+                r.Fail("parts/" + std::to_string(i) + "/" + why);
+                break;
+            }
+            Append(m, *piece, matrix);
+        }
     } else {
         r.Fail("shape: unknown shape '" + shape + "'");
+    }
+    if (r.ok && d.contains("uvRect")) {
+        const auto& a = d["uvRect"];
+        bool good = a.is_array() && a.size() == 4;
+        for (size_t i = 0; good && i < 4; ++i) good = a[i].is_number();
+        if (!good) {
+            r.Fail("uvRect: expected [u, v, width, height]");
+        } else {
+            // Both UV sets land in one rectangle of the texture (width 0: one texel's colour).
+            const float u0 = a[0].get<float>(), v0 = a[1].get<float>(), du = a[2].get<float>(), dv = a[3].get<float>();
+            for (auto* set : {&m.uv0, &m.uv1})
+                for (auto& uv : *set) uv = {u0 + uv[0] * du, v0 + uv[1] * dv};
+        }
     }
     if (!r.ok) return std::nullopt;
     return m;

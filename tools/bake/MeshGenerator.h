@@ -19,7 +19,8 @@ struct MeshData {
 };
 
 // Builds a simple shape from a short description: {"shape": "box" | "roundedBox" | "sphere" |
-// "capsule" | "cylinder" | "torus" | "plane" | "lathe", ...sizes}. See assets/README.md.
+// "capsule" | "cylinder" | "torus" | "plane" | "lathe" | "compound", ...sizes}, optionally with
+// "uvRect" [u, v, width, height] that squeezes its texture coordinates. See assets/README.md.
 // None, with `error` naming the field, when the description is not understood.
 std::optional<MeshData> GenerateMesh(const nlohmann::json& desc, std::string* error);
 

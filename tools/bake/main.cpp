@@ -19,6 +19,7 @@
 #include "tools/bake/MeshGenerator.h"
 #include "tools/bake/SoundGenerator.h"
 #include "tools/bake/SpriteAtlasGenerator.h"
+#include "tools/bake/TextureGenerator.h"
 #include "tools/bake/TitleArt.h"
 #include "tools/bake/ZipWriter.h"
 
@@ -66,6 +67,13 @@ bool Convert(Files& files, const std::string& where) {
             auto wav = bake::GenerateWav(nlohmann::json::parse(bytes, nullptr, false), &error);
             if (!wav) return Fail(where + "/" + rel + ": " + error);
             converted[rel.substr(0, rel.size() - std::string(bake::kSoundSuffix).size()) + ".wav"] = std::move(*wav);
+            continue;
+        }
+        if (rel.ends_with(bake::kTextureSuffix)) {
+            std::string error;
+            auto png = bake::GeneratePng(nlohmann::json::parse(bytes, nullptr, false), &error);
+            if (!png) return Fail(where + "/" + rel + ": " + error);
+            converted[rel.substr(0, rel.size() - std::string(bake::kTextureSuffix).size()) + ".png"] = std::move(*png);
             continue;
         }
         if (!rel.ends_with(kMeshSuffix)) {

@@ -1,12 +1,14 @@
 #pragma once
 // The counter scene as the game ships it: the launch's update brings the baked content in and
-// the Loading scene's loader opens it. Kitchen scenes are the archives' empty placeholders, so
-// the kitchen stand-in cooks in them; the aquarium and the completion scene come from their archives.
+// the Loading scene's loader opens it. The kitchen stand-in cooks in every kitchen scene; the
+// aquarium and the completion scene come from their archives.
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/app/Autoplay.h"
 #include "game/counter/CounterSceneManager.h"
+#include "game/counter/KitchenStandIn.h"
 #include "game/counter/SushiContainer.h"
 #include "game/data/CoinManager.h"
 #include "game/menus/AquariumUIHandler.h"
@@ -24,6 +26,9 @@ namespace sushi::testing {
 class CounterWorld {
 public:
     explicit CounterWorld(uint64_t seed = 12345) : world(seed), flow(world, true) {
+        // The rounds are about the counter: the test kitchen cooks every order, so a round
+        // stays quick (the nigiri kitchen is played through in tests/game/kitchen/nigiri).
+        rt::CommandLine::Set(KitchenStandIn::kOption, "");
         // Like the headless player, a tap lands in the next frame's input.
         world.engine().AddHook(rt::Phase::EndOfFrame, [this] { PlayTheAquarium(); });
         auto* bus = EventManager::Instance();
@@ -84,7 +89,7 @@ public:
         }
         auto handlers = rt::Object::FindAllOfType<AquariumUIHandler>();
         if (handlers.empty()) return;
-        auto tap = handlers.front()->NextAutoplayTap();
+        auto tap = handlers.front()->NextAutoplayTap(Autoplay::GatherContext());
         if (!tap || tap->hold) return;
         _finger = tap->point;
         _fingerDown = true;

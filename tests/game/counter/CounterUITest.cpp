@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "game/counter/CounterUIHandler.h"
 #include "runtime/input/Input.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/ui/Graphic.h"
+#include "tests/game/menus/AquariumHarness.h"
 #include "tests/game/counter/CounterHarness.h"
 
 namespace sushi {
@@ -47,7 +52,7 @@ protected:
         ASSERT_NE(Handler(), nullptr);
     }
     void TapBalloon() {
-        auto tap = CounterWorld::Manager()->NextAutoplayTap();
+        auto tap = CounterWorld::Manager()->NextAutoplayTap({});
         ASSERT_TRUE(tap && !tap->hold);
         rt::Input::FeedPointerDown(0, tap->point);
         w.world.Step(1);
@@ -97,6 +102,59 @@ TEST_F(CounterUIFlow, TheMenuComesBackShowingAfterAKitchenHidIt) {
     ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == testing::ST::GunkanKitchenScene; }, 120));
     h->SetMenuButtonsActivated(true);
     EXPECT_FALSE(menu->GetBool(CounterUIHandler::BOOL_NAME_HIDDEN));
+}
+
+
+// Whether the counter can be seen: its cameras draw and its interface is on the screen.
+bool CounterShows(CounterUIHandler& h) {
+    const bool camera = h.cameras.front()->enabled();
+    const bool canvas = h.CounterCanvas() && h.CounterCanvas()->isActiveAndEnabled();
+    EXPECT_EQ(camera, canvas) << "the interface goes with the cameras";
+    return camera && canvas;
+}
+
+TEST_F(CounterUIFlow, TheCounterHidesItsViewWhileAKitchenIsInFront) {
+    using ST = testing::ST;
+    CounterUIHandler* h = Handler();
+    ASSERT_NE(h->CounterCanvas(), nullptr);
+    EXPECT_TRUE(CounterShows(*h));
+    auto current = [] { return StateManager::Instance()->GetCurrentScene(); };
+
+    // The aquarium and back: hidden in front of the tank, shown again once back.
+    h->OnKitchenMenuButtonClicked(KT::Nigiri);
+    ASSERT_TRUE(w.world.RunUntil([&] { return current() == ST::NigiriAquariumScene && testing::AquariumWorld::Handler(); }, 600));
+    EXPECT_FALSE(CounterShows(*h));
+    EXPECT_FALSE(h->AreUIButtonsVisible());
+    // Nor does the tank's camera draw the counter's room behind it.
+    rt::Camera* tank = testing::AquariumWorld::Handler()->aquariumCamera.get();
+    ASSERT_NE(tank, nullptr);
+    for (rt::Renderer* r : rt::Object::FindAllOfType<rt::Renderer>()) {
+        if (SceneStateLogicBase::SceneTypeOf(r) != ST::CounterScene) continue;
+        EXPECT_EQ(tank->cullingMask & (1 << r->gameObject()->layer()), 0) << r->gameObject()->name();
+    }
+    testing::AquariumWorld::Handler()->OnBackButtonClicked();
+    ASSERT_TRUE(w.world.RunUntil([&] { return current() == ST::CounterScene; }, 600));
+    EXPECT_TRUE(CounterShows(*h));
+    EXPECT_TRUE(h->AreUIButtonsVisible());
+
+    // A kitchen: hidden through the kitchen and the completion scene, back when the completion
+    // scene ends (its pop may take a frame to finish).
+    std::vector<std::pair<ST, bool>> seen;  // each change of scene or of view
+    h->OnKitchenMenuButtonClicked(KT::Gunkan);
+    ASSERT_TRUE(w.world.RunUntil([&] {
+        const std::pair<ST, bool> now{current(), CounterShows(*h)};
+        if (seen.empty() || seen.back() != now) seen.push_back(now);
+        return now.first == ST::CounterScene && seen.size() > 2;
+    }, 60 * 30));
+    const std::vector<std::pair<ST, bool>> expected = {
+        {ST::CounterScene, true}, {ST::GunkanKitchenScene, false}, {ST::CompleteScene, false}};
+    ASSERT_GE(seen.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].first, expected[i].first) << i;
+        EXPECT_EQ(seen[i].second, expected[i].second) << EnumName(seen[i].first);
+    }
+    EXPECT_EQ(seen.back(), std::make_pair(ST::CounterScene, true));
+    EXPECT_TRUE(CounterShows(*h));
 }
 
 }  // namespace

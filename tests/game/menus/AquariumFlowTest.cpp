@@ -5,7 +5,9 @@
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/menus/AquariumFishModel.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/core/Layers.h"
 #include "runtime/input/Input.h"
+#include "runtime/physics/Physics.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 #include "tests/game/menus/AquariumHarness.h"
@@ -14,6 +16,18 @@ namespace sushi::testing {
 namespace {
 
 using NT = SushiConfig::NigiriNetaType;
+
+// The kind of fish a tap there would catch.
+std::optional<NT> FishTypeAt(const AquariumUIHandler& handler, rt::Vec2 p) {
+    rt::RaycastHit hit;
+    if (!rt::Physics::Raycast(handler.aquariumCamera->ScreenPointToRay({p.x, p.y, 0}), hit,
+                              AquariumUIHandler::kCatchRayLength, rt::LayerMask::GetMask({"AquaMain"})) ||
+        !hit.collider)
+        return std::nullopt;
+    auto* fish = hit.collider->GetComponentInParent<AquariumFish>();
+    if (!fish) return std::nullopt;
+    return fish->netaType;
+}
 
 TEST(AquariumScene, HasAFishOfEveryNigiriToppingWithinItsBand) {
     AquariumWorld w;
@@ -97,11 +111,17 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
                 EXPECT_FALSE(f->gameObject()->activeSelf());
             }
     EXPECT_FALSE(handler->aquariumCamera->isActiveAndEnabled());
+    // Nor does the tank's interface or its light reach the kitchen in front.
+    ASSERT_NE(handler->TankCanvas(), nullptr);
+    EXPECT_FALSE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_FALSE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
 
     // Back from the kitchen: the tank is shown again and a new fish may be caught.
     w.flow.Request(API::GoBackToPrevScene);
     ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 300));
     EXPECT_TRUE(handler->aquariumCamera->isActiveAndEnabled());
+    EXPECT_TRUE(handler->TankCanvas()->isActiveAndEnabled());
+    EXPECT_TRUE(AquariumWorld::Provider()->directionalLight->isActiveAndEnabled());
     EXPECT_FALSE(handler->IsFishSelected());
     for (const auto& [type, list] : AquariumWorld::Provider()->FishDictionary())
         for (const auto& ref : list) {
@@ -115,6 +135,48 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
     ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
     w.Tap(*point);
     EXPECT_TRUE(handler->IsFishSelected());
+}
+
+TEST(AquariumScene, TheHeadlessPlayerCatchesTheOrderedFishWhenItIsInSight) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
+    w.world.Step(30);
+    // The kinds in sight now, and the one the player would take without an order.
+    std::set<NT> inSight;
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>())
+        if (auto p = handler->CatchableFishPoint(f->netaType); p && FishTypeAt(*handler, *p) == f->netaType)
+            inSight.insert(f->netaType);
+    const auto anyPoint = handler->CatchableFishPoint();
+    ASSERT_TRUE(anyPoint && inSight.size() >= 2);
+    const NT first = *FishTypeAt(*handler, *anyPoint);
+    NT other = first;
+    for (NT t : inSight)
+        if (t != first) other = t;
+
+    struct Case { const char* what; int order; std::optional<NT> caught; };
+    const Case cases[] = {
+        {"the ordered kind", static_cast<int>(other), other},
+        {"no order: any", 0, std::nullopt},
+        {"a gunkan order: any", 2001, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tap = handler->NextAutoplayTap({c.order});
+        ASSERT_TRUE(tap && !tap->hold && tap->path.empty());
+        const auto type = FishTypeAt(*handler, tap->point);
+        ASSERT_TRUE(type.has_value());
+        if (c.caught) {
+            EXPECT_EQ(*type, *c.caught);
+        }
+    }
+    w.Tap(handler->NextAutoplayTap({static_cast<int>(other)})->point);
+    EXPECT_EQ(NigiriManager::Instance()->SelectedNetaType, other);
+    // Once a fish is caught the player waits for the kitchen.
+    auto after = handler->NextAutoplayTap({static_cast<int>(other)});
+    ASSERT_TRUE(after.has_value());
+    EXPECT_TRUE(after->hold);
 }
 
 TEST(AquariumScene, OpensWithItsMusicAndRisesFromTheDepthsToTheTop) {

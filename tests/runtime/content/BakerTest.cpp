@@ -4,12 +4,16 @@
 #include <tiny_gltf.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <span>
 
 #include "runtime/content/Archive.h"
 #include "runtime/content/Manifest.h"
 #include "runtime/content/Sha256.h"
 #include "runtime/platform/DataDirectory.h"
+#include "runtime/render/ImageConversion.h"
+#include "runtime/render/Texture2D.h"
 #include "tests/support/World.h"
 
 namespace fs = std::filesystem;
@@ -135,6 +139,83 @@ TEST(Baker, GeneratedMeshesLoadAsGltf) {
     EXPECT_GE(meshes, 12);
 }
 
+// A creature of parts is one mesh whose parts keep their own colour cell; a palette texture has
+// its cells and striped flesh where the description puts them, v up as meshes sample it.
+TEST(Baker, CompoundMeshesAndPaletteTexturesComeOutAsDescribed) {
+    rt::testing::World world;
+    const fs::path src = world.dataDir() / "src", out = world.dataDir() / "out";
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "index.json", R"({"archives": [{"name": "a"}]})"));
+    // Two unit boxes: one moved up and mirrored, one squashed and turned; all sampling one texel.
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "a" / "meshes" / "two.mesh.json", R"({"shape": "compound",
+        "parts": [{"shape": "box", "position": [0, 2, 0], "scale": [-1, 1, 1]},
+                  {"shape": "box", "rotation": [0, 90, 0], "scale": [2, 0.5, 1]}],
+        "uvRect": [0.25, 0.75, 0, 0]})"));
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "a" / "textures" / "skin.texture.json", R"({"size": [8, 8],
+        "fill": "#000000",
+        "rects": [{"rect": [0, 0.5, 0.5, 0.5], "color": "#FF0000"},
+                  {"rect": [0, 0, 1, 0.5], "color": "#FFFFFF", "stripes": {"color": "#0000FF", "period": 0.5, "width": 0.25}}]})"));
+    ASSERT_EQ(RunBake(src, out), 0);
+    auto a = rt::Archive::OpenFile(out / kPlatform / "a");
+    ASSERT_TRUE(a);
+
+    auto glb = a->Read("meshes/two.glb");
+    ASSERT_TRUE(glb);
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string err, warn;
+    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
+                                            static_cast<unsigned>(glb->size())))
+        << err;
+    const auto& prim = model.meshes.at(0).primitives.at(0);
+    auto floats = [&](const char* attr) {
+        const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at(attr)));
+        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
+        const auto* f = reinterpret_cast<const float*>(model.buffers[0].data.data() + view.byteOffset);
+        const size_t n = acc.count * (acc.type == TINYGLTF_TYPE_VEC2 ? 2 : 3);
+        return std::vector<float>(f, f + n);
+    };
+    const auto pos = floats("POSITION"), uv = floats("TEXCOORD_0");
+    ASSERT_EQ(pos.size(), 2u * 24 * 3) << "two boxes of 24 corners";
+    for (size_t i = 0; i < uv.size(); i += 2) {
+        ASSERT_FLOAT_EQ(uv[i], 0.25f);
+        ASSERT_FLOAT_EQ(uv[i + 1], 0.75f);
+    }
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (size_t i = 0; i < pos.size(); i += 3)
+        for (size_t k = 0; k < 3; ++k) lo[k] = std::min(lo[k], pos[i + k]), hi[k] = std::max(hi[k], pos[i + k]);
+    // The turned box is 2 long along z, half a unit high; the moved one tops out at 2.5.
+    EXPECT_NEAR(lo[2], -1, 1e-5);
+    EXPECT_NEAR(hi[2], 1, 1e-5);
+    EXPECT_NEAR(lo[1], -0.25f, 1e-5);
+    EXPECT_NEAR(hi[1], 2.5f, 1e-5);
+    // Both boxes still face outwards (the mirrored one too): the enclosed volume is 1 + 1.
+    const auto& idxAcc = model.accessors.at(static_cast<size_t>(prim.indices));
+    const auto& idxView = model.bufferViews.at(static_cast<size_t>(idxAcc.bufferView));
+    const auto* idx = reinterpret_cast<const uint32_t*>(model.buffers[0].data.data() + idxView.byteOffset);
+    double volume = 0;
+    for (size_t t = 0; t + 2 < idxAcc.count; t += 3) {
+        const float* p0 = &pos[idx[t] * 3];
+        const float* p1 = &pos[idx[t + 1] * 3];
+        const float* p2 = &pos[idx[t + 2] * 3];
+        volume += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
+                   p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) / 6.0;
+    }
+    EXPECT_NEAR(volume, 2.0, 1e-4);
+
+    auto png = a->Read("textures/skin.png");
+    ASSERT_TRUE(png);
+    rt::Texture2D texture;
+    ASSERT_TRUE(rt::ImageConversion::LoadImage(
+        texture, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png->data()), png->size())));
+    ASSERT_EQ(texture.width(), 8);
+    // Pixel rows count from the bottom, as v does.
+    EXPECT_EQ(texture.GetPixel(1, 6), rt::Color(1, 0, 0, 1)) << "the cell, top left";
+    EXPECT_EQ(texture.GetPixel(6, 6), rt::Color(0, 0, 0, 1)) << "the fill beside it";
+    EXPECT_EQ(texture.GetPixel(0, 1), rt::Color(0, 0, 1, 1)) << "a stripe";
+    EXPECT_EQ(texture.GetPixel(2, 1), rt::Color(1, 1, 1, 1)) << "between stripes";
+    EXPECT_EQ(texture.GetPixel(4, 1), rt::Color(0, 0, 1, 1)) << "the next stripe, a period on";
+}
+
 TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
     rt::testing::World world;
     struct Case {
@@ -149,6 +230,17 @@ TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
         {"short profile", "archives/a/meshes/x.mesh.json", R"({"shape": "lathe", "profile": [[1, 0]]})"},
         {"unknown dependency", "archives/a/_archive.json", R"({"dependencies": ["nowhere"]})"},
         {"two entries of one name", "archives/a/textures/A.png", "beside the scene A.json"},
+        {"compound of compounds", "archives/a/meshes/x.mesh.json",
+         R"({"shape": "compound", "parts": [{"shape": "compound", "parts": [{"shape": "box"}]}]})"},
+        {"compound part with a flat scale", "archives/a/meshes/x.mesh.json",
+         R"({"shape": "compound", "parts": [{"shape": "box", "scale": [1, 0, 1]}]})"},
+        {"compound part with a short matrix", "archives/a/meshes/x.mesh.json",
+         R"({"shape": "compound", "parts": [{"shape": "box", "matrix": [1, 0, 0]}]})"},
+        {"bad uvRect", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "uvRect": [0, 0, 1]})"},
+        {"texture too large", "archives/a/textures/x.texture.json", R"({"size": [5000, 4]})"},
+        {"texture colour", "archives/a/textures/x.texture.json", R"({"fill": "red"})"},
+        {"stripes without a period", "archives/a/textures/x.texture.json",
+         R"({"rects": [{"rect": [0, 0, 1, 1], "color": "#FFFFFF", "stripes": {"color": "#000000", "width": 0.1}}]})"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,193 @@
+// The headless player's part of the nigiri kitchen: what a person's finger would do next.
+#include <algorithm>
+#include <cmath>
+
+#include "game/flow/StateManager.h"
+#include "game/kitchen/cutting/CutNetaOperation.h"
+#include "game/kitchen/nigiri/NigiriManager.h"
+#include "game/kitchen/nigiri/NigiriNetaConfig.h"
+#include "game/kitchen/nigiri/NigiriNetaSpawner.h"
+#include "game/kitchen/nigiri/NigiriUIHandler.h"
+#include "game/kitchen/physics/NetaDragger.h"
+#include "runtime/geometry/MeshSplitter.h"
+#include "runtime/physics/Collider.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
+#include "game/ui/UIAppearanceController.h"
+#include "runtime/anim/Animator.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/EventSystem.h"
+#include "runtime/ui/RectTransform.h"
+
+namespace sushi {
+
+namespace {
+
+using ST = AppConst::SceneType;
+
+// Where along the fish the swipes go, one after the other (shares of its length on screen).
+constexpr float kCutShares[] = {0.5f, 0.3f, 0.7f, 0.4f, 0.6f, 0.2f, 0.8f};
+// A swipe starts and ends this far beside the fish, in pixels.
+constexpr float kSwipeMargin = 40;
+constexpr float kSwipePixelsPerFrame = 12;
+// Strokes that cut nothing before the player gives the fish up and goes back for another.
+constexpr int kMaxSwipesWithoutCut = 20;
+// Drags beyond the planned slices before the player settles for what landed.
+constexpr int kSpareDrags = 4;
+constexpr int kDragFrames = 30;
+constexpr int kDragRestFrames = 4;
+
+rt::Camera* BoardCamera(const CutNetaOperation* cut) {
+    if (cut)
+        if (auto* camera = cut->GetComponent<rt::Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+    return rt::Camera::main();
+}
+
+// A button a finger could press now: shown, and what the interface finds at its middle.
+std::optional<rt::Vec2> PressablePoint(const rt::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->interactable()) return std::nullopt;
+    const auto* rect = button->GetComponent<rt::RectTransform>();
+    if (!rect) return std::nullopt;
+    const rt::Vec2 centre = rect->ScreenRect().center();
+    const rt::Vec2 screen = rt::Canvas::screenSize();
+    if (centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y) return std::nullopt;
+    // A button that slides in and out is pressed once it is all the way in.
+    if (const auto* appearance = button->GetComponent<UIAppearanceController>()) {
+        const auto* animator = button->GetComponent<rt::Animator>();
+        if (!appearance->GetIsShown() ||
+            (animator && (animator->IsInTransition() || !animator->GetCurrentAnimatorStateInfo().IsName("Shown"))))
+            return std::nullopt;
+    }
+    if (!rt::EventSystem::current().IsPointerOverObject(centre, button->gameObject(), true)) return std::nullopt;
+    return centre;
+}
+
+rt::Vec2 Screen(const rt::Camera& camera, const rt::Vec3& world) {
+    const rt::Vec3 s = camera.WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+rt::Vec2 ClampToScreen(const rt::Camera& camera, rt::Vec2 p) {
+    return {std::clamp(p.x, 1.0f, static_cast<float>(camera.pixelWidth() - 1)),
+            std::clamp(p.y, 1.0f, static_cast<float>(camera.pixelHeight() - 1))};
+}
+
+// A swipe across the pieces of fish on the board, at a share of their length: from beside them,
+// across, to beside them, without turning back.
+std::optional<AutoplayTarget::Tap> SwipeAcross(const rt::Camera& camera, const std::vector<rt::Collider*>& pieces,
+                                               float share) {
+    if (pieces.empty()) return std::nullopt;
+    // The fish's length runs along its own x axis; the cut goes across it.
+    const rt::Transform* first = pieces.front()->transform();
+    const rt::Vec3 c = pieces.front()->bounds().center;
+    rt::Vec2 along = Screen(camera, c + first->right()) - Screen(camera, c);
+    if (!(glm::length(along) > 1e-3f)) along = {1, 0};
+    along = glm::normalize(along);
+    const rt::Vec2 across{-along.y, along.x};
+    float aMin = 1e9f, aMax = -1e9f, pMin = 1e9f, pMax = -1e9f;
+    for (const rt::Collider* piece : pieces) {
+        const rt::Bounds b = piece->bounds();
+        const rt::Vec3 lo = b.min(), hi = b.max();
+        for (int i = 0; i < 8; ++i) {
+            const rt::Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+            const rt::Vec3 s3 = camera.WorldToScreenPoint(corner);
+            if (s3.z <= 0) return std::nullopt;
+            const rt::Vec2 s{s3.x, s3.y};
+            aMin = std::min(aMin, glm::dot(s, along));
+            aMax = std::max(aMax, glm::dot(s, along));
+            pMin = std::min(pMin, glm::dot(s, across));
+            pMax = std::max(pMax, glm::dot(s, across));
+        }
+    }
+    const float a = aMin + (aMax - aMin) * share;
+    const rt::Vec2 from = ClampToScreen(camera, along * a + across * (pMin - kSwipeMargin));
+    const rt::Vec2 to = ClampToScreen(camera, along * a + across * (pMax + kSwipeMargin));
+    const int frames = std::max(10, static_cast<int>(glm::length(to - from) / kSwipePixelsPerFrame));
+    return AutoplayTarget::Stroke(from, to, frames, 0, "fish");
+}
+
+}  // namespace
+
+std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Context&) {
+    if (!IsOwnSceneCurrent()) return std::nullopt;
+    switch (_currentState) {
+        case State::Initial:
+            // The fish is still falling; a kitchen that could not start is left by its back button.
+            if (_startFailed)
+                if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
+            return Wait();
+        case State::NetaCutting: {
+            CutNetaOperation* cut = cutNetaOperation.get();
+            const int cuts = cut ? cut->NumberOfCutting() : 0;
+            const bool enough = cuts >= kAutoplayCuts || (cuts > 0 && _autoplaySwipes >= kAutoplayCuts * 3);
+            if (enough) {
+                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
+                return Wait();  // it shows a moment after the finger lifts
+            }
+            if (cuts == 0 && _autoplaySwipes >= kMaxSwipesWithoutCut) {
+                if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
+                return Wait();
+            }
+            rt::Camera* camera = BoardCamera(cut);
+            std::vector<rt::Collider*> pieces;
+            if (rt::Transform* parent = cuttableFishParent.get())
+                for (rt::MeshSplitter* splitter : parent->GetComponentsInChildren<rt::MeshSplitter>())
+                    if (auto* collider = splitter->GetComponent<rt::Collider>(); collider && collider->isActiveAndEnabled())
+                        pieces.push_back(collider);
+            if (!camera) return Wait();
+            auto swipe = SwipeAcross(*camera, pieces, kCutShares[_autoplaySwipes % std::size(kCutShares)]);
+            if (!swipe) return Wait();
+            ++_autoplaySwipes;
+            return swipe;
+        }
+        case State::NetaStacking: {
+            int landed = 0;
+            if (rt::Transform* rice = syari.get())
+                for (int i = 0; i < rice->childCount(); ++i)
+                    landed += rice->GetChild(i)->gameObject()->CompareTag(AppConst::TAG_NETA) ? 1 : 0;
+            if (NigiriManager::Instance()->IsNetaDragged) return Wait();
+            NigiriNetaSpawner* spawner = netaSpawner.get();
+            rt::Transform* holder = spawner ? spawner->netaLocator.get() : nullptr;
+            rt::Transform* rice = syari.get();
+            NetaDragger* slice = nullptr;
+            // A slice let go may still hang under the holder while it falls: only one held
+            // still there (kinematic) is waiting to be taken.
+            if (holder)
+                for (int i = 0; i < holder->childCount() && !slice; ++i) {
+                    auto* waiting = holder->GetChild(i)->GetComponent<NetaDragger>();
+                    const auto* body = waiting ? waiting->GetComponent<rt::Rigidbody>() : nullptr;
+                    if (waiting && (!body || body->isKinematic())) slice = waiting;
+                }
+            // Done once enough slices are on the rice, or when some are and no more will come.
+            const bool noMore = !slice && !(spawner && spawner->IsSpawnPending());
+            const bool enough = landed >= kAutoplaySlices ||
+                                (landed > 0 && (noMore || _autoplayDrags >= kAutoplaySlices + kSpareDrags));
+            if (enough) {
+                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
+                return Wait();
+            }
+            // The slice waiting in the holder, carried over the rice and let go.
+            if (!slice || !rice) return Wait();
+            rt::Camera* camera = slice->targetCamera ? slice->targetCamera.get() : rt::Camera::main();
+            if (!camera) return Wait();
+            const auto* sliceCollider = slice->GetComponent<rt::Collider>();
+            const rt::Vec3 from3 = camera->WorldToScreenPoint(sliceCollider ? sliceCollider->bounds().center
+                                                                             : slice->transform()->position());
+            rt::Bounds riceBounds(rice->position(), {0, 0, 0});
+            if (const auto* r = rice->GetComponent<rt::Renderer>()) riceBounds = r->bounds();
+            const rt::Vec3 top = riceBounds.center + rt::Vec3(0, riceBounds.extents.y, 0);
+            const rt::Vec3 to3 = camera->WorldToScreenPoint(top);
+            if (from3.z <= 0 || to3.z <= 0) return Wait();
+            Tap drag = Stroke({from3.x, from3.y}, {to3.x, to3.y}, kDragFrames, kDragRestFrames, "slice");
+            for (int i = 0; i < kDragRestFrames; ++i) drag.path.push_back(drag.path.back());
+            ++_autoplayDrags;
+            return drag;
+        }
+        case State::TransitingToNetaStacking:
+        case State::Closing: return Wait();
+    }
+    return Wait();
+}
+
+}  // namespace sushi

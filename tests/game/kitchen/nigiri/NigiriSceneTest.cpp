@@ -1,0 +1,160 @@
+// The nigiri kitchen as the game ships it: its scene file from the baked archive, built through
+// the scene loader, with the caught salmon.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "game/flow/StateManager.h"
+#include "game/kitchen/nigiri/NigiriManager.h"
+#include "game/kitchen/nigiri/NigiriNetaConfig.h"
+#include "game/counter/SushiContainer.h"
+#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/kitchen/cutting/CutNetaOperation.h"
+#include "game/kitchen/nigiri/NigiriUIHandler.h"
+#include "game/kitchen/nigiri/NigiriNeta.h"
+#include "game/kitchen/physics/SoftbodySleeper.h"
+#include "runtime/particles/SoftBody.h"
+#include "runtime/input/Input.h"
+#include "runtime/physics/Rigidbody.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/content/Archive.h"
+#include "runtime/content/ContentPaths.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/scene/SceneManager.h"
+#include "runtime/scenefile/ArchiveScenes.h"
+#include "runtime/scenefile/SceneFile.h"
+#include "tests/support/World.h"
+
+namespace sushi {
+namespace {
+
+class NigiriScene : public ::testing::Test {
+protected:
+    void SetUp() override { OpenKitchen(); }
+    void OpenKitchen();
+    // A finger stroke between two screen points, a frame a step.
+    void Stroke(rt::Vec2 from, rt::Vec2 to, int steps = 16, int hold = 0) {
+        rt::Input::FeedPointerDown(0, from);
+        world.Step(1);
+        for (int k = 1; k <= steps; ++k) {
+            rt::Input::FeedPointerMove(0, from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)));
+            world.Step(1);
+        }
+        world.Step(hold);
+        rt::Input::FeedPointerUp(0, to);
+        world.Step(1);
+    }
+    static rt::GameObject* Named(const std::string& name) {
+        for (auto* t : rt::Object::FindAllOfType<rt::Transform>())
+            if (t->gameObject()->name() == name) return t->gameObject();
+        return nullptr;
+    }
+
+    rt::testing::World world;
+    NigiriUIHandler* handler = nullptr;
+};
+
+void NigiriScene::OpenKitchen() {
+    StateManager::Instance();
+    // The nigiri archive comes in screen variants; the middle one will do.
+    for (auto [file, name] : {std::pair{"kitchen_common", "kitchen_common"}, std::pair{"nigiri_scene.sd", "nigiri_scene"}}) {
+        auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / file, name);
+        ASSERT_TRUE(archive) << name;
+        rt::ArchiveScenes::Add(archive);
+    }
+    world.engine().Scenes().SetProvider([](const std::string& name) -> rt::SceneBuilder {
+        auto* source = dynamic_cast<rt::ArchiveAssetSource*>(rt::ArchiveScenes::SourceOf("nigiri_scene"));
+        if (!source || name != "Nigiri") return {};
+        auto entry = source->archive()->SceneEntry(name);
+        if (!entry) return {};
+        auto bytes = source->archive()->Read(*entry);
+        if (!bytes) return {};
+        return rt::FromSceneFile(std::move(*bytes), "nigiri_scene/" + *entry, *source);
+    });
+    NigiriManager::Instance()->SelectedNetaType = SushiConfig::NigiriNetaType::Salmon;
+    rt::SceneManager::LoadSceneAsync("Nigiri", rt::LoadSceneMode::Initial);
+    ASSERT_TRUE(world.RunUntil([&] {
+        auto all = rt::Object::FindAllOfType<NigiriUIHandler>();
+        handler = all.empty() ? nullptr : all.front();
+        return handler != nullptr;
+    }, 30)) << (world.log().Lines().empty() ? "" : world.log().Lines().back().text);
+    world.Step(2);
+}
+
+TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
+    EXPECT_EQ(NigiriManager::Instance()->NigiriNetaConfigs.size(), 36u);
+    ASSERT_NE(handler->NetaConfig(), nullptr);
+    EXPECT_TRUE(world.RunUntil([&] { return handler->CurrentState() == NigiriUIHandler::State::NetaCutting; }, 300))
+        << "the salmon lands on the board and becomes cuttable";
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
+
+    // A swipe across the fish on the board cuts it, and done then leads on to the cut-scene.
+    rt::GameObject* cuttingCamera = Named("CuttingCamera");
+    ASSERT_NE(cuttingCamera, nullptr);
+    auto* camera = cuttingCamera->GetComponent<rt::Camera>();
+    auto* cut = cuttingCamera->GetComponent<CutNetaOperation>();
+    rt::Transform* fishParent = Named("CuttableFishParent")->transform();
+    ASSERT_EQ(fishParent->childCount(), 1);
+    const rt::Vec3 fish = fishParent->GetChild(0)->position();
+    auto screen = [&](rt::Vec3 w) {
+        const rt::Vec3 s = camera->WorldToScreenPoint(w);
+        return rt::Vec2(s.x, s.y);
+    };
+    Stroke(screen(fish + rt::Vec3(0.3f, 0, -1.0f)), screen(fish + rt::Vec3(0.3f, 0, 1.0f)));
+    world.Step(5);
+    EXPECT_GT(cut->GetCutObjectCount(), 0);
+    EXPECT_TRUE(handler->IsFirstCuttingDone());
+    handler->OnCompletionButtonClicked();
+    EXPECT_EQ(handler->CurrentState(), NigiriUIHandler::State::TransitingToNetaStacking);
+
+    // This test has no cut-scene to load: the loader's failure leads on to stacking.
+    // (Either way: the report, or the kitchen's own time-out while the read is slow.)
+    for (int i = 0; i < 1200 && handler->CurrentState() != NigiriUIHandler::State::NetaStacking; ++i) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(handler->CurrentState(), NigiriUIHandler::State::NetaStacking);
+    world.Step(10);
+    rt::Transform* locator = Named("NetaLocator")->transform();
+    ASSERT_EQ(locator->childCount(), 1) << "a slice waits in the holder";
+    rt::Transform* rice = Named("Syari")->transform();
+    auto* mainCamera = Named("Main Camera")->GetComponent<rt::Camera>();
+    auto onMain = [&](rt::Vec3 w) {
+        const rt::Vec3 s = mainCamera->WorldToScreenPoint(w);
+        return rt::Vec2(s.x, s.y);
+    };
+    // Carried just over the rice for half a second, held there a moment and let go.
+    Stroke(onMain(locator->GetChild(0)->position()), onMain(rice->position() + rt::Vec3(0, 0.4f, 0)), 30, 20);
+    ASSERT_TRUE(world.RunUntil([&] { return handler->IsFirstStackingDone(); }, 600)) << "the slice lands on the rice";
+    EXPECT_TRUE(world.RunUntil([&] { return locator->childCount() == 1; }, 120)) << "the next slice is ready";
+    // What the player sees of it lies on the rice too, not only its rigid body.
+    world.Step(120);
+    for (const auto* r : rice->GetComponentsInChildren<rt::Renderer>(true)) {
+        if (r->gameObject() == rice->gameObject()) continue;
+        const rt::Bounds b = r->bounds();
+        EXPECT_NEAR(b.center.x, rice->position().x, 0.5f) << r->gameObject()->name();
+        EXPECT_NEAR(b.center.y, rice->position().y + 0.2f, 0.2f) << r->gameObject()->name();
+    }
+    world.Step(60);
+    handler->OnCompletionButtonClicked();
+    ASSERT_TRUE(handler->IsCompleted());
+    rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+    ASSERT_NE(plate, nullptr);
+    const auto* info = plate->GetComponent<SushiPlateInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Nigiri);
+    EXPECT_EQ(info->netaAndCount.CountOf(static_cast<int>(SushiConfig::NigiriNetaType::Salmon)), 1);
+    EXPECT_GT(info->sushiHeight, 0);
+    world.Step();
+    EXPECT_TRUE(plate->GetComponentsInChildren<SoftbodySleeper>(true).empty()) << "every slice settled";
+    EXPECT_TRUE(plate->GetComponentsInChildren<rt::SoftBody>(true).empty()) << "into a static mesh";
+    EXPECT_TRUE(plate->GetComponentsInChildren<NigiriNeta>(true).empty()) << "its marker counted and gone";
+}
+
+}  // namespace
+}  // namespace sushi

@@ -1,0 +1,99 @@
+# Writes the nigiri kitchen scene (assets/archives/nigiri_scene/Nigiri.json) with its plate, button
+# and slice-holder animators, listing every fish configuration found under templates/.
+# Run from the repository root: python3 tools/content/nigiri_kitchen_scene.py
+import json, os
+LIGHT=0.35
+# The cutting board lies to the left, out of the turntable camera's view; the rice stays on the
+# world's vertical axis.
+BOARD_X=-8
+A='assets/archives/nigiri_scene'
+def prim(shape,size,color,gloss=0.2): return {"type":"PrimitiveModel","fields":{"shape":shape,"size":size,"color":color,"gloss":gloss}}
+def box(size,trigger=False):
+    f={"size":size}
+    if trigger: f["isTrigger"]=True
+    return {"type":"BoxCollider","fields":f}
+def obj(name,pos=None,comps=None,children=None,tag=None,rot=None,active=None):
+    o={"name":name}
+    if tag: o["tag"]=tag
+    if active is not None: o["active"]=active
+    t={}
+    if pos: t["position"]=pos
+    if rot: t["rotation"]=rot
+    if t: o["transform"]=t
+    if comps: o["components"]=comps
+    if children: o["children"]=children
+    return o
+def rect(anchor,pos,size): return {"type":"RectTransform","fields":{"anchorMin":anchor,"anchorMax":anchor,"anchoredPosition":pos,"sizeDelta":size}}
+def button(name,anchor,pos,size,label,color,away):
+    poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away}]
+    return obj(name,comps=[rect(anchor,pos,size),{"type":"Image","fields":{"color":color}},{"type":"Button"},
+        {"type":"Animator","fields":{"controller":"animators/nigiri_button.json"}},{"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
+        {"type":"StatePoses","fields":{"poses":poses}}],
+        children=[obj("Label",comps=[rect([0.5,0.5],[0,0],size),{"type":"Text","fields":{"text":label,"fontSize":26,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
+fish=sorted(f[len('nigiri_config_'):-5] for f in os.listdir(A+'/templates') if f.startswith('nigiri_config_'))
+configs=[{"asset":"templates/nigiri_config_"+f,"component":"NigiriNetaConfig"} for f in fish]
+kitchen=[
+ obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}}],tag="MainCamera",rot=[35,0,0]),
+ obj("CuttingCamera",[BOARD_X,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
+     {"type":"CutNetaOperation","fields":{"raycastCount":10}}],rot=[55,0,0]),
+ obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT}}],rot=[50,30,0]),
+ obj("Counter",[-4,-0.35,0],[prim("Box",[22,0.4,6],"#B07C4E"),box([22,0.4,6])],children=[
+   obj("Grain",[0,0.201,0.8],[prim("Box",[21.9,0.005,0.06],"#9A6A40")]),
+   obj("Grain",[0,0.201,-1.1],[prim("Box",[21.9,0.005,0.06],"#9A6A40")])]),
+ obj("CuttingBoard",[BOARD_X,0.05,0],[prim("RoundedBox",[3.4,0.2,2.0],"#E9D2A6",0.1),box([3.4,0.2,2.0])],children=[
+   obj("CuttableFishParent",[0,1.4,0]),
+   obj("NigiriFishDetector",[0,0.3,0],[box([3.4,0.4,2.0],True),{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_fish_thud.wav"}},
+       {"type":"NigiriFishDetector","fields":{"collisionSE":"Kitchen/CuttingBoard/NigiriFishDetector"}}])]),
+ obj("Turntable",[0,-0.05,0],[prim("Cylinder",[3.0,0.1,3.0],"#C9D3DA",0.5),box([3.0,0.1,3.0]),
+     {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True}},
+     {"type":"AutoRotation","fields":{"accel":30,"dampingRate":1.5,"targetObject":"Kitchen/Turntable","audioSource":"Kitchen/Turntable"}},
+     {"type":"ManualRotation","fields":{"autoRotation":"Kitchen/Turntable","targetCamera":"Kitchen/Main Camera"}}],children=[
+   obj("Syari",[0,0.22,0],[prim("RoundedBox",[0.9,0.34,0.5],"#F7F4EC",0.1),box([0.9,0.34,0.5]),{"type":"ParticleColliderLink"}],tag="Syari")]),
+ obj("NetaHolder",[1.9,0.2,-0.3],[prim("RoundedBox",[0.9,0.08,0.9],"#2F5FA8",0.5),
+     {"type":"Animator","fields":{"controller":"animators/neta_holder.json"}}],children=[obj("NetaLocator",[0,0.35,0])]),
+]
+scene={"name":"Nigiri","children":[
+ # Above the counter and the aquarium, which stay loaded underneath; the rice stands on the
+ # world's vertical axis, where a tapped slice glides. The kitchen is the soft-body solver: a
+ # soft body joins the first solver above it, wherever in the kitchen it is.
+ obj("Kitchen",[0,100,0],[{"type":"ParticleSolver"}],children=kitchen),
+ obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
+ obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_neta_landing.wav"}}]),
+ obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
+ obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
+   button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
+   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),
+ obj("NigiriUIHandler",comps=[
+   {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
+   {"type":"NirigiNetaConfigReference","fields":{"configs":configs}},
+   {"type":"NigiriUIHandler","fields":{
+     "uiButtonSE":"NigiriUIHandler",
+     "buttonBackAnimator":"Canvas/BackButton",
+     "virtualCameras":["Kitchen/CuttingCamera"],
+     "doneButtonAppearanceController":"Canvas/DoneButton",
+     "checkButtonDelayConfig":{"asset":"templates/check_button_delay_config","component":"CheckButtonDelayConfig"},
+     "cutNetaOperation":"Kitchen/CuttingCamera",
+     "cuttableFishParent":{"object":"Kitchen/CuttingBoard/CuttableFishParent","component":"Transform"},
+     "netaSpawner":"NetaSpawner","syari":{"object":"Kitchen/Turntable/Syari","component":"Transform"},
+     "turnTable":{"object":"Kitchen/Turntable","component":"Transform"},
+     "platePrefab":{"asset":"templates/nigiri_plate"},"solver":"Kitchen","netaLandingSE":"LandingSE",
+     "autoRotation":"Kitchen/Turntable","operationGuide":"OperationGuide",
+     "doneButton":"Canvas/DoneButton","backButton":"Canvas/BackButton"}}]),
+]}
+json.dump(scene,open(A+'/Nigiri.json','w'),indent=1)
+json.dump({"name":"CheckButtonDelayConfig","components":[{"type":"CheckButtonDelayConfig"}]},open(A+'/templates/check_button_delay_config.json','w'),indent=1)
+plate=json.load(open('assets/archives/gunkan_scene/templates/kitchen_plate.json'))
+plate["name"]="NigiriPlate"
+json.dump(plate,open(A+'/templates/nigiri_plate.json','w'),indent=1)
+json.dump({"parameters":[{"name":"Hidden","type":"bool","default":False},{"name":"HideImmediately","type":"trigger"},{"name":"GoCenter","type":"trigger"}],
+ "layers":[{"default":"Shown","states":[{"name":"Shown","length":0.2,"loop":True},{"name":"Hiding","length":0.3},{"name":"Hidden","length":0.2,"loop":True},{"name":"Showing","length":0.3},{"name":"Center","length":0.5,"loop":True}],
+ "transitions":[{"from":"*","to":"Hidden","conditions":[{"parameter":"HideImmediately","mode":"if"}]},
+  {"from":"Shown","to":"Hiding","conditions":[{"parameter":"Hidden","mode":"if"}]},{"from":"Hiding","to":"Hidden","exitTime":1},
+  {"from":"Hidden","to":"Showing","conditions":[{"parameter":"Hidden","mode":"ifNot"}]},{"from":"Showing","to":"Shown","exitTime":1},
+  {"from":"Shown","to":"Center","conditions":[{"parameter":"GoCenter","mode":"if"}]},{"from":"Hidden","to":"Center","conditions":[{"parameter":"GoCenter","mode":"if"}]}]}]},
+ open(A+'/animators/nigiri_button.json','w'),indent=1)
+json.dump({"parameters":[{"name":"Hidden","type":"bool","default":True},{"name":"NetaGrabbed","type":"bool","default":False}],
+ "layers":[{"default":"Hidden","states":[{"name":"Hidden","length":0.3,"loop":True},{"name":"Shown","length":0.3,"loop":True}],
+ "transitions":[{"from":"Hidden","to":"Shown","conditions":[{"parameter":"Hidden","mode":"ifNot"}]},{"from":"Shown","to":"Hidden","conditions":[{"parameter":"Hidden","mode":"if"}]}]}]},
+ open(A+'/animators/neta_holder.json','w'),indent=1)
+print(len(fish),'configs')
