@@ -154,6 +154,10 @@ void Install(rt::Engine& engine) {
             if (!scene || !scene->isLoaded()) return;
             *startedAt = rt::Time::time();
             if (kappa) {
+                // In the game the counter's and the kitchen's lights shine on the cut-scene too.
+                auto* light = rt::GameObject::Create("StandInRoomLight");
+                light->transform()->set_rotation(rt::math::Euler({50, 20, 0}));
+                light->AddComponent<rt::Light>()->intensity = 1.35f;
                 engine.RemoveHook(*hook);
                 return;
             }

@@ -232,7 +232,8 @@ def build_fish(template_path):
                                1 / PALETTE_COLUMNS, 1 / PALETTE_COLUMNS], "color": c})
     write_line(f"textures/fishtex_{fish}.texture.json", {"size": [64, 64], "fill": base, "rects": rects})
     write_line(f"materials/fishmat_{fish}.mat",
-               {"shader": "Standard", "color": "#FFFFFF", "floats": {"_Glossiness": 0.45},
+               # A little below white: the kitchen is lit by its own light and the counter's.
+               {"shader": "Standard", "color": "#DADADA", "floats": {"_Glossiness": 0.35},
                 "mainTexture": f"textures/fishtex_{fish}.png"})
 
     mesh_parts = []

@@ -3,6 +3,9 @@
 # Run from the repository root: python3 tools/content/nigiri_kitchen_scene.py
 import json, os
 LIGHT=0.35
+# The cutting board lies to the left, out of the turntable camera's view; the rice stays on the
+# world's vertical axis.
+BOARD_X=-8
 A='assets/archives/nigiri_scene'
 def prim(shape,size,color,gloss=0.2): return {"type":"PrimitiveModel","fields":{"shape":shape,"size":size,"color":color,"gloss":gloss}}
 def box(size,trigger=False):
@@ -31,15 +34,15 @@ fish=sorted(f[len('nigiri_config_'):-5] for f in os.listdir(A+'/templates') if f
 configs=[{"asset":"templates/nigiri_config_"+f,"component":"NigiriNetaConfig"} for f in fish]
 kitchen=[
  obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}}],tag="MainCamera",rot=[35,0,0]),
- obj("CuttingCamera",[0,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
+ obj("CuttingCamera",[BOARD_X,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
      {"type":"CutNetaOperation","fields":{"raycastCount":10}}],rot=[55,0,0]),
  obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT}}],rot=[50,30,0]),
- obj("Counter",[0,-0.35,0],[prim("Box",[8,0.4,5],"#B07C4E"),box([8,0.4,5])],children=[
-   obj("Grain",[0,0.201,0.8],[prim("Box",[7.9,0.005,0.06],"#9A6A40")]),
-   obj("Grain",[0,0.201,-1.1],[prim("Box",[7.9,0.005,0.06],"#9A6A40")])]),
- obj("CuttingBoard",[0,0.05,0],[prim("RoundedBox",[3.4,0.2,2.0],"#E9D2A6",0.1),box([3.4,0.2,2.0])],children=[
+ obj("Counter",[-4,-0.35,0],[prim("Box",[22,0.4,6],"#B07C4E"),box([22,0.4,6])],children=[
+   obj("Grain",[0,0.201,0.8],[prim("Box",[21.9,0.005,0.06],"#9A6A40")]),
+   obj("Grain",[0,0.201,-1.1],[prim("Box",[21.9,0.005,0.06],"#9A6A40")])]),
+ obj("CuttingBoard",[BOARD_X,0.05,0],[prim("RoundedBox",[3.4,0.2,2.0],"#E9D2A6",0.1),box([3.4,0.2,2.0])],children=[
    obj("CuttableFishParent",[0,1.4,0]),
-   obj("NigiriFishDetector",[0,0.3,0],[box([3.4,0.4,2.0],True),{"type":"AudioSource","fields":{"playOnAwake":False}},
+   obj("NigiriFishDetector",[0,0.3,0],[box([3.4,0.4,2.0],True),{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_fish_thud.wav"}},
        {"type":"NigiriFishDetector","fields":{"collisionSE":"Kitchen/CuttingBoard/NigiriFishDetector"}}])]),
  obj("Turntable",[0,-0.05,0],[prim("Cylinder",[3.0,0.1,3.0],"#C9D3DA",0.5),box([3.0,0.1,3.0]),
      {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True}},
@@ -55,13 +58,13 @@ scene={"name":"Nigiri","children":[
  # soft body joins the first solver above it, wherever in the kitchen it is.
  obj("Kitchen",[0,100,0],[{"type":"ParticleSolver"}],children=kitchen),
  obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
- obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False}}]),
+ obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_neta_landing.wav"}}]),
  obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
    button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),
  obj("NigiriUIHandler",comps=[
-   {"type":"AudioSource","fields":{"playOnAwake":False}},
+   {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
    {"type":"NirigiNetaConfigReference","fields":{"configs":configs}},
    {"type":"NigiriUIHandler","fields":{
      "uiButtonSE":"NigiriUIHandler",

@@ -2,7 +2,9 @@
 // over has a configuration whose templates work, and the caught fish really lands, cuts and
 // slices.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,6 +117,33 @@ TEST_F(NigiriContent, EverySelectableFishHasAConfigurationWithWorkingTemplates) 
         ASSERT_TRUE(look && look->sharedMesh()) << "the replacer bakes the fish's pose from its skinned renderer";
     }
     EXPECT_EQ(configured.size(), fish.size());
+}
+
+// The kitchen finds a fish's configuration only in its scene's list; there is no fallback.
+TEST_F(NigiriContent, TheKitchenSceneListsAConfigurationForEverySelectableFish) {
+    auto text = nigiri.archive->Read("Nigiri.json");
+    ASSERT_TRUE(text);
+    const auto scene = nlohmann::json::parse(*text, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    std::vector<std::string> listed;
+    std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& o) {
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "NirigiNetaConfigReference")
+                for (const auto& ref : c["fields"].value("configs", nlohmann::json::array())) listed.push_back(ref.value("asset", ""));
+        for (const auto& child : o.value("children", nlohmann::json::array())) walk(child);
+    };
+    walk(scene);
+    ASSERT_FALSE(listed.empty()) << "the kitchen scene has no configuration list";
+    std::map<NetaType, int> found;
+    for (const std::string& path : listed) {
+        auto* go = nigiri.source->Load<rt::GameObject>(path);
+        auto* config = go ? go->GetComponent<NigiriNetaConfig>() : nullptr;
+        ASSERT_TRUE(config) << path;
+        ++found[config->netaType];
+    }
+    for (const auto& [suffix, type] : fish) {
+        EXPECT_EQ(found[type], 1) << suffix << ": the kitchen lists it " << found[type] << " times";
+    }
 }
 
 TEST_F(NigiriContent, EveryCutFishIsClosedAndShowsFleshWhereItIsCut) {

@@ -17,6 +17,8 @@
 #include "game/kitchen/nigiri/NigiriNetaSpawner.h"
 #include "game/kitchen/nigiri/NigiriUIHandler.h"
 #include "game/kitchen/nigiri/NirigiNetaConfigReference.h"
+#include "game/kitchen/nigiri/SoftbodyCuttableReplacer.h"
+#include "runtime/particles/SoftBody.h"
 #include "game/ui/CheckButtonDelayConfig.h"
 #include "game/ui/UIAppearanceController.h"
 #include "runtime/anim/AnimatorController.h"
@@ -70,6 +72,7 @@ struct Options {
     bool withCaughtFish = true;
     bool skipCutPhase = false;
     bool recorded = true;  // the state machine knows the kitchen's scene as current
+    bool softFish = false;  // the caught fish is itself a soft body
 };
 
 // A nigiri kitchen built in code in a scene named like the real one, opened as the app's first
@@ -109,7 +112,7 @@ protected:
     void Open(Options o = Options()) {
         options = o;
         config->skipCutPhase = o.skipCutPhase;
-        config->CaughtFishPrefab = o.withCaughtFish ? fishPrefab : nullptr;
+        config->CaughtFishPrefab = !o.withCaughtFish ? nullptr : o.softFish ? SoftFish() : fishPrefab;
         NigiriManager::Instance()->SelectedNetaType = NetaType::Salmon;
         world.engine().Scenes().SetProvider([this](const std::string& name) -> rt::SceneBuilder {
             if (name == "Nigiri") return [this](rt::Scene& s) { return Build(s); };
@@ -136,7 +139,10 @@ protected:
         auto* board = make("Board");
         board->transform()->set_position({0, -0.5f, 0});
         board->AddComponent<rt::BoxCollider>()->set_size({4, 1, 4});
-        fishParent = make("CuttableFishParent")->transform();
+        solver = make("Solver")->AddComponent<rt::ParticleSolver>();
+        solver->gravity = {0, 0, 0};
+        // Under the solver, so a soft fish is simulated there.
+        fishParent = make("CuttableFishParent", solver->transform())->transform();
         fishParent->set_position({0, 1, 0});
         turntable = make("Turntable")->transform();
         turntable->set_position({5, 0, 0});
@@ -145,7 +151,6 @@ protected:
         auto* riceLink = make("RiceCollider", rice);
         riceLink->AddComponent<rt::BoxCollider>()->set_size({0.5f, 0.3f, 1});
         riceLink->AddComponent<rt::ParticleColliderLink>();
-        solver = make("Solver")->AddComponent<rt::ParticleSolver>();
         auto* holder = make("Holder");
         holder->transform()->set_position({8, 0, 0});
         auto* locator = make("NetaLocator", holder->transform())->transform();
@@ -176,6 +181,18 @@ protected:
         go->SetActive(true);
         handler = h;
         return true;
+    }
+
+    // A fish that is one soft body, floating still in the weightless test solver.
+    rt::GameObject* SoftFish() {
+        auto* fish = rt::GameObject::CreateDetached("SoftSalmon");
+        auto* soft = fish->AddComponent<rt::SoftBody>();
+        for (int i = 0; i < 8; ++i)
+            soft->localParticles.push_back({(i & 1) ? 0.1f : -0.1f, (i & 2) ? 0.1f : -0.1f, (i & 4) ? 0.1f : -0.1f});
+        soft->particleRadius = 0.1f;
+        fish->AddComponent<rt::SkinnedMeshRenderer>()->set_sharedMesh(rt::RuntimeMeshes::Adopt(rt::Primitives::Box({0.2f, 0.2f, 0.2f})));
+        fish->AddComponent<SoftbodyCuttableReplacer>()->CuttablePrefab = cuttablePrefab;
+        return fish;
     }
 
     // The player lays a slice on the rice and it settles there.
@@ -257,6 +274,20 @@ TEST_F(NigiriKitchen, TheFishLandsAndCuttingStartsWithTheTurntableOutOfTheWay) {
     handler->OnBackButtonClicked();
     handler->OnCompletionButtonClicked();
     EXPECT_EQ(handler->CurrentState(), State::Closing);
+}
+
+TEST_F(NigiriKitchen, ASoftFishFallsWithTheSolverOnAndIsReplacedOnce) {
+    Open({.softFish = true});
+    EXPECT_TRUE(solver->enabled()) << "the soft fish needs the solver to fall and rest";
+    ASSERT_EQ(fishParent->childCount(), 1);
+    ASSERT_TRUE(world.RunUntil([this] { return handler->CurrentState() == State::NetaCutting; }, 120))
+        << "its replacement tells the kitchen";
+    EXPECT_FALSE(solver->enabled()) << "off again for the cutting";
+    ASSERT_EQ(fishParent->childCount(), 1);
+    EXPECT_EQ(fishParent->GetChild(0)->gameObject()->name().rfind("CuttableSalmon", 0), 0u);
+    world.Step(120);
+    EXPECT_EQ(fishParent->childCount(), 1) << "replaced once";
+    EXPECT_EQ(handler->CurrentState(), State::NetaCutting);
 }
 
 TEST_F(NigiriKitchen, StackingStartsAfterTheCutSceneAndDoneWaitsForALandedSlice) {

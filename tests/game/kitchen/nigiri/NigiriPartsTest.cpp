@@ -11,7 +11,9 @@
 #include "game/kitchen/nigiri/NigiriNeta.h"
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"
 #include "game/kitchen/nigiri/NigiriNetaSpawner.h"
+#include "game/kitchen/nigiri/NigiriTransitionEffect.h"
 #include "game/kitchen/nigiri/NirigiNetaConfigReference.h"
+#include "runtime/particles/ParticleSystemRenderer.h"
 #include "game/kitchen/nigiri/SoftbodyCuttableReplacer.h"
 #include "game/kitchen/physics/SoftbodyPhaseSetter.h"
 #include "runtime/anim/AnimatorController.h"
@@ -137,6 +139,39 @@ TEST(NigiriManager, CountsTheSliceMarkersByTheirGrains) {
     manager->AnalyzeIngredients({rice, nullptr});
     EXPECT_EQ(manager->GetNetaCount(static_cast<int>(NetaType::Salmon)), 3);
     EXPECT_EQ(manager->GetNetaCount(static_cast<int>(NetaType::Tuna)), 1);
+}
+
+TEST(NigiriTransitionEffect, TheFlyingSlicesLookLikeTheChosenFish) {
+    rt::testing::World world;
+    auto* manager = NigiriManager::Instance();
+    manager->SelectedNetaType = NetaType::Salmon;
+    NigiriNetaConfig* config = Config(NetaType::Salmon);
+    manager->NigiriNetaConfigs[NetaType::Salmon] = config;
+    config->NetaPrefab = rt::GameObject::CreateDetached("Slice");
+    auto* skinned = config->NetaPrefab->AddComponent<rt::SkinnedMeshRenderer>();
+    rt::Mesh* sliceMesh = BoxMesh({1, 0.2f, 2});
+    auto sliceMaterial = std::make_unique<rt::Material>();
+    skinned->set_sharedMesh(sliceMesh);
+    skinned->set_sharedMaterial(sliceMaterial.get());
+
+    auto* root = rt::GameObject::Create("Effect");
+    root->SetActive(false);
+    root->AddComponent<NigiriTransitionEffect>();
+    auto particles = [&](const char* name, rt::ParticleSystemRenderMode mode) {
+        auto* go = rt::GameObject::Create(name);
+        go->transform()->SetParent(root->transform(), false);
+        auto* r = go->AddComponent<rt::ParticleSystemRenderer>();
+        r->renderMode = mode;
+        return r;
+    };
+    rt::ParticleSystemRenderer* slices = particles("Slices", rt::ParticleSystemRenderMode::Mesh);
+    rt::ParticleSystemRenderer* sparkles = particles("Sparkles", rt::ParticleSystemRenderMode::Billboard);
+    root->SetActive(true);
+    world.Step(2);
+    EXPECT_EQ(slices->mesh(), sliceMesh);
+    EXPECT_EQ(slices->sharedMaterial(), sliceMaterial.get());
+    EXPECT_EQ(sparkles->mesh(), nullptr) << "quads stay quads";
+    EXPECT_NE(sparkles->sharedMaterial(), sliceMaterial.get());
 }
 
 // -------------------------------------------------------------------- the slice holder

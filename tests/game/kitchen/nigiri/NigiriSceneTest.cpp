@@ -12,9 +12,13 @@
 #include "game/kitchen/base/SushiPlateInfo.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/NigiriUIHandler.h"
+#include "game/kitchen/nigiri/NigiriNeta.h"
+#include "game/kitchen/physics/SoftbodySleeper.h"
+#include "runtime/particles/SoftBody.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/content/Archive.h"
 #include "runtime/content/ContentPaths.h"
 #include "runtime/core/Engine.h"
@@ -121,6 +125,14 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     Stroke(onMain(locator->GetChild(0)->position()), onMain(rice->position() + rt::Vec3(0, 0.6f, 0)), 30, 20);
     ASSERT_TRUE(world.RunUntil([&] { return handler->IsFirstStackingDone(); }, 600)) << "the slice lands on the rice";
     EXPECT_TRUE(world.RunUntil([&] { return locator->childCount() == 1; }, 120)) << "the next slice is ready";
+    // What the player sees of it lies on the rice too, not only its rigid body.
+    world.Step(120);
+    for (const auto* r : rice->GetComponentsInChildren<rt::Renderer>(true)) {
+        if (r->gameObject() == rice->gameObject()) continue;
+        const rt::Bounds b = r->bounds();
+        EXPECT_NEAR(b.center.x, rice->position().x, 0.5f) << r->gameObject()->name();
+        EXPECT_NEAR(b.center.y, rice->position().y + 0.2f, 0.2f) << r->gameObject()->name();
+    }
     world.Step(60);
     handler->OnCompletionButtonClicked();
     ASSERT_TRUE(handler->IsCompleted());
@@ -131,6 +143,10 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Nigiri);
     EXPECT_EQ(info->netaAndCount.CountOf(static_cast<int>(SushiConfig::NigiriNetaType::Salmon)), 1);
     EXPECT_GT(info->sushiHeight, 0);
+    world.Step();
+    EXPECT_TRUE(plate->GetComponentsInChildren<SoftbodySleeper>(true).empty()) << "every slice settled";
+    EXPECT_TRUE(plate->GetComponentsInChildren<rt::SoftBody>(true).empty()) << "into a static mesh";
+    EXPECT_TRUE(plate->GetComponentsInChildren<NigiriNeta>(true).empty()) << "its marker counted and gone";
 }
 
 }  // namespace
