@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "game/app/AppConst.h"
 #include "game/counter/SushiContainer.h"
@@ -348,8 +350,12 @@ TEST_F(NigiriKitchen, StackingStartsAfterTheCutSceneAndDoneWaitsForALandedSlice)
 TEST_F(NigiriKitchen, ACutSceneThatFailsToLoadStillLeadsToStacking) {
     kappaLoads = false;
     Open({.skipCutPhase = true});
-    // The loader reports the failure; the kitchen goes on without the cut-scene.
-    ASSERT_TRUE(world.RunUntil([this] { return handler->CurrentState() == State::NetaStacking; }, 120));
+    // The loader reports the failure; the kitchen goes on without the cut-scene. The failure
+    // comes from the loading thread in real time: a short real pause a frame.
+    ASSERT_TRUE(world.RunUntil([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return handler->CurrentState() == State::NetaStacking;
+    }, 600));
     EXPECT_TRUE(world.log().Contains(rt::LogLevel::Warning, "the cut-scene did not load"));
 }
 
