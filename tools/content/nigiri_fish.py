@@ -312,7 +312,7 @@ def build_fish(template_path):
                 {"type": "ParticleSkinner"},
                 # The slice's body carries its particles: they wait in the holder and travel with
                 # the finger, and sag and wobble around it as it falls and lands.
-                {"type": "ParticleAttachment", "fields": {"target": "", "attachmentType": "Dynamic", "compliance": 0.2}},
+                {"type": "ParticleAttachment", "fields": {"target": "", "attachmentType": "Static", "radius": 0.2}},
                 # Filled by the settling slice's baked mesh; the link then lets later slices rest on it.
                 {"type": "MeshCollider", "enabled": False},
                 {"type": "ParticleColliderLink", "enabled": False},
