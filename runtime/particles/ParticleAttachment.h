@@ -9,6 +9,7 @@
 namespace rt {
 
 class ParticleActor;
+class Rigidbody;
 
 // Ties particles of the actor on this object to a target transform. A static attachment carries
 // them rigidly with the target (a held slice hangs from the finger); a dynamic one pulls them
@@ -46,6 +47,7 @@ protected:
 
 private:
     bool Bind();
+    void PushBody(Rigidbody& rb, const Vec3& impulse, const Vec3& particleVelocity, float particleMass);
 
     std::vector<int> _particles;  // particle numbers
     std::vector<Vec3> _local;     // their places in the target's space
