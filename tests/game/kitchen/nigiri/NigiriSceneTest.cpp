@@ -177,6 +177,7 @@ TEST_F(NigiriScene, SlicesLetGoFromAPlayersHeightsOrStillMovingLandOnTheRice) {
         const char* what;
         float height;  // over the rice, where the finger lets go
         int hold;      // frames held still before letting go
+        bool tap = false;  // a quick tap on the waiting slice instead of a drag
     };
     // One after another onto the same rice: each lands on the rice or the slices before it.
     const Case cases[] = {
@@ -184,6 +185,7 @@ TEST_F(NigiriScene, SlicesLetGoFromAPlayersHeightsOrStillMovingLandOnTheRice) {
         {"let go while still moving fast across the table", 0.4f, 0},
         {"from a hand's height", 1.0f, 20},
         {"just over the pile", 0.4f, 20},
+        {"a quick tap glides the waiting slice over the rice", 0, 5, true},
     };
     int landed = 0;
     for (const Case& c : cases) {
@@ -192,7 +194,11 @@ TEST_F(NigiriScene, SlicesLetGoFromAPlayersHeightsOrStillMovingLandOnTheRice) {
         rt::Transform* slice = locator->GetChild(0);
         rt::Ref<SoftbodySleeper> sleeper(slice->GetComponent<SoftbodySleeper>());
         // A third of a second across from the holder (about 6 units a second), then held or not.
-        Stroke(onMain(slice->position()), onMain(rice->position() + rt::Vec3(0, c.height, 0)), 20, c.hold);
+        const rt::Vec2 from = onMain(slice->position());
+        if (c.tap)
+            Stroke(from, from, 0, c.hold);
+        else
+            Stroke(from, onMain(rice->position() + rt::Vec3(0, c.height, 0)), 20, c.hold);
         ASSERT_TRUE(world.RunUntil([&] { return !sleeper; }, 60 * 6)) << "it lands and settles";
         ++landed;
         EXPECT_EQ(slice->parent(), rice) << "on the rice";
