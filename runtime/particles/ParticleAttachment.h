@@ -13,7 +13,8 @@ class Rigidbody;
 
 // Ties particles of the actor on this object to a target transform. A static attachment carries
 // them rigidly with the target (a held slice hangs from the finger); a dynamic one pulls them
-// towards their place with `compliance` and pushes back on the target's rigid body. The particles
+// towards their place with `compliance` and pushes back on the target's rigid body, at most as
+// far as the speed body and particles share. The particles
 // are those within `radius` of the target when the attachment starts (all when radius <= 0).
 // Destroying the component lets them go.
 class ParticleAttachment : public Component {
