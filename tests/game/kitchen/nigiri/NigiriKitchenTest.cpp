@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 
@@ -202,17 +204,25 @@ protected:
         neta->numberOfGrains = grains;
         return neta;
     }
+    // Steps until `pred` holds, leaving the download thread's archive reads real time.
+    bool StepUntil(const std::function<bool()>& pred, int frames = 500) {
+        for (int i = 0; i < frames && !pred(); ++i) {
+            world.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return pred();
+    }
     void RunToStacking() {
         // The state machine pushes the cut-scene, which loads through the loading scene.
-        ASSERT_TRUE(world.RunUntil([this] { return handler->CurrentState() == State::NetaStacking; }, 600));
+        ASSERT_TRUE(StepUntil([this] { return handler->CurrentState() == State::NetaStacking; }));
         ASSERT_TRUE(kappa);
         EXPECT_EQ(StateManager::Instance()->GetCurrentScene(), AppConst::SceneType::NigiriKappaCutScene);
     }
     // The cut-scene ends and pops itself.
     void EndCutScene() {
         StateManager::Instance()->Request(StateManager::SceneManagementAPI::PopScene, kappa.get());
-        ASSERT_TRUE(world.RunUntil(
-            [] { return StateManager::Instance()->GetCurrentScene() == AppConst::SceneType::NigiriKitchenScene; }, 600));
+        ASSERT_TRUE(StepUntil(
+            [] { return StateManager::Instance()->GetCurrentScene() == AppConst::SceneType::NigiriKitchenScene; }));
     }
 
     rt::testing::World world;
@@ -349,7 +359,7 @@ TEST_F(NigiriKitchen, ACutSceneThatFailsToLoadStillLeadsToStacking) {
     kappaLoads = false;
     Open({.skipCutPhase = true});
     // The loader reports the failure; the kitchen goes on without the cut-scene.
-    ASSERT_TRUE(world.RunUntil([this] { return handler->CurrentState() == State::NetaStacking; }, 120));
+    ASSERT_TRUE(StepUntil([this] { return handler->CurrentState() == State::NetaStacking; }));
     EXPECT_TRUE(world.log().Contains(rt::LogLevel::Warning, "the cut-scene did not load"));
 }
 

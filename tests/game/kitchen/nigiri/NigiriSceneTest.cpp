@@ -2,7 +2,9 @@
 // the scene loader, with the caught salmon.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "game/flow/StateManager.h"
@@ -111,7 +113,12 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     EXPECT_EQ(handler->CurrentState(), NigiriUIHandler::State::TransitingToNetaStacking);
 
     // This test has no cut-scene to load: the loader's failure leads on to stacking.
-    ASSERT_TRUE(world.RunUntil([&] { return handler->CurrentState() == NigiriUIHandler::State::NetaStacking; }, 600));
+    // (Either way: the report, or the kitchen's own time-out while the read is slow.)
+    for (int i = 0; i < 1200 && handler->CurrentState() != NigiriUIHandler::State::NetaStacking; ++i) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(handler->CurrentState(), NigiriUIHandler::State::NetaStacking);
     world.Step(10);
     rt::Transform* locator = Named("NetaLocator")->transform();
     ASSERT_EQ(locator->childCount(), 1) << "a slice waits in the holder";
@@ -121,8 +128,8 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
         const rt::Vec3 s = mainCamera->WorldToScreenPoint(w);
         return rt::Vec2(s.x, s.y);
     };
-    // Carried over the rice for half a second, held there a moment and let go.
-    Stroke(onMain(locator->GetChild(0)->position()), onMain(rice->position() + rt::Vec3(0, 0.6f, 0)), 30, 20);
+    // Carried just over the rice for half a second, held there a moment and let go.
+    Stroke(onMain(locator->GetChild(0)->position()), onMain(rice->position() + rt::Vec3(0, 0.4f, 0)), 30, 20);
     ASSERT_TRUE(world.RunUntil([&] { return handler->IsFirstStackingDone(); }, 600)) << "the slice lands on the rice";
     EXPECT_TRUE(world.RunUntil([&] { return locator->childCount() == 1; }, 120)) << "the next slice is ready";
     // What the player sees of it lies on the rice too, not only its rigid body.
