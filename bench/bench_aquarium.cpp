@@ -1,8 +1,13 @@
 // The aquarium's frame with every species swimming: steering, avoidance rays and the physics of
-// the fish bodies, for tanks of a growing number of fish.
+// the fish bodies, for tanks of a growing number of fish (the shipped tank holds 173; more are
+// copies of its fish, and copies of followers are copies of the first leader).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/Transform.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/render/Renderer.h"
 #include "tests/game/menus/AquariumHarness.h"
 
 namespace {
@@ -17,6 +22,13 @@ void AquariumFrame(benchmark::State& state) {
         state.SkipWithError("the aquarium did not open");
         return;
     }
+    // After the opening rise, the camera looks at the upper tank, where most species swim.
+    auto* handler = sushi::testing::AquariumWorld::Handler();
+    w.world.RunUntil([&] { return handler->CurrentState() == sushi::AquariumUIHandler::State::Steady; }, 600);
+    if (auto* mover = handler->cameraMover.get()) {
+        rt::Transform* holder = mover->transform();
+        holder->set_position({holder->position().x, -5, holder->position().z});
+    }
     // Thin out or fill up the shipped tank to the wanted number of fish.
     auto fish = rt::Object::FindAllOfType<AquariumFish>();
     for (size_t i = static_cast<size_t>(wanted); i < fish.size(); ++i) rt::Destroy(fish[i]->gameObject());
@@ -27,6 +39,14 @@ void AquariumFrame(benchmark::State& state) {
     }
     w.world.Step(60);
     for (auto _ : state) w.world.Step(1);
+    // Fish in sight steer (and cast their avoidance ray) every frame; touching pairs cost the solver.
+    int visible = 0;
+    for (auto* f : rt::Object::FindAllOfType<AquariumFish>()) {
+        auto* r = f->GetComponentInChildren<rt::Renderer>();
+        visible += r && r->isVisible();
+    }
+    state.counters["visible"] = visible;
+    state.counters["touching"] = rt::PhysicsWorld::Get().bullet()->getDispatcher()->getNumManifolds();
     state.counters["fish"] = static_cast<double>(rt::Object::FindAllOfType<AquariumFish>().size());
 }
 BENCHMARK(AquariumFrame)->Arg(50)->Arg(100)->Arg(173)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);

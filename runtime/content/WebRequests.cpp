@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "runtime/content/RedirectPolicy.h"
 #include "runtime/content/WebRequest.h"
@@ -70,11 +71,16 @@ void Configure(WebTransfer& t) {
     if (t.post) list = curl_slist_append(list, "Expect:");
     t.headerList = list;
     if (list) curl_easy_setopt(e, CURLOPT_HTTPHEADER, list);
-    if (!t.outputPath.empty()) {
+    // A request aborted before the worker took it up must not leave a file behind.
+    if (!t.outputPath.empty() && !t.abort.load()) {
         t.out = std::fopen(t.outputPath.c_str(), "wb");
         if (!t.out) t.writeFailed = true;  // the first bytes end the transfer
     }
     t.lastData = Clock::now();
+}
+
+bool WritesTo(const std::vector<std::shared_ptr<WebTransfer>>& transfers, const std::string& path) {
+    return std::any_of(transfers.begin(), transfers.end(), [&](const auto& t) { return t->outputPath == path; });
 }
 
 void Release(WebTransfer& t) {
@@ -176,6 +182,12 @@ void WebRequests::Worker() {
         curl_easy_getinfo(static_cast<CURL*>(t->easy), CURLINFO_RESPONSE_CODE, &t->status);
         curl_multi_remove_handle(multi, static_cast<CURL*>(t->easy));
         Release(*t);
+        // The requester dropped its file when it aborted, perhaps before this thread had opened
+        // or last written it; once closed here it goes, unless a newer transfer writes there.
+        if (t->abort.load() && !t->outputPath.empty() && !WritesTo(active, t->outputPath)) {
+            std::error_code ec;
+            std::filesystem::remove(t->outputPath, ec);
+        }
         std::lock_guard lock(_mutex);
         _finished.push_back(t);
     };

@@ -6,13 +6,22 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/MoveLog.h"
 #include "runtime/scene/Scene.h"
 
 namespace rt {
 
+Transform::~Transform() {
+    if (_moveLog) _moveLog->Drop(this);
+}
+
 void Transform::MarkDirty() {
     _dirty = true;
     ++_version;
+    if (_moveLog && !_moveListed) {
+        _moveListed = true;
+        _moveLog->Listed(this);
+    }
     for (Transform* c : _children) c->MarkDirty();
 }
 

@@ -7,12 +7,16 @@
 
 namespace rt {
 
+class MoveLog;
+
 enum class Space { World, Self };
 
 // Position, rotation and scale in a parent/child hierarchy. World values are cached and
 // recomputed lazily when this transform or a parent changes.
 class Transform final : public Component {
 public:
+    ~Transform() override;
+
     // Local pose.
     const Vec3& localPosition() const { return _localPosition; }
     void set_localPosition(const Vec3& p);
@@ -77,6 +81,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class MoveLog;
     void MarkDirty();
     void Recompute() const;
 
@@ -90,6 +95,8 @@ private:
     mutable Quat _worldRotation{1, 0, 0, 0};
     mutable bool _dirty = true;
     uint64_t _version = 1;
+    MoveLog* _moveLog = nullptr;  // a watcher's list of moved transforms, when one watches
+    bool _moveListed = false;
 };
 
 }  // namespace rt

@@ -79,6 +79,7 @@ private:
     bool _heard = false;
     bool _registered = false;
     bool _dirty = false;
+    uint64_t _poseCheck = 0;  // the pose sync that last took it up
 };
 
 }  // namespace rt

@@ -166,6 +166,7 @@ void PhysicsWorld::Register(Collider* c) {
     if (c->_registered) return;
     c->_registered = true;
     _colliders.push_back(c);
+    _moves.Watch(c->transform());
     MarkDirty(c);
 }
 
@@ -186,6 +187,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     if (b->_registered) return;
     b->_registered = true;
     _bodies.push_back(b);
+    _moves.Watch(b->transform());
     MarkDirty(b);
     // Colliders below it now move with it.
     for (Collider* c : b->gameObject()->GetComponentsInChildren<Collider>())
@@ -637,49 +639,81 @@ void PhysicsWorld::UpdateBodyPose(Rigidbody* b) {
 }
 
 void PhysicsWorld::SyncPoses() {
-    for (Rigidbody* b : std::vector<Rigidbody*>(_bodies)) {
-        if (!b->_inWorld) continue;
-        bool reshaped = false;
-        for (Collider* c : b->_children) {
-            Transform* ct = c->transform();
-            if (ct->version() == c->_syncedVersion) continue;
-            c->_syncedVersion = ct->version();
-            if (OwnerBody(c) != b) {  // moved to another parent
-                reshaped = true;
-                continue;
+    const std::vector<Transform*> moved = _moves.Take();
+    if (moved.empty()) return;
+    // What the moved transforms carry: bodies (their own or their compound children's moves)
+    // and stand-alone colliders, each once, in the order they first moved.
+    const uint64_t check = ++_poseChecks;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> standalone;
+    auto takeBody = [&](Rigidbody* b) {
+        if (b && b->_registered && b->_poseCheck != check) {
+            b->_poseCheck = check;
+            bodies.push_back(b);
+        }
+    };
+    for (Transform* t : moved) {
+        GameObject* go = t->gameObject();
+        if (!go) continue;
+        for (Component* k : go->components()) {
+            if (auto* b = dynamic_cast<Rigidbody*>(k)) {
+                takeBody(b);
+            } else if (auto* c = dynamic_cast<Collider*>(k); c && c->_registered) {
+                takeBody(c->_compoundOf);
+                if (c->_object && c->_poseCheck != check) {
+                    c->_poseCheck = check;
+                    standalone.push_back(c);
+                }
             }
-            Transform* T = b->transform();
-            Quat inv = glm::inverse(T->rotation());
-            Vec3 relPos = inv * (ct->TransformPoint(c->shapeCenter()) - T->position());
-            Quat relRot = glm::normalize(inv * ct->rotation());
-            if (!SamePose(relPos, relRot, c->_relPos, c->_relRot) || glm::length(AbsScale(ct) - c->_builtScale) > 1e-6f)
-                reshaped = true;
-        }
-        if (reshaped) {
-            RebuildBody(b);
-            continue;
-        }
-        if (b->transform()->version() != b->_syncedVersion) {
-            UpdateBodyPose(b);
-            b->_syncedVersion = b->transform()->version();
         }
     }
-    for (Collider* c : _colliders) {
-        if (!c->_object) continue;
-        Transform* t = c->transform();
-        if (t->version() == c->_syncedVersion) continue;
-        if (OwnerBody(c) != c->_body) {  // moved under or away from a body
-            MarkDirty(c);
+    for (Rigidbody* b : bodies) SyncBodyPose(b);
+    for (Collider* c : standalone) SyncColliderPose(c);
+}
+
+void PhysicsWorld::SyncBodyPose(Rigidbody* b) {
+    if (!b->_inWorld) return;
+    bool reshaped = false;
+    for (Collider* c : b->_children) {
+        Transform* ct = c->transform();
+        if (ct->version() == c->_syncedVersion) continue;
+        c->_syncedVersion = ct->version();
+        if (OwnerBody(c) != b) {  // moved to another parent
+            reshaped = true;
             continue;
         }
-        if (glm::length(AbsScale(t) - c->_builtScale) > 1e-6f) {
-            RebuildStandalone(c);
-            continue;
-        }
-        c->_object->setWorldTransform(bt::Pose(t->TransformPoint(c->shapeCenter()), t->rotation()));
-        _world->updateSingleAabb(c->_object.get());
-        c->_syncedVersion = t->version();
+        Transform* T = b->transform();
+        Quat inv = glm::inverse(T->rotation());
+        Vec3 relPos = inv * (ct->TransformPoint(c->shapeCenter()) - T->position());
+        Quat relRot = glm::normalize(inv * ct->rotation());
+        if (!SamePose(relPos, relRot, c->_relPos, c->_relRot) || glm::length(AbsScale(ct) - c->_builtScale) > 1e-6f)
+            reshaped = true;
     }
+    if (reshaped) {
+        RebuildBody(b);
+        return;
+    }
+    if (b->transform()->version() != b->_syncedVersion) {
+        UpdateBodyPose(b);
+        b->_syncedVersion = b->transform()->version();
+    }
+}
+
+void PhysicsWorld::SyncColliderPose(Collider* c) {
+    if (!c->_object) return;
+    Transform* t = c->transform();
+    if (t->version() == c->_syncedVersion) return;
+    if (OwnerBody(c) != c->_body) {  // moved under or away from a body
+        MarkDirty(c);
+        return;
+    }
+    if (glm::length(AbsScale(t) - c->_builtScale) > 1e-6f) {
+        RebuildStandalone(c);
+        return;
+    }
+    c->_object->setWorldTransform(bt::Pose(t->TransformPoint(c->shapeCenter()), t->rotation()));
+    _world->updateSingleAabb(c->_object.get());
+    c->_syncedVersion = t->version();
 }
 
 void PhysicsWorld::Step(float dt) {

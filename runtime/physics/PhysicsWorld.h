@@ -7,6 +7,7 @@
 
 #include "runtime/core/Engine.h"
 #include "runtime/core/Math.h"
+#include "runtime/core/MoveLog.h"
 #include "runtime/core/Ref.h"
 #include "runtime/physics/Collision.h"
 #include "runtime/physics/Physics.h"
@@ -113,6 +114,8 @@ private:
     void DetachJoint(FixedJoint* j);
     void AttachJoint(FixedJoint* j);
     void SyncPoses();
+    void SyncBodyPose(Rigidbody* b);
+    void SyncColliderPose(Collider* c);
     void CollectContacts();
     bool Heard(Collider* c) const;
     void CheckJoints();
@@ -131,6 +134,10 @@ private:
     std::unique_ptr<btOverlapFilterCallback> _filter;
 
     Vec3 _gravity{0, -9.81f, 0};
+    // Transforms of registered colliders and bodies report their moves here: a query syncs
+    // what moved, not every body.
+    MoveLog _moves;
+    uint64_t _poseChecks = 0;
     std::vector<Collider*> _colliders;
     std::vector<Rigidbody*> _bodies;
     std::vector<FixedJoint*> _joints;

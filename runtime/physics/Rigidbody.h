@@ -148,6 +148,7 @@ private:
     Vec3 _preStepVelocity{0, 0, 0};
     uint64_t _syncedVersion = 0;
     bool _registered = false;
+    uint64_t _poseCheck = 0;  // the pose sync that last took it up
     bool _inWorld = false;
     bool _dirty = false;
 };

@@ -102,19 +102,25 @@ void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
         masks.push_back(c->cullingMask);
     }
     std::vector<Ref<Renderer>> nowVisible;
+    const uint64_t pass = ++_visibilityPass;
     for (Renderer* r : LiveRegistry<Renderer>::All()) {
         if (!r->DrawnMesh()) continue;
         Bounds b = r->bounds();
         int layer = r->gameObject()->layer();
         bool seen = false;
         for (size_t i = 0; i < frusta.size() && !seen; ++i) seen = LayerIn(masks[i], layer) && frusta[i].Sees(b);
-        if (seen) nowVisible.emplace_back(r);
+        if (seen) {
+            nowVisible.emplace_back(r);
+            r->_seenInPass = pass;
+        }
     }
     // Leaving first, so a message handler that moves things sees a settled state.
     for (auto& ref : _visible) {
         Renderer* r = ref.get();
         if (!r) continue;
-        bool still = std::any_of(nowVisible.begin(), nowVisible.end(), [&](auto& n) { return n.get() == r; });
+        // Marked in this pass rather than looked up in the new list: hundreds of fish in sight
+        // would make that a square of the count.
+        const bool still = r->_seenInPass == pass;
         if (!still) {
             r->_visible = false;
             BehaviourMessages::BecameInvisible(r->gameObject());

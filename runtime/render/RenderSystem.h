@@ -73,6 +73,7 @@ private:
     int _screenW = 1280, _screenH = 720;
     std::vector<std::unique_ptr<RenderTexture>> _pool;
     std::vector<Ref<Renderer>> _visible;
+    uint64_t _visibilityPass = 0;
     int _frame = 0;
 };
 

@@ -52,6 +52,7 @@ protected:
 
     std::vector<std::unique_ptr<Material>> _instances;
     bool _visible = false;
+    uint64_t _seenInPass = 0;  // the visibility pass that last found it in sight
 
     void OnLiveChanged(bool live) override { LiveRegistry<Renderer>::Set(this, live); }
 };

@@ -310,9 +310,10 @@ def build_fish(template_path):
                 {"type": "SoftBody", "fields": {"particleSpacing": 0.1, "particleRadius": 0.05, "clusterRadius": 0.25,
                                                 "maxParticles": 64, "deformationResistance": 0.5}},
                 {"type": "ParticleSkinner"},
-                # The slice's body carries its particles: they wait in the holder and travel with
-                # the finger, and sag and wobble around it as it falls and lands.
-                {"type": "ParticleAttachment", "fields": {"target": "", "attachmentType": "Static", "radius": 0.2}},
+                # The middle of the slice goes where its rigid body goes (the holder, the finger, the
+                # fall); without it the particles drop away on their own while the slice waits.
+                {"type": "ParticleAttachment", "fields": {"target": {"object": "", "component": "Transform"},
+                                                          "attachmentType": "Static", "radius": 0.2}},
                 # Filled by the settling slice's baked mesh; the link then lets later slices rest on it.
                 {"type": "MeshCollider", "enabled": False},
                 {"type": "ParticleColliderLink", "enabled": False},

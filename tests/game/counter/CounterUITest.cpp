@@ -4,6 +4,9 @@
 #include <set>
 
 #include "game/counter/CounterUIHandler.h"
+#include "game/counter/KitchenStandIn.h"
+#include "game/kitchen/nigiri/NigiriNetaConfig.h"
+#include "game/kitchen/nigiri/NigiriUIHandler.h"
 #include "runtime/input/Input.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/ui/Graphic.h"
@@ -155,6 +158,21 @@ TEST_F(CounterUIFlow, TheCounterHidesItsViewWhileAKitchenIsInFront) {
     }
     EXPECT_EQ(seen.back(), std::make_pair(ST::CounterScene, true));
     EXPECT_TRUE(CounterShows(*h));
+}
+
+// The rounds here ask for the test kitchen: a built kitchen is put away and the stand-in cooks.
+TEST_F(CounterUIFlow, AskedForTheStandInABuiltKitchenWaitsUnseenWhileTheStandInCooks) {
+    using ST = testing::ST;
+    auto current = [] { return StateManager::Instance()->GetCurrentScene(); };
+    Handler()->OnKitchenMenuButtonClicked(KT::Nigiri);  // the harness catches a fish in the aquarium
+    ASSERT_TRUE(w.world.RunUntil([&] { return current() == ST::NigiriKitchenScene; }, 60 * 20));
+    w.world.Step(2);
+    EXPECT_EQ(rt::Object::FindAllOfType<KitchenStandIn>().size(), 1u);
+    const auto kitchens = rt::Object::FindAllOfType<NigiriUIHandler>();
+    ASSERT_EQ(kitchens.size(), 1u) << "the shipped kitchen was loaded";
+    EXPECT_FALSE(kitchens.front()->isActiveAndEnabled());
+    ASSERT_TRUE(w.world.RunUntil([&] { return current() == ST::CounterScene; }, 60 * 20));
+    EXPECT_NE(SushiContainer::Instance()->GetLatestSushi(), nullptr);
 }
 
 }  // namespace

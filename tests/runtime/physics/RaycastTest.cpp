@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "runtime/core/Transform.h"
@@ -167,6 +168,46 @@ TEST(Raycast, ClosestHitIsTheNearestOfAllHits) {
     }
     EXPECT_GT(hits, 100);
     EXPECT_EQ(fromInside, 200);
+}
+
+// Queries sync only what moved since the last one; every kind of move must still be seen.
+TEST(Raycast, EachQuerySeesEveryMoveSinceTheLast) {
+    rt::testing::World world;
+    auto* wall = MakeBox("Wall", {0, 0, 50});
+    auto* holder = GameObject::Create("Holder");
+    auto* held = MakeBox("Held", {3, 0, 10});
+    held->transform()->SetParent(holder->transform());
+    auto* body = MakeBall("Body", {-3, 0, 10});
+    body->GetComponent<Rigidbody>()->set_useGravity(false);
+    auto* limb = MakeBox("Limb", {-3, 0, 12}, {0.5f, 0.5f, 0.5f});
+    limb->transform()->SetParent(body->transform());
+    world.Step(1);
+
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        Vec3 origin;
+        const char* first;  // along +z from the origin
+    };
+    const Case cases[] = {
+        {"a static collider moved", [&] { wall->transform()->set_position({0, 8, 5}); }, {0, 8, 0}, "Wall"},
+        {"its parent moved it", [&] { holder->transform()->set_position({-3, 0, 0}); }, {0, 0, 0}, "Held"},
+        {"a body teleported", [&] { body->transform()->set_position({6, 0, 10}); }, {6, 0, 0}, "Body"},
+        {"a body's child moved within it", [&] { limb->transform()->set_localPosition({0, 3, 0}); }, {6, 3, 0}, "Limb"},
+        {"a collider taken under a body",
+         [&] {
+             wall->transform()->SetParent(body->transform());
+             wall->transform()->set_localPosition({0, -3, 0});
+         },
+         {6, -3, 0}, "Wall"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.move();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, hit, 100));
+        EXPECT_EQ(hit.collider->gameObject()->name(), c.first);
+    }
 }
 
 TEST(Raycast, MeshHitGivesTriangleAndBothTextureCoordinates) {
