@@ -28,6 +28,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "tests/game/flow/SceneFlowHarness.h"
 #include "tests/runtime/ui/UiFixture.h"
+#include "tests/support/AppearanceAnimator.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -286,37 +287,13 @@ TEST_F(UIHandlerBaseTest, TheButtonSoundCanOutliveItsScene) {
     handler = nullptr;  // gone with the counter
 }
 
-const char* kAppearance = R"({
-  "parameters": [
-    {"name": "Hidden", "type": "bool", "default": false},
-    {"name": "HideImmediately", "type": "trigger"},
-    {"name": "GoCenter", "type": "trigger"}
-  ],
-  "layers": [{
-    "default": "Shown",
-    "states": [
-      {"name": "Shown", "length": 0.2, "loop": true},
-      {"name": "Hiding", "length": 0.3},
-      {"name": "Hidden", "length": 0.2, "loop": true},
-      {"name": "Showing", "length": 0.3},
-      {"name": "Center", "length": 0.5, "loop": true}
-    ],
-    "transitions": [
-      {"from": "*", "to": "Hidden", "conditions": [{"parameter": "HideImmediately", "mode": "if"}]},
-      {"from": "Shown", "to": "Hiding", "conditions": [{"parameter": "Hidden", "mode": "if"}]},
-      {"from": "Hiding", "to": "Hidden", "exitTime": 1},
-      {"from": "Hidden", "to": "Showing", "conditions": [{"parameter": "Hidden", "mode": "ifNot"}]},
-      {"from": "Showing", "to": "Shown", "exitTime": 1},
-      {"from": "Shown", "to": "Center", "conditions": [{"parameter": "GoCenter", "mode": "if"}]},
-      {"from": "Hidden", "to": "Center", "conditions": [{"parameter": "GoCenter", "mode": "if"}]}
-    ]
-  }]
-})";
+using rt::testing::kAppearanceAnimator;
+
 
 class AppearanceTest : public ::testing::Test {
 protected:
     AppearanceTest() {
-        controller = rt::AnimatorController::FromJson(kAppearance, "appearance");
+        controller = rt::AnimatorController::FromJson(kAppearanceAnimator, "appearance");
         auto* go = rt::GameObject::Create("DoneButton");
         go->SetActive(false);
         animator = go->AddComponent<rt::Animator>();

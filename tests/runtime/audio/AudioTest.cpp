@@ -15,6 +15,7 @@
 #include "runtime/audio/AudioListener.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/audio/AudioSystem.h"
+#include "runtime/scenefile/AssetSource.h"
 #include "tests/support/World.h"
 
 using rt::AudioClip;
@@ -102,6 +103,22 @@ TEST(AudioClip, DataStaysUntilEveryUserLetsGo) {
     clip->UnloadAudioData();
     auto out = Mix(10);
     EXPECT_NEAR(out[0], 1000.0f / 32768, 1e-6f);
+}
+
+// A sound effect from content plays at once; music waits until it is asked for and goes again.
+TEST(AudioClip, ContentClipsPreloadShortEffectsAndLeaveMusicForLater) {
+    rt::MemoryAssetSource source;
+    source.Add("clips/se_coin.wav", Wav(std::vector<int16_t>(kRate / 2, 1000), 1, kRate));
+    source.Add("clips/bgm_counter.wav", Wav(std::vector<int16_t>(kRate * 12, 1000), 1, kRate));
+    auto* se = source.Load<AudioClip>("clips/se_coin.wav");
+    auto* bgm = source.Load<AudioClip>("clips/bgm_counter.wav");
+    ASSERT_TRUE(se && bgm);
+    EXPECT_TRUE(se->preloadAudioData());
+    EXPECT_EQ(se->loadState(), rt::AudioDataLoadState::Loaded);
+    EXPECT_FALSE(bgm->preloadAudioData());
+    EXPECT_EQ(bgm->loadState(), rt::AudioDataLoadState::Unloaded);
+    EXPECT_TRUE(bgm->LoadAudioData());
+    EXPECT_EQ(bgm->loadState(), rt::AudioDataLoadState::Loaded);
 }
 
 TEST(AudioClip, RefusesBadWavFiles) {

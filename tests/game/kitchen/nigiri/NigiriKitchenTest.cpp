@@ -37,6 +37,7 @@
 #include "runtime/render/RuntimeMeshes.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
 #include "runtime/scene/SceneManager.h"
+#include "tests/support/AppearanceAnimator.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -45,29 +46,8 @@ namespace {
 using State = NigiriUIHandler::State;
 using NetaType = SushiConfig::NigiriNetaType;
 
-const char* kAppearance = R"({
-  "parameters": [
-    {"name": "Hidden", "type": "bool", "default": false},
-    {"name": "HideImmediately", "type": "trigger"},
-    {"name": "GoCenter", "type": "trigger"}
-  ],
-  "layers": [{
-    "default": "Shown",
-    "states": [
-      {"name": "Shown", "length": 0.2, "loop": true},
-      {"name": "Hiding", "length": 0.3},
-      {"name": "Hidden", "length": 0.2, "loop": true},
-      {"name": "Showing", "length": 0.3}
-    ],
-    "transitions": [
-      {"from": "*", "to": "Hidden", "conditions": [{"parameter": "HideImmediately", "mode": "if"}]},
-      {"from": "Shown", "to": "Hiding", "conditions": [{"parameter": "Hidden", "mode": "if"}]},
-      {"from": "Hiding", "to": "Hidden", "exitTime": 1},
-      {"from": "Hidden", "to": "Showing", "conditions": [{"parameter": "Hidden", "mode": "ifNot"}]},
-      {"from": "Showing", "to": "Shown", "exitTime": 1}
-    ]
-  }]
-})";
+using rt::testing::kAppearanceAnimator;
+
 
 struct Options {
     bool withConfig = true;
@@ -84,7 +64,7 @@ protected:
 
     void SetUp() override {
         StateManager::Instance();
-        appearance = rt::AnimatorController::FromJson(kAppearance, "appearance");
+        appearance = rt::AnimatorController::FromJson(kAppearanceAnimator, "appearance");
         delays = rt::GameObject::CreateDetached("Delays")->AddComponent<CheckButtonDelayConfig>();
 
         cuttablePrefab = rt::GameObject::CreateDetached("CuttableSalmon");
