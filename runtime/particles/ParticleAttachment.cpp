@@ -63,7 +63,8 @@ void ParticleAttachment::Solve(float h) {
     ParticleSolver& s = *a->solver();
     const Mat4& toWorld = t->localToWorldMatrix();
     const float keep = std::clamp(compliance, 0.0f, 1.0f);
-    Vec3 reaction(0);
+    Vec3 reaction(0), momentum(0);
+    float held = 0;
     for (size_t k = 0; k < _particles.size(); ++k) {
         size_t u = static_cast<size_t>(a->solverIndices()[static_cast<size_t>(_particles[k])]);
         Vec3 goal = Vec3(toWorld * Vec4(_local[k], 1));
@@ -72,13 +73,30 @@ void ParticleAttachment::Solve(float h) {
         } else if (s._invMass[u] > 0) {
             Vec3 move = (goal - s._pos[u]) * (1.0f - keep);
             s._pos[u] += move;
-            reaction -= move / s._invMass[u];
+            const float m = 1.0f / s._invMass[u];
+            reaction -= move * m;
+            momentum += (s._pos[u] - s._prev[u]) * m;
+            held += m;
         }
     }
-    if (attachmentType == AttachmentType::Dynamic && h > 0) {
+    if (attachmentType == AttachmentType::Dynamic && h > 0 && held > 0) {
         if (Rigidbody* rb = t->gameObject()->GetComponent<Rigidbody>(); rb && !rb->isKinematic())
-            rb->AddForce(reaction / h / static_cast<float>(std::max(1, s.iterations)), ForceMode::Impulse);
+            PushBody(*rb, reaction / h / static_cast<float>(std::max(1, s.iterations)), momentum / (h * held), held);
     }
+}
+
+void ParticleAttachment::PushBody(Rigidbody& rb, const Vec3& impulse, const Vec3& particleVelocity, float particleMass) {
+    // The hold is a soft, lossy link: at most it brings the body to the speed it shares with its
+    // particles, never past it. Particles stopped by a collider while the body sinks into it
+    // would otherwise pull back on it every iteration and throw it off.
+    const float bodyMass = rb.mass();
+    const Vec3 relative = particleVelocity - rb.velocity();
+    const float gap = glm::length(relative);
+    if (!(gap > 1e-6f) || !(bodyMass > 0)) return;
+    const Vec3 along = relative / gap;
+    const float most = gap * particleMass / (particleMass + bodyMass);
+    const float change = std::clamp(glm::dot(impulse, along) / bodyMass, 0.0f, most);
+    if (change > 0) rb.AddForce(along * (change * bodyMass), ForceMode::Impulse);
 }
 
 RT_REGISTER_COMPONENT(ParticleAttachment);

@@ -9,10 +9,12 @@
 namespace rt {
 
 class ParticleActor;
+class Rigidbody;
 
 // Ties particles of the actor on this object to a target transform. A static attachment carries
 // them rigidly with the target (a held slice hangs from the finger); a dynamic one pulls them
-// towards their place with `compliance` and pushes back on the target's rigid body. The particles
+// towards their place with `compliance` and pushes back on the target's rigid body, at most as
+// far as the speed body and particles share. The particles
 // are those within `radius` of the target when the attachment starts (all when radius <= 0).
 // Destroying the component lets them go.
 class ParticleAttachment : public Component {
@@ -46,6 +48,7 @@ protected:
 
 private:
     bool Bind();
+    void PushBody(Rigidbody& rb, const Vec3& impulse, const Vec3& particleVelocity, float particleMass);
 
     std::vector<int> _particles;  // particle numbers
     std::vector<Vec3> _local;     // their places in the target's space

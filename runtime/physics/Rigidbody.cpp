@@ -59,6 +59,17 @@ void Rigidbody::set_useGravity(bool v) {
 void Rigidbody::set_isKinematic(bool v) {
     if (_isKinematic == v) return;
     _isKinematic = v;
+    // A kinematic body's velocity is only what its moves by transform add up to; let go, it
+    // starts at rest rather than thrown by the last move.
+    if (!v) {
+        _velocity = _angularVelocity = Vec3(0, 0, 0);
+        if (_rb) {
+            _rb->setLinearVelocity(btVector3(0, 0, 0));
+            _rb->setAngularVelocity(btVector3(0, 0, 0));
+            _rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            _rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        }
+    }
     Changed();
     // Colliders of a mesh shape differ between moving and kinematic bodies.
     for (Collider* c : _children) c->_shapeStale = c->_shapeStale || c->DependsOnMotion();

@@ -71,7 +71,8 @@ void NetaDragger::OnTouchUp(rt::Vec2 screen) {
         EndDrag();
         return;
     }
-    const rt::Vec3 over(0, transform()->localPosition().y, 0);
+    // Over the middle at the height it is held: the kitchen need not stand at the world's origin.
+    const rt::Vec3 over(0, transform()->position().y, 0);
     rt::Tween::Move(gameObject(), over, 1)
         .SetSpeed(kTapGlideSpeed)
         .SetEase(rt::Ease::OutSine)

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "runtime/core/Engine.h"
 #include "runtime/particles/ParticleAttachment.h"
 #include "runtime/particles/ParticleRenderer.h"
 #include "runtime/particles/ParticleSkinner.h"
+#include "runtime/physics/Rigidbody.h"
 #include "runtime/render/SkinnedMeshRenderer.h"
 #include "tests/runtime/particles/ParticleFixture.h"
 #include "tests/support/World.h"
@@ -118,4 +121,35 @@ TEST(ParticleAttachment, StaticAttachmentCarriesParticlesAndReleasesThem) {
     Destroy(att);
     world.Step(30);
     EXPECT_LT(cube->GetCenter().y, 0.8f) << "let go, it falls";
+}
+
+// A slice's rigid body carrying its particles on a dynamic hold, dropped onto a floor the
+// particles collide with: the hold may slow the body to its particles' speed, never throw it.
+TEST(ParticleAttachment, ADynamicHoldLandsItsBodyInsteadOfThrowingItOff) {
+    for (float height : {0.4f, 0.6f, 1.0f, 1.5f}) {
+        SCOPED_TRACE(height);
+        rt::testing::World world;
+        auto* solver = MakeSolver();
+        MakeFloor();
+        auto* slice = GameObject::Create("Slice");
+        slice->transform()->SetParent(solver->transform(), false);
+        slice->transform()->set_position({0, 0.15f + height, 0});
+        auto* rb = slice->AddComponent<Rigidbody>();
+        rb->set_mass(0.2f);
+        slice->AddComponent<BoxCollider>()->set_size({0.8f, 0.1f, 0.4f});
+        auto* cube = MakeCube(solver, {0, 0.15f + height, 0});
+        cube->transform()->SetParent(slice->transform(), true);
+        auto* hold = cube->gameObject()->AddComponent<ParticleAttachment>();
+        hold->target = slice->transform();
+        hold->attachmentType = ParticleAttachment::AttachmentType::Dynamic;
+        float fastestUp = 0;
+        for (int i = 0; i < 180; ++i) {
+            world.Step(1);
+            fastestUp = std::max(fastestUp, rb->velocity().y);
+        }
+        EXPECT_LT(fastestUp, 1.0f) << "no throw off the floor";
+        EXPECT_LT(slice->transform()->position().y, 0.3f) << "it lies on the floor";
+        EXPECT_GT(slice->transform()->position().y, 0.0f);
+        EXPECT_LT(cube->GetCenter().y, 0.35f) << "its particles with it";
+    }
 }

@@ -147,6 +147,25 @@ TEST(Rigidbody, SleepThenMadeDynamicStaysAsleep) {
     EXPECT_NEAR(go->transform()->position().y, 5, 1e-4f);
 }
 
+TEST(Rigidbody, AKinematicBodyMovedByItsTransformIsLetGoAtRest) {
+    // Carried by a finger at 12 m/s and let go mid-move: it falls from where it is.
+    rt::testing::World world;
+    auto* go = MakeBall("B", {0, 5, 0});
+    auto* rb = go->GetComponent<Rigidbody>();
+    rb->set_isKinematic(true);
+    world.Step(2);
+    for (int i = 0; i < 10; ++i) {
+        go->transform()->set_position(go->transform()->position() + Vec3(0.2f, 0, 0));
+        world.Step(1);
+    }
+    const float letGo = go->transform()->position().x;
+    rb->set_isKinematic(false);
+    world.Step(30);
+    EXPECT_NEAR(go->transform()->position().x, letGo, 0.01f);
+    EXPECT_LT(go->transform()->position().y, 4.5f) << "it falls";
+    EXPECT_NEAR(rb->angularVelocity().y, 0, 1e-4f);
+}
+
 TEST(Rigidbody, KinematicBodyFollowsATurningParent) {
     rt::testing::World world;
     auto* table = GameObject::Create("Turntable");

@@ -37,6 +37,8 @@ class NigiriScene : public ::testing::Test {
 protected:
     void SetUp() override { OpenKitchen(); }
     void OpenKitchen();
+    // The first cut, and on through the cut-scene (none to load here) to stacking.
+    void CutAndGoToStacking();
     // A finger stroke between two screen points, a frame a step.
     void Stroke(rt::Vec2 from, rt::Vec2 to, int steps = 16, int hold = 0) {
         rt::Input::FeedPointerDown(0, from);
@@ -86,13 +88,9 @@ void NigiriScene::OpenKitchen() {
     world.Step(2);
 }
 
-TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
-    EXPECT_EQ(NigiriManager::Instance()->NigiriNetaConfigs.size(), 36u);
-    ASSERT_NE(handler->NetaConfig(), nullptr);
-    EXPECT_TRUE(world.RunUntil([&] { return handler->CurrentState() == NigiriUIHandler::State::NetaCutting; }, 300))
+void NigiriScene::CutAndGoToStacking() {
+    ASSERT_TRUE(world.RunUntil([&] { return handler->CurrentState() == NigiriUIHandler::State::NetaCutting; }, 300))
         << "the salmon lands on the board and becomes cuttable";
-    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
-
     // A swipe across the fish on the board cuts it, and done then leads on to the cut-scene.
     rt::GameObject* cuttingCamera = Named("CuttingCamera");
     ASSERT_NE(cuttingCamera, nullptr);
@@ -120,6 +118,16 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     }
     ASSERT_EQ(handler->CurrentState(), NigiriUIHandler::State::NetaStacking);
     world.Step(10);
+}
+
+TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
+    EXPECT_EQ(NigiriManager::Instance()->NigiriNetaConfigs.size(), 36u);
+    ASSERT_NE(handler->NetaConfig(), nullptr);
+    EXPECT_TRUE(world.RunUntil([&] { return handler->CurrentState() == NigiriUIHandler::State::NetaCutting; }, 300))
+        << "the salmon lands on the board and becomes cuttable";
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
+
+    CutAndGoToStacking();
     rt::Transform* locator = Named("NetaLocator")->transform();
     ASSERT_EQ(locator->childCount(), 1) << "a slice waits in the holder";
     rt::Transform* rice = Named("Syari")->transform();
@@ -154,6 +162,52 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     EXPECT_TRUE(plate->GetComponentsInChildren<SoftbodySleeper>(true).empty()) << "every slice settled";
     EXPECT_TRUE(plate->GetComponentsInChildren<rt::SoftBody>(true).empty()) << "into a static mesh";
     EXPECT_TRUE(plate->GetComponentsInChildren<NigiriNeta>(true).empty()) << "its marker counted and gone";
+}
+
+TEST_F(NigiriScene, SlicesLetGoFromAPlayersHeightsOrStillMovingLandOnTheRice) {
+    CutAndGoToStacking();
+    rt::Transform* locator = Named("NetaLocator")->transform();
+    rt::Transform* rice = Named("Syari")->transform();
+    auto* mainCamera = Named("Main Camera")->GetComponent<rt::Camera>();
+    auto onMain = [&](rt::Vec3 w) {
+        const rt::Vec3 s = mainCamera->WorldToScreenPoint(w);
+        return rt::Vec2(s.x, s.y);
+    };
+    struct Case {
+        const char* what;
+        float height;  // over the rice, where the finger lets go
+        int hold;      // frames held still before letting go
+        bool tap = false;  // a quick tap on the waiting slice instead of a drag
+    };
+    // One after another onto the same rice: each lands on the rice or the slices before it.
+    const Case cases[] = {
+        {"from higher up", 0.6f, 20},
+        {"let go while still moving fast across the table", 0.4f, 0},
+        {"from a hand's height", 1.0f, 20},
+        {"just over the pile", 0.4f, 20},
+        {"a quick tap glides the waiting slice over the rice", 0, 5, true},
+    };
+    int landed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(world.RunUntil([&] { return locator->childCount() == 1; }, 120)) << "a slice waits in the holder";
+        rt::Transform* slice = locator->GetChild(0);
+        rt::Ref<SoftbodySleeper> sleeper(slice->GetComponent<SoftbodySleeper>());
+        // A third of a second across from the holder (about 6 units a second), then held or not.
+        const rt::Vec2 from = onMain(slice->position());
+        if (c.tap)
+            Stroke(from, from, 0, c.hold);
+        else
+            Stroke(from, onMain(rice->position() + rt::Vec3(0, c.height, 0)), 20, c.hold);
+        ASSERT_TRUE(world.RunUntil([&] { return !sleeper; }, 60 * 6)) << "it lands and settles";
+        ++landed;
+        EXPECT_EQ(slice->parent(), rice) << "on the rice";
+        const rt::Bounds drawn = slice->GetComponentInChildren<rt::Renderer>()->bounds();
+        EXPECT_NEAR(drawn.center.x, rice->position().x, 0.5f);
+        EXPECT_NEAR(drawn.center.z, rice->position().z, 0.5f);
+        EXPECT_GT(drawn.center.y, rice->position().y + 0.1f);
+        EXPECT_LT(drawn.center.y, rice->position().y + 0.2f + 0.1f * landed) << "lying on the pile, not floating over it";
+    }
 }
 
 }  // namespace
