@@ -280,6 +280,9 @@ def build_fish(template_path):
         "name": f"Cuttable_{label}",
         "tag": "Fish",
         "components": [
+            # A body of its own, so the pieces of a cut slide apart on the board and stop there.
+            {"type": "Rigidbody", "fields": {"mass": 1, "drag": 6, "angularDrag": 6, "isKinematic": True,
+                                             "constraints": 112}},
             {"type": "MeshFilter", "fields": {"sharedMesh": mesh_ref}},
             {"type": "MeshRenderer", "fields": {"sharedMaterials": [mat_ref]}},
             {"type": "MeshColliderSource"},
