@@ -19,6 +19,7 @@ std::array<std::string, Layers::kCount>& Names() {
         n[8] = "AquaMain";
         n[9] = "AquaBlur";
         n[10] = "KitchenMain";
+        n[11] = "Completion";
         return n;
     }();
     return names;

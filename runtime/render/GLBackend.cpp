@@ -73,7 +73,7 @@ struct GLFunctions {
 
 namespace {
 
-constexpr int kMaxLights = 4;
+constexpr int kMaxLights = kMaxLightsPerDraw;  // the shaders' arrays are this long
 
 const char* kMeshVS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
@@ -578,7 +578,28 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
     const Mat4 vp = pass.projection * pass.view;
     Program current = Program::Sprite;
     const Prog* p = nullptr;
-    int lightCount = std::min<int>(static_cast<int>(pass.lights.size()), kMaxLights);
+    // Each distinct light set's uniforms, packed once a pass; a draw switches sets by index.
+    struct PackedLights {
+        int count = 0;
+        int types[kMaxLights] = {};
+        float pos[kMaxLights * 3] = {}, dir[kMaxLights * 3] = {}, col[kMaxLights * 4] = {}, range[kMaxLights] = {};
+    };
+    std::vector<PackedLights> packed(pass.lightSets.size());
+    for (size_t s = 0; s < pass.lightSets.size(); ++s) {
+        const LightSet& set = pass.lightSets[s];
+        PackedLights& pk = packed[s];
+        pk.count = std::min(set.count, kMaxLights);
+        for (int i = 0; i < pk.count; ++i) {
+            const LightData& l = pass.lights[static_cast<size_t>(set.index[static_cast<size_t>(i)])];
+            pk.types[i] = static_cast<int>(l.type) == 1 ? 1 : 2;
+            std::memcpy(&pk.pos[i * 3], &l.position, 12);
+            std::memcpy(&pk.dir[i * 3], &l.direction, 12);
+            pk.col[i * 4] = l.color.r, pk.col[i * 4 + 1] = l.color.g, pk.col[i * 4 + 2] = l.color.b, pk.col[i * 4 + 3] = l.intensity;
+            pk.range[i] = l.range;
+        }
+    }
+    const PackedLights none;
+    const PackedLights* uploaded = nullptr;
     for (const DrawItem& item : pass.items) {
         Program which = ProgramFor(*item.material);
         // Sprite materials on meshes draw unlit, blended.
@@ -586,27 +607,25 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
         if (&prog != p) {
             p = &prog;
             current = which;
+            uploaded = nullptr;
             gl.UseProgram(prog.id);
             gl.Uniform1i(prog.mainTex, 0);
             if (prog.lightCount >= 0) {
-                int types[kMaxLights] = {};
-                float pos[kMaxLights * 3] = {}, dir[kMaxLights * 3] = {}, col[kMaxLights * 4] = {}, range[kMaxLights] = {};
-                for (int i = 0; i < lightCount; ++i) {
-                    const LightData& l = pass.lights[static_cast<size_t>(i)];
-                    types[i] = static_cast<int>(l.type) == 1 ? 1 : 2;
-                    std::memcpy(&pos[i * 3], &l.position, 12);
-                    std::memcpy(&dir[i * 3], &l.direction, 12);
-                    col[i * 4] = l.color.r, col[i * 4 + 1] = l.color.g, col[i * 4 + 2] = l.color.b, col[i * 4 + 3] = l.intensity;
-                    range[i] = l.range;
-                }
-                gl.Uniform1i(prog.lightCount, lightCount);
-                gl.Uniform1iv(prog.lightType, kMaxLights, types);
-                gl.Uniform3fv(prog.lightPos, kMaxLights, pos);
-                gl.Uniform3fv(prog.lightDir, kMaxLights, dir);
-                gl.Uniform4fv(prog.lightColor, kMaxLights, col);
-                gl.Uniform1fv(prog.lightRange, kMaxLights, range);
                 gl.Uniform4f(prog.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b, 1);
                 gl.Uniform3fv(prog.camPos, 1, glm::value_ptr(pass.cameraPosition));
+            }
+        }
+        if (prog.lightCount >= 0) {
+            const size_t set = static_cast<size_t>(item.lightSet);
+            const PackedLights* lights = set < packed.size() ? &packed[set] : &none;
+            if (lights != uploaded) {
+                uploaded = lights;
+                gl.Uniform1i(prog.lightCount, lights->count);
+                gl.Uniform1iv(prog.lightType, kMaxLights, lights->types);
+                gl.Uniform3fv(prog.lightPos, kMaxLights, lights->pos);
+                gl.Uniform3fv(prog.lightDir, kMaxLights, lights->dir);
+                gl.Uniform4fv(prog.lightColor, kMaxLights, lights->col);
+                gl.Uniform1fv(prog.lightRange, kMaxLights, lights->range);
             }
         }
         bool blend = item.queue >= 2500 || current == Program::Sprite;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "runtime/core/Math.h"
@@ -13,6 +14,9 @@ class Mesh;
 class Material;
 class RenderTexture;
 
+// At most this many lights shine on one draw; the first ones whose mask takes its layer.
+constexpr int kMaxLightsPerDraw = 4;
+
 struct DrawItem {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
@@ -21,6 +25,7 @@ struct DrawItem {
     int queue = 2000;
     float viewDepth = 0;   // for sorting transparent draws back to front
     int sortingOrder = 0;  // the renderer's; orders transparent draws before their depth
+    int lightSet = 0;      // index into the pass's lightSets
 };
 
 struct LightData {
@@ -30,6 +35,14 @@ struct LightData {
     Color color = Color::White();
     float intensity = 1;
     float range = 10;
+    int cullingMask = -1;  // the layers it lights
+};
+
+// The lights of one draw, as indices into the pass's lights. Draws on layers lit alike share one.
+struct LightSet {
+    int count = 0;
+    std::array<int, kMaxLightsPerDraw> index{};
+    bool operator==(const LightSet&) const = default;
 };
 
 // What one camera draws: where, how it clears, and the visible draws in order.
@@ -43,6 +56,7 @@ struct CameraPass {
     Vec3 cameraPosition{0};
     std::vector<DrawItem> items;
     std::vector<LightData> lights;
+    std::vector<LightSet> lightSets;  // at least one (maybe empty) whenever there are items
     Color ambient{0.35f, 0.35f, 0.4f, 1};
 };
 

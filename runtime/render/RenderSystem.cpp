@@ -1,9 +1,11 @@
 #include "runtime/render/RenderSystem.h"
 
 #include <algorithm>
+#include <array>
 
 #include "runtime/core/Application.h"
 #include "runtime/core/Behaviour.h"
+#include "runtime/core/Layers.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Transform.h"
 #include "runtime/render/Camera.h"
@@ -148,20 +150,41 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
     pass.ambient = ambientLight;
     if (!_backend->draws()) return pass;
 
+    // Each layer's lights are picked once a pass, so a draw only carries an index.
+    for (Light* l : LiveRegistry<Light>::All()) {
+        pass.lights.push_back({l->type, l->transform()->position(), l->transform()->forward(), l->color, l->intensity,
+                               l->range, l->cullingMask});
+    }
+    std::array<int, Layers::kCount + 1> setOfLayer{};  // the last: layers out of range, lit by "every layer" only
+    for (int layer = 0; layer <= Layers::kCount; ++layer) {
+        LightSet set;
+        for (size_t i = 0; i < pass.lights.size() && set.count < kMaxLightsPerDraw; ++i)
+            if (pass.lights[i].cullingMask == -1 || LayerIn(pass.lights[i].cullingMask, layer))
+                set.index[static_cast<size_t>(set.count++)] = static_cast<int>(i);
+        auto found = std::find(pass.lightSets.begin(), pass.lightSets.end(), set);
+        setOfLayer[static_cast<size_t>(layer)] = static_cast<int>(found - pass.lightSets.begin());
+        if (found == pass.lightSets.end()) pass.lightSets.push_back(set);
+    }
+    auto lightSetFor = [&](int layer) {
+        return setOfLayer[static_cast<size_t>(layer >= 0 && layer < Layers::kCount ? layer : Layers::kCount)];
+    };
+
     Frustum frustum(pass.projection * pass.view);
     for (Renderer* r : renderers) {
-        if (!LayerIn(cam.cullingMask, r->gameObject()->layer())) continue;
+        const int layer = r->gameObject()->layer();
+        if (!LayerIn(cam.cullingMask, layer)) continue;
         const Mesh* mesh = r->DrawnMesh();
         if (!mesh) continue;
         Mat4 model = r->transform()->localToWorldMatrix();
         if (!frustum.Sees(TransformBounds(mesh->bounds(), model))) continue;
         float depth = (pass.view * model * Vec4(mesh->bounds().center, 1.0f)).z;
         auto mats = r->sharedMaterials();
+        const int lights = lightSetFor(layer);
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             // Sub-meshes past the material list draw with the last material.
             const Material* m = mats.empty() ? nullptr : mats[std::min<size_t>(s, mats.size() - 1)];
             if (!m || mesh->GetTriangles(s).empty()) continue;
-            pass.items.push_back({mesh, s, m, model, m->renderQueue(), depth, r->sortingOrder});
+            pass.items.push_back({mesh, s, m, model, m->renderQueue(), depth, r->sortingOrder, lights});
         }
     }
     for (const QueuedDraw& q : _queued) {
@@ -171,7 +194,8 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
         if (!frustum.Sees(TransformBounds(mesh->bounds(), q.model))) continue;
         float depth = (pass.view * q.model * Vec4(mesh->bounds().center, 1.0f)).z;
         for (int s = 0; s < mesh->subMeshCount(); ++s)
-            if (!mesh->GetTriangles(s).empty()) pass.items.push_back({mesh, s, m, q.model, m->renderQueue(), depth, 0});
+            if (!mesh->GetTriangles(s).empty())
+                pass.items.push_back({mesh, s, m, q.model, m->renderQueue(), depth, 0, lightSetFor(q.layer)});
     }
     std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
@@ -179,10 +203,6 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.viewDepth > b.viewDepth;  // far to near for blending
     });
-    for (Light* l : LiveRegistry<Light>::All()) {
-        pass.lights.push_back({l->type, l->transform()->position(), l->transform()->forward(), l->color, l->intensity,
-                               l->range});
-    }
     return pass;
 }
 

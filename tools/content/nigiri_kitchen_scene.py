@@ -2,7 +2,10 @@
 # and slice-holder animators, listing every fish configuration found under templates/.
 # Run from the repository root: python3 tools/content/nigiri_kitchen_scene.py
 import json, os
-LIGHT=0.35
+# The kitchen lies on its own layer and its light shines on that layer only: the counter's room
+# lights, loaded underneath, stay off the kitchen, and the kitchen's light off the counter.
+KITCHEN_LAYER=10  # "KitchenMain"
+LIGHT=0.9
 # The cutting board lies to the left, out of the turntable camera's view; the rice stays on the
 # world's vertical axis.
 BOARD_X=-8
@@ -23,6 +26,10 @@ def obj(name,pos=None,comps=None,children=None,tag=None,rot=None,active=None):
     if comps: o["components"]=comps
     if children: o["children"]=children
     return o
+def on_layer(o,layer):
+    o["layer"]=layer
+    for c in o.get("children",[]): on_layer(c,layer)
+    return o
 def rect(anchor,pos,size): return {"type":"RectTransform","fields":{"anchorMin":anchor,"anchorMax":anchor,"anchoredPosition":pos,"sizeDelta":size}}
 def button(name,anchor,pos,size,label,color,away):
     poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away}]
@@ -36,7 +43,7 @@ kitchen=[
  obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}}],tag="MainCamera",rot=[35,0,0]),
  obj("CuttingCamera",[BOARD_X,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
      {"type":"CutNetaOperation","fields":{"raycastCount":10}}],rot=[55,0,0]),
- obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT}}],rot=[50,30,0]),
+ obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT,"cullingMask":1<<KITCHEN_LAYER}}],rot=[50,30,0]),
  obj("Counter",[-4,-0.35,0],[prim("Box",[22,0.4,6],"#B07C4E"),box([22,0.4,6])],children=[
    obj("Grain",[0,0.201,0.8],[prim("Box",[21.9,0.005,0.06],"#9A6A40")]),
    obj("Grain",[0,0.201,-1.1],[prim("Box",[21.9,0.005,0.06],"#9A6A40")])]),
@@ -56,7 +63,7 @@ scene={"name":"Nigiri","children":[
  # Above the counter and the aquarium, which stay loaded underneath; the rice stands on the
  # world's vertical axis, where a tapped slice glides. The kitchen is the soft-body solver: a
  # soft body joins the first solver above it, wherever in the kitchen it is.
- obj("Kitchen",[0,100,0],[{"type":"ParticleSolver"}],children=kitchen),
+ on_layer(obj("Kitchen",[0,100,0],[{"type":"ParticleSolver"}],children=kitchen),KITCHEN_LAYER),
  obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
  obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_neta_landing.wav"}}]),
  obj("OperationGuide",comps=[{"type":"OperationGuide"}]),

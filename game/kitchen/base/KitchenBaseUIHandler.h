@@ -101,6 +101,9 @@ rt::GameObject* KitchenBaseUIHandler::FinishSushi(Manager& manager, const Finish
     info->sushiHeight = height;
 
     if (order.removeKitchenComponents) order.removeKitchenComponents(plate);
+    // The plate leaves for the counter: what it carries moves from the kitchen's layer to the
+    // plate's, out of the kitchen's light and into the counter's.
+    SetChildrenLayer(plate->transform(), plate->layer());
     if (order.handOver) order.handOver(plate);
     else HandToSushiContainer(plate);
     RequestNextScene();

@@ -99,6 +99,7 @@ int KitchenMeshCombiner::Combine(rt::Transform* root, const Include& include) {
 
         auto* combined = rt::GameObject::Create(kCombinedName, root->gameObject()->scene());
         combined->transform()->SetParent(root, true);
+        combined->set_layer(root->gameObject()->layer());  // lit and seen as the pieces it replaces
         combined->transform()->SetPositionAndRotation({0, 0, 0}, rt::Quat(1, 0, 0, 0));
         auto* filter = combined->AddComponent<rt::MeshFilter>();
         rt::Mesh* mesh = filter->mesh();

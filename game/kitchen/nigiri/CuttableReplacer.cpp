@@ -1,5 +1,6 @@
 #include "game/kitchen/nigiri/CuttableReplacer.h"
 
+#include "game/util/BehaviourEx.h"
 #include "runtime/core/ComponentType.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
@@ -52,6 +53,9 @@ rt::GameObject* CuttableReplacer::CreateCuttable(const rt::GameObject* prefab, r
         return nullptr;
     }
     rt::GameObject* cuttable = rt::Instantiate(prefab, fish->position(), fish->rotation(), fish->parent());
+    // Takes the fish's layer, so the kitchen's lights keep shining on it.
+    cuttable->set_layer(fish->gameObject()->layer());
+    BehaviourEx::SetChildrenLayer(cuttable->transform(), cuttable->layer());
     if (!renderer) return cuttable;
     rt::Mesh* baked = rt::RuntimeMeshes::Create(fish->gameObject()->name() + " (Baked)");
     if (!renderer->BakeMesh(*baked)) return cuttable;

@@ -84,6 +84,9 @@ rt::GameObject* NigiriNetaSpawner::ExecSpawn() {
     }
     rt::GameObject* neta = rt::Instantiate(prefab, locator->position(), locator->rotation(), locator);
     rt::Transform* t = neta->transform();
+    // On the kitchen's layer, where the kitchen's lights shine.
+    neta->set_layer(locator->gameObject()->layer());
+    SetChildrenLayer(t, neta->layer());
     t->set_localPosition(initialLocalPosition + initialLocalPositionOffset);
     if (auto* phaseSetter = neta->GetComponent<SoftbodyPhaseSetter>()) phaseSetter->Phase = phase + basePhase;
     if (rt::Camera* camera = targetCamera.get())

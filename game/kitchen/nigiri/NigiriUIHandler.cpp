@@ -159,6 +159,11 @@ void NigiriUIHandler::PlaceFish() {
         return;
     }
     rt::GameObject* fish = rt::Instantiate(prefab, cuttableFishParent.get(), false);
+    // On the kitchen's layer, where the kitchen's lights shine.
+    if (rt::Transform* parent = cuttableFishParent.get()) {
+        fish->set_layer(parent->gameObject()->layer());
+        BehaviourEx::SetChildrenLayer(fish->transform(), fish->layer());
+    }
     rt::Ref<NigiriUIHandler> self(this);
     auto onReplaced = [self] {
         if (auto* h = self.get()) h->OnFishReplaced();

@@ -113,6 +113,7 @@ protected:
     bool Build(rt::Scene& s) {
         auto make = [&s](const char* name, rt::Transform* parent = nullptr) {
             auto* go = rt::GameObject::Create(name, &s);
+            go->set_layer(kKitchenLayer);  // as the real kitchen, under its own light
             if (parent) go->transform()->SetParent(parent, false);
             return go;
         };
@@ -205,6 +206,7 @@ protected:
             [] { return StateManager::Instance()->GetCurrentScene() == AppConst::SceneType::NigiriKitchenScene; }));
     }
 
+    static constexpr int kKitchenLayer = 10;
     rt::testing::World world;
     Options options;
     bool kappaLoads = true;
@@ -250,6 +252,8 @@ TEST_F(NigiriKitchen, TheFishLandsAndCuttingStartsWithTheTurntableOutOfTheWay) {
     EXPECT_TRUE(cut->enabled());
     ASSERT_EQ(fishParent->childCount(), 1);
     EXPECT_EQ(fishParent->GetChild(0)->gameObject()->name().rfind("CuttableSalmon", 0), 0u) << "replaced";
+    for (auto* t : fishParent->GetChild(0)->GetComponentsInChildren<rt::Transform>(true))
+        EXPECT_EQ(t->gameObject()->layer(), kKitchenLayer) << t->gameObject()->name() << " stays in the kitchen's light";
 
     // Done with nothing cut goes nowhere, and the button stays blocked.
     handler->OnCompletionButtonClicked();
@@ -326,6 +330,8 @@ TEST_F(NigiriKitchen, StackingStartsAfterTheCutSceneAndDoneWaitsForALandedSlice)
     EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Nigiri);
     EXPECT_EQ(info->netaAndCount.CountOf(static_cast<int>(NetaType::Salmon)), 3);
     EXPECT_EQ(rice->parent(), plate->transform()) << "the rice piece alone goes on the plate";
+    for (auto* t : plate->GetComponentsInChildren<rt::Transform>(true))
+        EXPECT_EQ(t->gameObject()->layer(), plate->layer()) << t->gameObject()->name() << " leaves the kitchen's light";
     EXPECT_TRUE(rice->GetComponentsInChildren<rt::ParticleColliderLink>(true).empty());
     EXPECT_FALSE(solver->enabled());
     world.Step();

@@ -192,6 +192,7 @@ protected:
         holderRoot->AddComponent<rt::Animator>()->SetController(controller.get());
         locator = rt::GameObject::Create("NetaLocator")->transform();
         locator->SetParent(holderRoot->transform(), false);
+        locator->gameObject()->set_layer(10);  // the kitchen's own layer
         slice = rt::GameObject::CreateDetached("Slice");
         slice->set_tag(AppConst::TAG_NETA);
         slice->AddComponent<rt::Rigidbody>();
@@ -239,6 +240,7 @@ TEST_F(SliceHolder, HandsOutOneSliceAtATimeWithRisingPhasesAndNoLimit) {
         ASSERT_NE(neta, nullptr) << "a slice waits in the holder";
         EXPECT_EQ(locator->childCount(), 1);
         EXPECT_TRUE(neta->GetComponent<rt::Rigidbody>()->isKinematic());
+        EXPECT_EQ(neta->layer(), 10) << "in the kitchen's light";
         EXPECT_TRUE(holder()->GetBool("NetaGrabbed"));
         EXPECT_FALSE(holder()->GetBool("Hidden"));
         phases.push_back(neta->GetComponent<SoftbodyPhaseSetter>()->Phase);
