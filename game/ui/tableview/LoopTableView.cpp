@@ -92,11 +92,8 @@ void LoopTableView::Initialize() {
     _cellWidthHalf = _edgeOffset = cellWidth / 2;
 
     _visibleCells.clear();
-    _reusableCells.clear();
-    auto* container = rt::GameObject::Create("ReusableCells", gameObject()->scene());
-    container->transform()->SetParent(transform(), false);
-    _reusableCellContainer = container->AddComponent<rt::RectTransform>();
-    container->SetActive(false);
+    _cellPool.Clear();
+    _cellPool.CreateHolder(transform());
 
     minTouchMovementThreshold = rt::EventSystem::current().pixelDragThreshold();
     _isInitialized = true;
@@ -120,24 +117,10 @@ void LoopTableView::ReloadData() {
 }
 
 TableViewCell* LoopTableView::GetReusableCell(const std::string& reuseIdentifier) {
-    auto it = _reusableCells.find(reuseIdentifier);
-    if (it == _reusableCells.end()) return nullptr;
-    auto& list = it->second;
-    while (!list.empty()) {
-        TableViewCell* cell = list.front().get();
-        list.erase(list.begin());
-        if (cell) return cell;
-    }
-    return nullptr;
+    return _cellPool.Take(reuseIdentifier);
 }
 
-size_t LoopTableView::PooledCellCount() const {
-    size_t n = 0;
-    for (const auto& [id, list] : _reusableCells)
-        for (const auto& c : list)
-            if (c) ++n;
-    return n;
-}
+size_t LoopTableView::PooledCellCount() const { return _cellPool.Count(); }
 
 void LoopTableView::SetCenterItemIndex(int centerItemIndex) {
     NumberOfItems();
@@ -208,13 +191,7 @@ void LoopTableView::StoreAllVisibleCells() {
 void LoopTableView::StoreCell(TableViewCell* cell) {
     if (!cell) return;
     std::erase_if(_visibleCells, [&](const CellItem& c) { return c.Cell.get() == cell; });
-    const std::string id = cell->reuseIdentifier();
-    if (id.empty() || cell->NotReusable() || !_reusableCellContainer) {
-        rt::Destroy(cell->gameObject());
-        return;
-    }
-    _reusableCells[id].push_back(rt::Ref<TableViewCell>(cell));
-    cell->transform()->SetParent(_reusableCellContainer->transform(), false);
+    _cellPool.Store(cell);
 }
 
 LoopTableView::CellItem* LoopTableView::FindVisible(int logicalIndex) {

@@ -8,6 +8,7 @@
 
 #include "game/ui/tableview/ILoopTableViewDataSource.h"
 #include "game/ui/tableview/TableViewCell.h"
+#include "game/ui/tableview/TableViewCellPool.h"
 #include "runtime/anim/Ease.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Fields.h"
@@ -133,8 +134,7 @@ private:
     ILoopTableViewDataSource* _dataSource = nullptr;
     rt::RefBase _dataSourceObject;  // when the source is an object: lets a destroyed one be noticed
     std::vector<CellItem> _visibleCells;
-    std::map<std::string, std::vector<rt::Ref<TableViewCell>>> _reusableCells;
-    rt::Ref<rt::RectTransform> _reusableCellContainer;
+    TableViewCellPool _cellPool;
     std::function<void()> _onInitializationCompleted;
     uint64_t _tweenId = 0;
 };

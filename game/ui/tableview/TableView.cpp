@@ -16,10 +16,7 @@ constexpr float kEndTolerance = 0.5f;
 }  // namespace
 
 void TableView::Awake() {
-    auto* container = rt::GameObject::Create("ReusableCells", gameObject()->scene());
-    container->transform()->SetParent(transform(), false);
-    _reusableCellContainer = container->AddComponent<rt::RectTransform>();
-    container->SetActive(false);
+    _cellPool.CreateHolder(transform());
 }
 
 ITableViewDataSource* TableView::dataSource() const {
@@ -149,15 +146,7 @@ TableViewCell* TableView::GetCellForRow(int row) const {
 }
 
 TableViewCell* TableView::GetReusableCell(const std::string& reuseIdentifier) {
-    auto it = _reusableCells.find(reuseIdentifier);
-    if (it == _reusableCells.end()) return nullptr;
-    auto& list = it->second;
-    while (!list.empty()) {
-        TableViewCell* cell = list.front().get();
-        list.erase(list.begin());
-        if (cell) return cell;
-    }
-    return nullptr;
+    return _cellPool.Take(reuseIdentifier);
 }
 
 void TableView::StoreCell(TableViewCell* cell) {
@@ -167,13 +156,7 @@ void TableView::StoreCell(TableViewCell* cell) {
             _visibleCells.erase(it);
             break;
         }
-    const std::string id = cell->reuseIdentifier();
-    if (id.empty() || cell->NotReusable() || !_reusableCellContainer) {
-        rt::Destroy(cell->gameObject());
-        return;
-    }
-    _reusableCells[id].push_back(rt::Ref<TableViewCell>(cell));
-    cell->transform()->SetParent(_reusableCellContainer->transform(), false);
+    _cellPool.Store(cell);
 }
 
 void TableView::LateUpdate() { Refresh(); }

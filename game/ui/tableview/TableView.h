@@ -5,6 +5,7 @@
 
 #include "game/ui/tableview/ITableViewDataSource.h"
 #include "game/ui/tableview/TableViewCell.h"
+#include "game/ui/tableview/TableViewCellPool.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Fields.h"
 #include "runtime/core/Ref.h"
@@ -81,8 +82,7 @@ private:
     std::vector<float> _rowStarts;  // leading edge of each row, from the content's start
     float _contentSize = 0;
     std::map<int, rt::Ref<TableViewCell>> _visibleCells;
-    std::map<std::string, std::vector<rt::Ref<TableViewCell>>> _reusableCells;
-    rt::Ref<rt::RectTransform> _reusableCellContainer;
+    TableViewCellPool _cellPool;
     bool _refreshing = false;
 };
 
