@@ -15,21 +15,9 @@
 #include "runtime/physics/MeshCollider.h"
 #include "runtime/physics/Physics.h"
 #include "runtime/physics/Rigidbody.h"
+#include "tests/support/BumpyFloor.h"
 
 namespace {
-
-std::shared_ptr<rt::PhysicsMesh> Floor(int cells, float size) {
-    auto m = std::make_shared<rt::PhysicsMesh>();
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x)
-            m->positions.push_back({(x / float(cells) - 0.5f) * size, 0.02f * ((x + z) % 3), (z / float(cells) - 0.5f) * size});
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            uint32_t a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
-            m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
-        }
-    return m;
-}
 
 // Args: joints (0/1) and solver iterations.
 void Pile(benchmark::State& state) {
@@ -43,7 +31,7 @@ void Pile(benchmark::State& state) {
         auto engine = std::make_unique<rt::Engine>();
         rt::Physics::set_defaultSolverIterations(iterations);
         auto* floor = rt::GameObject::Create("Floor");
-        floor->AddComponent<rt::MeshCollider>()->set_sharedMesh(Floor(20, 10));
+        floor->AddComponent<rt::MeshCollider>()->set_sharedMesh(rt::testing::BumpyFloor(20, 10));
         std::vector<rt::Rigidbody*> bodies;
         for (int i = 0; i < kBodies; ++i) {
             auto* go = rt::GameObject::Create("Piece");
@@ -87,7 +75,7 @@ void RawBulletPile(benchmark::State& state) {
         btSequentialImpulseConstraintSolver solver;
         btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
         world.setGravity(btVector3(0, -9.81f, 0));
-        auto mesh = Floor(20, 10);
+        auto mesh = rt::testing::BumpyFloor(20, 10);
         std::vector<int> indices(mesh->indices.begin(), mesh->indices.end());
         btTriangleIndexVertexArray triangles(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
                                              static_cast<int>(mesh->positions.size()), &mesh->positions[0].x,

@@ -7,25 +7,10 @@
 #include "runtime/physics/FixedJoint.h"
 #include "runtime/physics/MeshCollider.h"
 #include "runtime/physics/Rigidbody.h"
+#include "tests/support/BumpyFloor.h"
 #include "tests/support/World.h"
 
-namespace {
-
-// A bumpy mesh floor of `cells` x `cells` squares, `size` metres across, at about y = 0.
-std::shared_ptr<rt::PhysicsMesh> BumpyFloor(int cells, float size) {
-    auto m = std::make_shared<rt::PhysicsMesh>();
-    for (int z = 0; z <= cells; ++z)
-        for (int x = 0; x <= cells; ++x)
-            m->positions.push_back({(x / float(cells) - 0.5f) * size, 0.02f * ((x + z) % 3), (z / float(cells) - 0.5f) * size});
-    for (int z = 0; z < cells; ++z)
-        for (int x = 0; x < cells; ++x) {
-            uint32_t a = z * (cells + 1) + x, b = a + 1, c = a + cells + 1, d = c + 1;
-            m->indices.insert(m->indices.end(), {a, c, b, b, c, d});
-        }
-    return m;
-}
-
-}  // namespace
+using rt::testing::BumpyFloor;
 
 // Three layers of small boxes dropped on a bumpy mesh floor, loose or glued to their neighbours as
 // a kitchen glues its pieces; after 3 s every piece must still be above the floor.
