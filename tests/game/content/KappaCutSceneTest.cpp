@@ -41,15 +41,7 @@ TEST(KappaCutScene, FliesTheChosenFishsSlicesAndPopsItselfAtItsEndOrOnALateTap) 
         SCOPED_TRACE(c.what);
         rt::testing::World world;
         SceneFlow flow(world, true);
-        // Counter, aquarium, kitchen: the road of a nigiri order.
-        flow.Request(API::GoToNextScene);
-        flow.Settle();
-        flow.Request(API::GoToNextScene);
-        flow.Settle();
-        flow.Request(API::GoToNextScene, Kitchen(KT::Nigiri));
-        flow.Settle();
-        flow.Request(API::GoToNextScene);
-        flow.Settle();
+        flow.WalkToNigiriKitchen();
         ASSERT_EQ(StateManager::Instance()->GetCurrentScene(), ST::NigiriKitchenScene);
 
         // The fish of this visit: the tuna, with its configuration as the kitchen holds it.

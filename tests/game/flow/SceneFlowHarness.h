@@ -95,6 +95,19 @@ public:
         _world.Step(12);
     }
 
+    // From the first scene along a nigiri order's road (start, counter, aquarium) into the
+    // nigiri kitchen.
+    void WalkToNigiriKitchen() {
+        Request(API::GoToNextScene);
+        Settle();
+        Request(API::GoToNextScene);
+        Settle();
+        Request(API::GoToNextScene, TransitionParam{{"KitchenType", AppConst::KitchenType::Nigiri}});
+        Settle();
+        Request(API::GoToNextScene);
+        Settle();
+    }
+
     // The counter's archive is gone from the server and the cache (or back on the server).
     void SetCounterArchiveMissing(bool missing) {
         if (missing)

@@ -15,14 +15,7 @@ using namespace sushi::testing;
 // The nigiri kitchen with the kappa cut-scene pushed on it, the cut-scene running its handler.
 struct CutScene {
     explicit CutScene(rt::testing::World& world) : flow(world) {
-        flow.Request(API::GoToNextScene);
-        flow.Settle();
-        flow.Request(API::GoToNextScene);
-        flow.Settle();
-        flow.Request(API::GoToNextScene, Kitchen(KT::Nigiri));
-        flow.Settle();
-        flow.Request(API::GoToNextScene);
-        flow.Settle();
+        flow.WalkToNigiriKitchen();
         flow.Request(API::PushScene, Push(ST::NigiriKappaCutScene));
         flow.Settle();
         auto* root = SceneFlow::CallerIn(ST::NigiriKappaCutScene)->gameObject();
