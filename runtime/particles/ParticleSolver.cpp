@@ -152,6 +152,7 @@ void ParticleSolver::Step(float dt) {
     _stepDt = dt;
     _contacts.clear();
     CaptureColliders();
+    _bodyMotion.assign(ParticleWorld::Find() ? ParticleWorld::Find()->links().size() : 0, BodyMotion{});
     const int subs = std::clamp(substeps, 1, 16);
     const int iters = std::clamp(iterations, 1, 32);
     const float h = dt / static_cast<float>(subs);
@@ -159,8 +160,11 @@ void ParticleSolver::Step(float dt) {
     _hash.Build(_pos, _activeList, 2.0f * _maxRadius);
     FindPairs();
     for (int s = 0; s < subs; ++s) {
+        if (s > 0)
+            for (BodyMotion& m : _bodyMotion) m.moved += m.velocity * h;
         Predict(h);
         FindColliderCandidates();
+        CatchCrossings();
         for (size_t a = 0; a < _actors.size(); ++a)
             if (_actors[a]->isActiveAndEnabled()) _actors[a]->BeginSubstep(*this, h);
         for (int it = 0; it < iters; ++it) {
@@ -199,8 +203,12 @@ void ParticleSolver::Predict(float h) {
             _vel[u] = Vec3(0);
             continue;
         }
-        _vel[u] = (_vel[u] + gravity * h) * keep;
-        _pos[u] += _vel[u] * h;
+        Vec3 v = (_vel[u] + gravity * h) * keep;
+        // The limit holds before the move: one substep never carries a particle further than it.
+        const float s2 = glm::dot(v, v);
+        if (!(s2 <= maxSpeed * maxSpeed)) v = std::isfinite(s2) && maxSpeed > 0 ? v * (maxSpeed / std::sqrt(s2)) : Vec3(0);
+        _vel[u] = v;
+        _pos[u] += v * h;
     }
 }
 
@@ -275,47 +283,131 @@ void ParticleSolver::FindColliderCandidates() {
         if (!bodyLink)
             if (Rigidbody* rb = col->attachedRigidbody()) bodyLink = rb->GetComponent<ParticleRigidbodyLink>();
         if (bodyLink && !bodyLink->isActiveAndEnabled()) bodyLink = nullptr;
+        Rigidbody* body = bodyLink ? bodyLink->rigidbody() : nullptr;
+        if (body && (body->isKinematic() || !(bodyLink->strength > 0))) body = nullptr;
         const int info = static_cast<int>(_linkInfo.size());
-        _linkInfo.push_back({l, bodyLink});
+        _linkInfo.push_back({l, bodyLink, body, static_cast<int>(li)});
+        const Vec3 moved = li < _bodyMotion.size() ? _bodyMotion[li].moved : Vec3(0);
         // The skin covers how far a particle may travel in the substep's iterations.
         const float skin = 2.0f * _maxRadius + margin + l->thickness;
-        const Vec3 lo = g.worldBounds.min() - Vec3(skin), hi = g.worldBounds.max() + Vec3(skin);
+        const Vec3 lo = g.worldBounds.min() + moved - Vec3(skin), hi = g.worldBounds.max() + moved + Vec3(skin);
         const int linkPhase = l->phase();
         for (int i : _activeList) {
-            const Vec3& p = _pos[static_cast<size_t>(i)];
-            if (p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z) continue;
+            // The whole path of the substep counts, so a fast particle is not missed.
+            const Vec3 a = _pos[static_cast<size_t>(i)], b = _prev[static_cast<size_t>(i)];
+            const Vec3 pmin = glm::min(a, b), pmax = glm::max(a, b);
+            if (pmax.x < lo.x || pmax.y < lo.y || pmax.z < lo.z || pmin.x > hi.x || pmin.y > hi.y || pmin.z > hi.z) continue;
             if (_phase[static_cast<size_t>(i)] == linkPhase) continue;
             _candidates.push_back({i, info});
         }
     }
 }
 
+void ParticleSolver::CatchCrossings() {
+    // Where each candidate starts the substep, relative to its surface; and a particle that moved
+    // further than its radius may have passed a thin shape: walk its path and stop it where it
+    // first touches.
+    _entry.assign(_candidates.size(), EntrySide{});
+    const float margin = std::max(0.0f, collisionMargin);
+    for (size_t c = 0; c < _candidates.size(); ++c) {
+        const auto& [i, info] = _candidates[c];
+        size_t u = static_cast<size_t>(i);
+        if (_pinned[u] || _invMass[u] <= 0) continue;
+        const LinkInfo& li = _linkInfo[static_cast<size_t>(info)];
+        const float r = _radius[u] + li.link->thickness;
+        if (!(r > 0)) continue;
+        const ColliderGeometry& g = li.link->geometry();
+        const Vec3 moved = _bodyMotion.empty() ? Vec3(0) : _bodyMotion[static_cast<size_t>(li.motion)].moved;
+        const Vec3 from = _prev[u] - moved, to = _pos[u] - moved;
+        SurfacePoint sp;
+        if (g.Closest(from, r + margin, sp)) {
+            // Near already: remember the side, unless it started deep inside (no side to trust).
+            if (sp.distance > 0) _entry[c] = {sp.point, sp.normal};
+            continue;
+        }
+        const float len = glm::length(to - from);
+        if (!(len > r)) continue;
+        auto touches = [&](const Vec3& p) { return g.Closest(p, r, sp) && sp.distance < r; };
+        const int steps = std::min(256, static_cast<int>(std::ceil(len / (0.5f * r))));
+        float outside = 0;
+        for (int k = 1; k <= steps; ++k) {
+            const float t = static_cast<float>(k) / static_cast<float>(steps);
+            if (!touches(from + (to - from) * t)) {
+                outside = t;
+                continue;
+            }
+            float inside = t;
+            for (int b = 0; b < 6; ++b) {
+                const float mid = 0.5f * (outside + inside);
+                (touches(from + (to - from) * mid) ? inside : outside) = mid;
+            }
+            const Vec3 stop = from + (to - from) * outside;
+            if (g.Closest(stop, r + margin, sp) && sp.distance > 0) _entry[c] = {sp.point, sp.normal};
+            _pos[u] = stop + moved;
+            break;
+        }
+    }
+}
+
 void ParticleSolver::SolveColliders(float h, bool report) {
     const float margin = std::max(0.0f, collisionMargin);
-    for (const auto& [i, info] : _candidates) {
-        ParticleColliderLink* l = _linkInfo[static_cast<size_t>(info)].link;
-        ParticleRigidbodyLink* bodyLink = _linkInfo[static_cast<size_t>(info)].body;
+    for (size_t c = 0; c < _candidates.size(); ++c) {
+        const auto& [i, info] = _candidates[c];
+        const LinkInfo& li = _linkInfo[static_cast<size_t>(info)];
+        ParticleColliderLink* l = li.link;
         const ColliderGeometry& g = l->geometry();
         size_t u = static_cast<size_t>(i);
         const float r = _radius[u] + l->thickness;
+        BodyMotion* motion = li.rigidbody && !_bodyMotion.empty() ? &_bodyMotion[static_cast<size_t>(li.motion)] : nullptr;
+        const Vec3 moved = motion ? motion->moved : Vec3(0);
         SurfacePoint sp;
-        if (!g.Closest(_pos[u], r + margin, sp)) continue;
+        if (!g.Closest(_pos[u] - moved, r + margin, sp)) continue;
+        // Past the middle of a thin shape the nearest face is the far one: keep to the entry side.
+        if (const EntrySide& e = _entry[c]; glm::dot(e.normal, sp.normal) < 0) {
+            sp.normal = e.normal;
+            sp.distance = glm::dot(_pos[u] - moved - e.point, e.normal);
+            sp.point = _pos[u] - moved - e.normal * sp.distance;
+        }
+        sp.point += moved;
         const float gap = sp.distance - r;
         if (report && gap < margin) _contacts.push_back({i, l->colliderId(), gap, sp.point, sp.normal});
         // Touching (within the margin) rubs; only sinking in pushes out.
         if (gap >= margin || _pinned[u] || _invMass[u] <= 0) continue;
-        Vec3 before = _pos[u];
-        if (gap < 0) _pos[u] += sp.normal * (-gap);
-        // Friction against the surface's own motion this substep: a turning turntable carries.
+        const float wp = _invMass[u];
+        // A dynamic body takes its share of each correction by its inverse mass at the contact,
+        // and the particle the rest; without one the surface does not give.
+        auto bodyShare = [&](const Vec3& dir) {
+            return li.rigidbody ? li.body->strength * li.rigidbody->InverseMassAt(sp.point, dir) : 0.0f;
+        };
+        auto giveToBody = [&](const Vec3& bodyMove, float wb) {
+            // bodyMove: how far the body's surface moves at the contact for its share.
+            if (!motion || !(wb > 0)) return;
+            const Vec3 impulse = bodyMove * (1.0f / (wb * h));
+            li.body->Accumulate(impulse, sp.point);
+            const float linear = li.body->strength * li.rigidbody->InverseMassAt(sp.point, Vec3(0));
+            motion->velocity += impulse * linear;
+            motion->moved += bodyMove;
+        };
+        // The surface's own motion this substep: a turning turntable carries, a pushed body gives way.
+        const Vec3 surface = l->SurfaceMotion(sp.point) * (h / std::max(_stepDt, h)) + (motion ? motion->velocity * h : Vec3(0));
+        if (gap < 0) {
+            const float pen = -gap;
+            // What the particle's approach this substep explains is a collision: shared with the
+            // body by inverse mass, so neither leaves faster than they met. Older sinking-in is
+            // only the particle's to undo; it must not turn into the body's speed.
+            const float approach = std::max(0.0f, -glm::dot((_pos[u] - _prev[u]) - surface, sp.normal));
+            const float shared = std::min(pen, approach);
+            const float wb = bodyShare(sp.normal);
+            _pos[u] += sp.normal * (pen - shared * wb / (wp + wb));
+            giveToBody(-sp.normal * (shared * wb / (wp + wb)), wb);
+        }
         const float mu = std::clamp(l->friction, 0.0f, 1.0f);
-        Vec3 surface = l->SurfaceMotion(sp.point) * (h / std::max(_stepDt, h));
         Vec3 rel = (_pos[u] - _prev[u]) - surface;
         Vec3 tan = rel - sp.normal * glm::dot(rel, sp.normal);
-        _pos[u] -= tan * mu;
-        if (bodyLink) {
-            float m = 1.0f / _invMass[u];
-            bodyLink->Accumulate(-(_pos[u] - before) * (m / h), sp.point);
-        }
+        if (!(glm::dot(tan, tan) > 0)) continue;
+        const float wb = bodyShare(tan);
+        _pos[u] -= tan * (mu * wp / (wp + wb));
+        giveToBody(tan * (mu * wb / (wp + wb)), wb);
     }
 }
 

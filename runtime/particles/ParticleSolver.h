@@ -12,6 +12,7 @@
 namespace rt {
 
 class Collider;
+class Rigidbody;
 class ParticleActor;
 class ParticleColliderLink;
 class ParticleRigidbodyLink;
@@ -96,6 +97,7 @@ private:
     void Predict(float h);
     void FindPairs();
     void FindColliderCandidates();
+    void CatchCrossings();
     void SolveParticleCollisions(float h);
     void SolveColliders(float h, bool report);
     void FinishVelocities(float h);
@@ -117,11 +119,28 @@ private:
     // Per substep, reused: particle pairs that may touch, and particles near each collider link.
     std::vector<std::pair<int, int>> _pairs;
     std::vector<std::pair<int, int>> _candidates;  // particle, entry of _linkInfo
+    // Per candidate: the side of the surface the particle was on at the start of the substep, so
+    // one that sank past the middle of a thin shape is pushed back out where it came in.
+    struct EntrySide {
+        Vec3 point{0, 0, 0};  // in the link's captured frame
+        Vec3 normal{0, 0, 0}; // zero: unknown (the particle was not near)
+    };
+    std::vector<EntrySide> _entry;
     struct LinkInfo {
         ParticleColliderLink* link;
         ParticleRigidbodyLink* body;
+        Rigidbody* rigidbody;  // the dynamic body that takes its share of each contact; null: immovable
+        int motion;            // entry of _bodyMotion
     };
     std::vector<LinkInfo> _linkInfo;
+    // How far each linked body has given way to the particles during this step, and the velocity
+    // it was given: later iterations and substeps see the body where the particles pushed it, so
+    // a contact is not paid for again.
+    struct BodyMotion {
+        Vec3 moved{0, 0, 0};
+        Vec3 velocity{0, 0, 0};
+    };
+    std::vector<BodyMotion> _bodyMotion;  // by index in the world's link list, reset each step
 
     std::vector<ParticleContact> _contacts;
     struct Listener {

@@ -180,6 +180,15 @@ void Rigidbody::AddForceAtPosition(const Vec3& force, const Vec3& position, Forc
     AddTorque(glm::cross(arm, force), mode);
 }
 
+float Rigidbody::InverseMassAt(const Vec3& point, const Vec3& direction) const {
+    btRigidBody* rb = Live();
+    if (!rb || _isKinematic) return 0.0f;
+    const float len = glm::length(direction);
+    if (!(len > 1e-7f)) return rb->getInvMass();
+    const float w = rb->computeImpulseDenominator(bt::To(point), bt::To(direction / len));
+    return std::isfinite(w) && w > 0 ? w : 0.0f;
+}
+
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     btRigidBody* rb = Live();
     if (!rb || _isKinematic) return;

@@ -94,6 +94,9 @@ public:
     void AddRelativeForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    // How easily an impulse along `direction` at `point` moves that point: 1/mass plus the
+    // rotational share. 0 for kinematic bodies and bodies outside the simulation.
+    float InverseMassAt(const Vec3& point, const Vec3& direction) const;
     void AddRelativeTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
 
     void Sleep();
