@@ -121,6 +121,13 @@ bool BakeResources(const fs::path& assets, const fs::path& out) {
             written.insert(p);
         }
     }
+    // Files that the game loads by a bare name (the paint passes' materials) sit at the top.
+    Files root;
+    if (!ReadTree(assets / "builtin", root) || !Convert(root, "assets/builtin")) return false;
+    for (const auto& [rel, bytes] : root) {
+        if (!WriteIfChanged(dest / rel, bytes)) return false;
+        written.insert(dest / rel);
+    }
     for (const auto& [rel, bytes] : bake::TitleArtResources()) {
         if (!WriteIfChanged(dest / rel, bytes)) return false;
         written.insert(dest / rel);
