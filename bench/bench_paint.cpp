@@ -2,11 +2,16 @@
 // as a finger drag paints once a frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "runtime/render/Graphics.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/RenderTexture.h"
 #include "runtime/render/TexturePaintPasses.h"
 #include "runtime/render/Texture2D.h"
+#include "tests/support/World.h"
 
 namespace {
 
@@ -56,6 +61,7 @@ BENCHMARK(BM_StampMainNormalHeight512)->Arg(32)->Arg(64)->Arg(128)->Unit(benchma
 
 // The same stamp done as a full-texture pass through a temporary copy and back, for comparison.
 void BM_StampThroughTemporaryCopy512(benchmark::State& state) {
+    rt::testing::World world;  // the temporary pool is the engine's
     rt::RenderTexture main(512, 512, 0);
     main.Create();
     main.Clear({1, 1, 1, 1});

@@ -36,14 +36,31 @@ bool ForEachDabPixel(const BrushStamp& st, Texture& dest, F&& f) {
     if (x0 > x1 || y0 > y1) return false;
     const float rad = -st.rotation * 0.017453292f;
     const float c = std::cos(rad) / st.scale, s = std::sin(rad) / st.scale;
+    // Brush coordinates are linear along a row: u = u0 + x du, v = v0 + x dv. Each row visits only
+    // the span where both lie in [0, 1).
+    const float du = c / static_cast<float>(w), dv = s / static_cast<float>(w);
     auto& px = dest.mutablePixels();
     bool any = false;
+    auto span = [](float start, float step, float& lo, float& hi) {
+        if (std::abs(step) < 1e-12f) {
+            if (start < 0 || start >= 1) lo = 1, hi = 0;
+            return;
+        }
+        float a = -start / step, b = (1 - start) / step;
+        if (a > b) std::swap(a, b);
+        lo = std::max(lo, a), hi = std::min(hi, b);
+    };
     for (int y = y0; y <= y1; ++y) {
-        const float dv = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) - st.uv.y;
+        const float ry = (static_cast<float>(y) + 0.5f) / static_cast<float>(h) - st.uv.y;
+        const float rx0 = 0.5f / static_cast<float>(w) - st.uv.x;  // at x = 0
+        const float u0 = rx0 * c - ry * s + 0.5f, v0 = rx0 * s + ry * c + 0.5f;
+        float lo = static_cast<float>(x0), hi = static_cast<float>(x1) + 1;
+        span(u0, du, lo, hi);
+        span(v0, dv, lo, hi);
+        const int xs = std::max(x0, static_cast<int>(std::floor(lo))), xe = std::min(x1, static_cast<int>(std::ceil(hi)));
         Color32* row = px.data() + static_cast<size_t>(y) * static_cast<size_t>(w);
-        for (int x = x0; x <= x1; ++x) {
-            const float du = (static_cast<float>(x) + 0.5f) / static_cast<float>(w) - st.uv.x;
-            const float u = du * c - dv * s + 0.5f, v = du * s + dv * c + 0.5f;
+        for (int x = xs; x <= xe; ++x) {
+            const float u = u0 + static_cast<float>(x) * du, v = v0 + static_cast<float>(x) * dv;
             if (u < 0 || v < 0 || u >= 1 || v >= 1) continue;
             any |= f(row[x], u, v);
         }
@@ -159,35 +176,49 @@ bool TexturePaintPasses::PaintColor(const Texture& brush, const BrushStamp& stam
     });
 }
 
+namespace {
+
+template <TexturePaintPasses::LayerBlend B>
+bool PaintLayerAs(const Texture* brush, const Texture& layer, const BrushStamp& stamp, int weight, bool height,
+                  Color32 tint, Texture& dest) {
+    using LB = TexturePaintPasses::LayerBlend;
+    const int centre = height ? 0 : 128;  // normal maps store directions around 128, heights from 0
+    return ForEachDabPixel(stamp, dest, [&](Color32& out, float u, float v) {
+        const int k = brush ? MulByte(At(*brush, u, v).a, weight) : weight;
+        if (k == 0) return false;
+        const Color32 l = At(layer, u, v), before = out;
+        auto one = [&](uint8_t& d, int src, int tintc) {
+            if constexpr (B == LB::UseBrush) d = Clamp255(d + Scale255(src - d, k));
+            else if constexpr (B == LB::Add) d = Clamp255(d + Scale255(src - centre, k));
+            else if constexpr (B == LB::Sub) d = Clamp255(d - Scale255(src - centre, k));
+            else if constexpr (B == LB::Min) d = Clamp255(d + Scale255(std::min<int>(d, src) - d, k));
+            else if constexpr (B == LB::Max) d = Clamp255(d + Scale255(std::max<int>(d, src) - d, k));
+            else d = Clamp255(d + Scale255(tintc - d, k));
+        };
+        one(out.r, l.r, tint.r), one(out.g, l.g, tint.g), one(out.b, l.b, tint.b);
+        if constexpr (B == LB::ColorRgbHeightA) out.a = Clamp255(out.a + Scale255(l.r, k));
+        return !(out == before);
+    });
+}
+
+}  // namespace
+
 bool TexturePaintPasses::PaintLayer(const Texture* brush, const Texture& layer, const BrushStamp& stamp, float amount,
                                     LayerBlend blend, bool height, const Color& color, Texture& dest) {
     if (!HasPixels(layer) || &layer == &dest || !(amount > 0)) return false;
     if (brush && !HasPixels(*brush)) brush = nullptr;
     const int weight = static_cast<int>(std::clamp(amount, 0.0f, 1.0f) * 255.0f + 0.5f);
     const Color32 tint = Color32::From(color);
-    return ForEachDabPixel(stamp, dest, [&](Color32& out, float u, float v) {
-        const int k = MulByte(brush ? At(*brush, u, v).a : 255, weight);
-        if (k == 0) return false;
-        const Color32 l = At(layer, u, v), before = out;
-        auto mixTo = [&](int d, int target) { return Clamp255(d + Scale255(target - d, k)); };
-        // Normal maps store directions around 128; height maps store heights from 0.
-        auto signedOf = [&](int c) { return height ? c : c - 128; };
-        uint8_t* o[3] = {&out.r, &out.g, &out.b};
-        const int src[3] = {l.r, l.g, l.b};
-        for (int ch = 0; ch < 3; ++ch) {
-            const int d = *o[ch], s = src[ch];
-            switch (blend) {
-                case LayerBlend::UseBrush: *o[ch] = mixTo(d, s); break;
-                case LayerBlend::Add: *o[ch] = Clamp255(d + Scale255(signedOf(s), k)); break;
-                case LayerBlend::Sub: *o[ch] = Clamp255(d - Scale255(signedOf(s), k)); break;
-                case LayerBlend::Min: *o[ch] = mixTo(d, std::min(d, s)); break;
-                case LayerBlend::Max: *o[ch] = mixTo(d, std::max(d, s)); break;
-                case LayerBlend::ColorRgbHeightA: *o[ch] = mixTo(d, ch == 0 ? tint.r : ch == 1 ? tint.g : tint.b); break;
-            }
-        }
-        if (blend == LayerBlend::ColorRgbHeightA) out.a = Clamp255(out.a + Scale255(l.r, k));
-        return !(out == before);
-    });
+    switch (blend) {
+        case LayerBlend::UseBrush: return PaintLayerAs<LayerBlend::UseBrush>(brush, layer, stamp, weight, height, tint, dest);
+        case LayerBlend::Add: return PaintLayerAs<LayerBlend::Add>(brush, layer, stamp, weight, height, tint, dest);
+        case LayerBlend::Sub: return PaintLayerAs<LayerBlend::Sub>(brush, layer, stamp, weight, height, tint, dest);
+        case LayerBlend::Min: return PaintLayerAs<LayerBlend::Min>(brush, layer, stamp, weight, height, tint, dest);
+        case LayerBlend::Max: return PaintLayerAs<LayerBlend::Max>(brush, layer, stamp, weight, height, tint, dest);
+        case LayerBlend::ColorRgbHeightA:
+            return PaintLayerAs<LayerBlend::ColorRgbHeightA>(brush, layer, stamp, weight, height, tint, dest);
+    }
+    return false;
 }
 
 }  // namespace rt
