@@ -22,7 +22,9 @@
 
 namespace {
 
-// 200 meshes of 300 triangles (60k in all), lit, in view of one camera, at 1280x720.
+// 200 meshes of 300 triangles (60k in all), lit, in view of one camera, at 1280x720; the
+// first argument is the sun's shadows (0 none, 1 hard, 2 soft), which add a depth pass of every
+// caster whenever one moved; the second, 1, moves one dish every frame so the pass always runs.
 void BM_DrawCounterScene(benchmark::State& state) {
     rt::testing::World world;
     auto gl = rt::GLBackend::CreateOffscreen(1280, 720);
@@ -42,8 +44,10 @@ void BM_DrawCounterScene(benchmark::State& state) {
         mats.back()->set_color({0.3f + 0.08f * i, 0.5f, 0.9f - 0.08f * i, 1});
     }
     int triangles = 0;
+    rt::GameObject* moving = nullptr;
     for (int i = 0; i < 200; ++i) {
         auto* go = rt::GameObject::Create("Dish");
+        moving = go;
         go->transform()->set_position({(i % 20 - 9.5f) * 0.7f, (i / 20 - 4.5f) * 0.7f, 8});
         go->AddComponent<rt::MeshFilter>()->set_sharedMesh(ball.get());
         go->AddComponent<rt::MeshRenderer>()->set_sharedMaterial(mats[static_cast<size_t>(i % 8)].get());
@@ -53,15 +57,20 @@ void BM_DrawCounterScene(benchmark::State& state) {
     cam->clearFlags = rt::CameraClearFlags::SolidColor;
     auto* sun = rt::GameObject::Create("Sun");
     sun->transform()->set_eulerAngles({40, 20, 0});
-    sun->AddComponent<rt::Light>();
+    sun->AddComponent<rt::Light>()->shadows = static_cast<rt::LightShadows>(state.range(0));
     world.Step(3);  // uploads done
+    float t = 0;
     for (auto _ : state) {
+        if (state.range(1)) moving->transform()->set_position({std::sin(t += 0.1f), 2.5f, 8});
         world.Step();
         rs.backend().Finish();
     }
     state.counters["triangles"] = triangles;
 }
-BENCHMARK(BM_DrawCounterScene)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawCounterScene)
+    ->Args({0, 0})->Args({1, 0})->Args({2, 0})->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // A photo-like 771x771 picture: smooth light, some texture and sensor noise.
 rt::Texture2D Photo() {

@@ -51,7 +51,8 @@ namespace rt {
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)     \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)     \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) \
-    X(PFNGLFINISHPROC, Finish) X(PFNGLGETERRORPROC, GetError)
+    X(PFNGLFINISHPROC, Finish) X(PFNGLGETERRORPROC, GetError) X(PFNGLDRAWBUFFERPROC, DrawBuffer)                 \
+    X(PFNGLREADBUFFERPROC, ReadBuffer) X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
 
 struct GLFunctions {
 #define RT_GL_DECL(type, name) type name = nullptr;
@@ -84,14 +85,19 @@ uniform mat4 uMVP;
 uniform mat4 uModel;
 uniform mat3 uNormalMat;
 uniform vec4 uST;
+uniform mat4 uShadowVP;
+uniform float uShadowOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+out vec4 vShadow;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
+    // Where the shadow map is read: a little off the surface along its normal, against acne.
+    vShadow = uShadowVP * vec4(w.xyz + normalize(vNormal) * uShadowOffset, 1.0);
     vUV = aUV * uST.xy + uST.zw;
     vColor = aColor;
     gl_Position = uMVP * vec4(aPos, 1.0);
@@ -114,7 +120,28 @@ uniform vec3 uLightDir[4];
 uniform vec4 uLightColor[4];
 uniform float uLightRange[4];
 uniform float uGloss;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowIndex;     // the light of this draw's set that casts shadows; -1 none
+uniform float uShadowStrength;
+uniform int uShadowSoft;
+uniform vec2 uShadowTexel;
+in vec4 vShadow;
 out vec4 oColor;
+// How much of the shadow light reaches this point (1 lit, 0 in shadow).
+float Lit() {
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float sum;
+    if (uShadowSoft == 1) {
+        // Four filtered taps a texel and a half apart: a soft edge for the price of four.
+        vec2 o = uShadowTexel * 0.75;
+        sum = 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-o.x, -o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, -o.y), p.z)) +
+                      texture(uShadowMap, vec3(p.xy + vec2(-o.x, o.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(o.x, o.y), p.z)));
+    } else {
+        sum = texture(uShadowMap, p);
+    }
+    return mix(1.0, sum, uShadowStrength);
+}
 void main() {
     vec4 base = texture(uMainTex, vUV) * uColor * vColor;
     vec3 n = normalize(vNormal);
@@ -137,6 +164,7 @@ void main() {
             att = f * f;
         }
         float ndl = max(dot(n, l), 0.0);
+        if (i == uShadowIndex && ndl > 0.0) att *= Lit();
         vec3 c = uLightColor[i].rgb * uLightColor[i].a * att;
         light += c * ndl;
         vec3 h = normalize(l + v);
@@ -155,6 +183,16 @@ uniform sampler2D uMainTex;
 uniform vec4 uColor;
 out vec4 oColor;
 void main() { oColor = texture(uMainTex, vUV) * uColor * vColor; }
+)";
+
+const char* kShadowVS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMVP;
+void main() { gl_Position = uMVP * vec4(aPos, 1.0); }
+)";
+
+const char* kShadowFS = R"(#version 330 core
+void main() {}
 )";
 
 const char* kUIVS = R"(#version 330 core
@@ -199,6 +237,8 @@ struct Prog {
     GLint mvp = -1, model = -1, normalMat = -1, st = -1, mainTex = -1, color = -1, ambient = -1, camPos = -1;
     GLint lightCount = -1, lightType = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightRange = -1, gloss = -1;
     GLint screen = -1, alphaTex = -1;
+    GLint shadowMap = -1, shadowVP = -1, shadowIndex = -1, shadowStrength = -1, shadowSoft = -1, shadowTexel = -1;
+    GLint shadowOffset = -1;
 };
 
 struct MeshGL {
@@ -231,6 +271,81 @@ struct GLBackend::Impl {
     GLuint screenFbo = 0, screenColor = 0, screenDepth = 0;
     int screenW = 0, screenH = 0;
     GLuint uiVao = 0, uiVbo = 0;
+    // The shadow map of the pass being drawn: a depth texture compared on sampling.
+    static constexpr int kShadowSize = 1024;
+    Prog shadowProg;
+    GLuint shadowFbo = 0, shadowTex = 0;
+
+    void EnsureShadowMap() {
+        if (shadowFbo) return;
+        gl.GenTextures(1, &shadowTex);
+        gl.BindTexture(GL_TEXTURE_2D, shadowTex);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        gl.GenFramebuffers(1, &shadowFbo);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        gl.DrawBuffer(GL_NONE);
+        gl.ReadBuffer(GL_NONE);
+        if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("GL: the shadow map is incomplete");
+    }
+
+    uint64_t shadowSignature = 0;
+
+    // What the shadow map shows: the light's view and every caster's mesh, version and pose.
+    static uint64_t SignatureOf(const ShadowPass& shadow) {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&](const void* data, size_t n) {
+            const auto* b = static_cast<const unsigned char*>(data);
+            for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        };
+        mix(glm::value_ptr(shadow.viewProjection), sizeof(Mat4));
+        for (const DrawItem& item : shadow.casters) {
+            const int id = item.mesh->GetInstanceID();
+            const uint64_t version = item.mesh->version();
+            mix(&id, sizeof id), mix(&version, sizeof version), mix(&item.subMesh, sizeof item.subMesh);
+            mix(glm::value_ptr(item.model), sizeof(Mat4));
+        }
+        return h;
+    }
+
+    // Draws the casters' depth as the light sees them; a map that would come out the same as
+    // the last one (nothing moved) is kept.
+    void RenderShadowMap(const ShadowPass& shadow) {
+        const bool fresh = !shadowFbo;
+        EnsureShadowMap();
+        const uint64_t signature = SignatureOf(shadow);
+        if (!fresh && signature == shadowSignature) return;
+        shadowSignature = signature;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        gl.Viewport(0, 0, kShadowSize, kShadowSize);
+        gl.Disable(GL_SCISSOR_TEST);
+        gl.Disable(GL_BLEND);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_LEQUAL);
+        gl.Disable(GL_CULL_FACE);  // thin and open shapes cast from either side
+        gl.Enable(GL_POLYGON_OFFSET_FILL);
+        gl.PolygonOffset(1.5f, 2.0f);
+        gl.UseProgram(shadowProg.id);
+        for (const DrawItem& item : shadow.casters) {
+            if (ProgramFor(*item.material) == Program::Sprite) continue;
+            MeshGL* mg = MeshFor(*item.mesh);
+            if (static_cast<size_t>(item.subMesh) >= mg->ranges.size()) continue;
+            const Mat4 mvp = shadow.viewProjection * item.model;
+            gl.UniformMatrix4fv(shadowProg.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+            auto [first, count] = mg->ranges[static_cast<size_t>(item.subMesh)];
+            gl.BindVertexArray(mg->vao);
+            gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT, reinterpret_cast<void*>(first * 4));
+        }
+        gl.Disable(GL_POLYGON_OFFSET_FILL);
+    }
 
     GLuint Compile(GLenum kind, const char* src) {
         GLuint s = gl.CreateShader(kind);
@@ -268,6 +383,9 @@ struct GLBackend::Impl {
         p.lightCount = u("uLightCount"), p.lightType = u("uLightType"), p.lightPos = u("uLightPos");
         p.lightDir = u("uLightDir"), p.lightColor = u("uLightColor"), p.lightRange = u("uLightRange");
         p.gloss = u("uGloss"), p.screen = u("uScreen"), p.alphaTex = u("uAlphaTex");
+        p.shadowMap = u("uShadowMap"), p.shadowVP = u("uShadowVP"), p.shadowIndex = u("uShadowIndex");
+        p.shadowStrength = u("uShadowStrength"), p.shadowSoft = u("uShadowSoft"), p.shadowTexel = u("uShadowTexel");
+        p.shadowOffset = u("uShadowOffset");
         return true;
     }
 
@@ -447,6 +565,8 @@ GLBackend::~GLBackend() {
             if (t.fbo) gl.DeleteFramebuffers(1, &t.fbo), gl.DeleteRenderbuffers(1, &t.depth);
         }
         for (auto& p : _impl->progs) if (p.id) gl.DeleteProgram(p.id);
+        if (_impl->shadowProg.id) gl.DeleteProgram(_impl->shadowProg.id);
+        if (_impl->shadowFbo) gl.DeleteFramebuffers(1, &_impl->shadowFbo), gl.DeleteTextures(1, &_impl->shadowTex);
         SDL_GL_DeleteContext(_impl->context);
     }
     // SDL's video stays up for the process: shutting it down unloads the GL driver, and the next
@@ -505,7 +625,8 @@ bool GLBackend::Init(SDL_Window* window, bool ownsWindow) {
     if (!I.gl.Load()) return false;
     auto& gl = I.gl;
     bool ok = I.Link(I.progs[int(Program::Lit)], kMeshVS, kLitFS) && I.Link(I.progs[int(Program::Unlit)], kMeshVS, kUnlitFS) &&
-              I.Link(I.progs[int(Program::Transparent)], kMeshVS, kLitFS) && I.Link(I.progs[int(Program::Sprite)], kUIVS, kUIFS);
+              I.Link(I.progs[int(Program::Transparent)], kMeshVS, kLitFS) && I.Link(I.progs[int(Program::Sprite)], kUIVS, kUIFS) &&
+              I.Link(I.shadowProg, kShadowVS, kShadowFS);
     if (!ok) return false;
 
     gl.GenTextures(1, &I.white);
@@ -543,6 +664,8 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
     auto& I = *_impl;
     auto& gl = I.gl;
     SDL_GL_MakeCurrent(I.window, I.context);
+    const bool shadows = pass.shadow.light >= 0 && !pass.shadow.casters.empty();
+    if (shadows) I.RenderShadowMap(pass.shadow);
     int tw = I.screenW, th = I.screenH;
     TexGL* target = nullptr;
     if (pass.target) {
@@ -583,6 +706,7 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
         int count = 0;
         int types[kMaxLights] = {};
         float pos[kMaxLights * 3] = {}, dir[kMaxLights * 3] = {}, col[kMaxLights * 4] = {}, range[kMaxLights] = {};
+        int shadowIndex = -1;  // which of them casts the pass's shadow
     };
     std::vector<PackedLights> packed(pass.lightSets.size());
     for (size_t s = 0; s < pass.lightSets.size(); ++s) {
@@ -596,6 +720,7 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
             std::memcpy(&pk.dir[i * 3], &l.direction, 12);
             pk.col[i * 4] = l.color.r, pk.col[i * 4 + 1] = l.color.g, pk.col[i * 4 + 2] = l.color.b, pk.col[i * 4 + 3] = l.intensity;
             pk.range[i] = l.range;
+            if (set.index[static_cast<size_t>(i)] == pass.shadow.light) pk.shadowIndex = i;
         }
     }
     const PackedLights none;
@@ -613,6 +738,19 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
             if (prog.lightCount >= 0) {
                 gl.Uniform4f(prog.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b, 1);
                 gl.Uniform3fv(prog.camPos, 1, glm::value_ptr(pass.cameraPosition));
+                gl.Uniform1i(prog.shadowMap, 1);
+                gl.ActiveTexture(GL_TEXTURE1);
+                gl.BindTexture(GL_TEXTURE_2D, shadows ? I.shadowTex : 0);
+                gl.ActiveTexture(GL_TEXTURE0);
+                gl.UniformMatrix4fv(prog.shadowVP, 1, GL_FALSE, glm::value_ptr(pass.shadow.viewProjection));
+                gl.Uniform1f(prog.shadowStrength, pass.shadow.strength);
+                gl.Uniform1i(prog.shadowSoft, pass.shadow.soft ? 1 : 0);
+                gl.Uniform2f(prog.shadowTexel, 1.0f / Impl::kShadowSize, 1.0f / Impl::kShadowSize);
+                // Two of the map's texels, in world units, off the surface: no self-shadowing
+                // stripes however large the area the map covers.
+                const Mat4& svp = pass.shadow.viewProjection;
+                const float across = glm::length(Vec3(svp[0][0], svp[1][0], svp[2][0]));
+                gl.Uniform1f(prog.shadowOffset, across > 0 ? 2.0f * (2.0f / across) / Impl::kShadowSize : 0.0f);
             }
         }
         if (prog.lightCount >= 0) {
@@ -620,6 +758,7 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
             const PackedLights* lights = set < packed.size() ? &packed[set] : &none;
             if (lights != uploaded) {
                 uploaded = lights;
+                gl.Uniform1i(prog.shadowIndex, shadows ? lights->shadowIndex : -1);
                 gl.Uniform1i(prog.lightCount, lights->count);
                 gl.Uniform1iv(prog.lightType, kMaxLights, lights->types);
                 gl.Uniform3fv(prog.lightPos, kMaxLights, lights->pos);

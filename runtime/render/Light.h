@@ -7,6 +7,7 @@
 namespace rt {
 
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
 // A light: directional lights shine along their +Z; point lights fade to nothing at `range`.
 class Light : public Component {
@@ -16,10 +17,14 @@ public:
     float intensity = 1.0f;
     float range = 10.0f;
     int cullingMask = -1;
+    // A directional light may cast shadows (the first such light of a camera pass does).
+    LightShadows shadows = LightShadows::None;
+    float shadowStrength = 1.0f;  // 0: no darkening, 1: only the ambient light is left
 
     static void Describe(Fields<Light>& f) {
         f.Field("type", &Light::type).Field("color", &Light::color).Field("intensity", &Light::intensity)
-            .Field("range", &Light::range).Field("cullingMask", &Light::cullingMask);
+            .Field("range", &Light::range).Field("cullingMask", &Light::cullingMask)
+            .Field("shadows", &Light::shadows).Field("shadowStrength", &Light::shadowStrength);
     }
 
 protected:
@@ -29,3 +34,4 @@ protected:
 }  // namespace rt
 
 RT_ENUM_NAMES(rt::LightType, {{"Spot", 0}, {"Directional", 1}, {"Point", 2}});
+RT_ENUM_NAMES(rt::LightShadows, {{"None", 0}, {"Hard", 1}, {"Soft", 2}});

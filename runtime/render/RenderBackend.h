@@ -36,6 +36,17 @@ struct LightData {
     float intensity = 1;
     float range = 10;
     int cullingMask = -1;  // the layers it lights
+    LightShadows shadows = LightShadows::None;
+    float shadowStrength = 1;
+};
+
+// The shadow of one directional light: a depth picture of the casters seen from the light.
+struct ShadowPass {
+    int light = -1;           // index into the pass's lights; -1: no shadows this pass
+    Mat4 viewProjection{1.0f};  // world to the shadow map's clip space (GL depth range)
+    std::vector<DrawItem> casters;  // opaque draws, also those out of the camera's view
+    bool soft = false;
+    float strength = 1;
 };
 
 // The lights of one draw, as indices into the pass's lights. Draws on layers lit alike share one.
@@ -58,6 +69,7 @@ struct CameraPass {
     std::vector<LightData> lights;
     std::vector<LightSet> lightSets;  // at least one (maybe empty) whenever there are items
     Color ambient{0.35f, 0.35f, 0.4f, 1};
+    ShadowPass shadow;
 };
 
 // Where pictures are made: OpenGL, or nothing at all for tests.

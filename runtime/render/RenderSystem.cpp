@@ -138,6 +138,83 @@ void RenderSystem::UpdateVisibility(const std::vector<Camera*>& cams) {
     _visible = std::move(nowVisible);
 }
 
+// The first shadow-casting directional light of the pass gets a shadow map fitted around what
+// the camera sees; every opaque renderer it lights may cast into it, in view or not.
+void RenderSystem::FitShadow(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& renderers) {
+    int light = -1;
+    for (size_t i = 0; i < pass.lights.size(); ++i)
+        if (pass.lights[i].type == LightType::Directional && pass.lights[i].shadows != LightShadows::None) {
+            light = static_cast<int>(i);
+            break;
+        }
+    if (light < 0 || pass.items.empty()) return;
+    const LightData& l = pass.lights[static_cast<size_t>(light)];
+    Vec3 dir = glm::length(l.direction) > 1e-6f ? glm::normalize(l.direction) : Vec3(0, -1, 0);
+    const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const Mat4 view = glm::lookAtLH(Vec3(0), dir, up);
+    Vec3 lo(1e30f), hi(-1e30f);
+    auto grow = [&](const Bounds& b, Vec3& mn, Vec3& mx) {
+        for (int c = 0; c < 8; ++c) {
+            const Vec3 corner = b.center + b.extents * Vec3((c & 1) ? 1 : -1, (c & 2) ? 1 : -1, (c & 4) ? 1 : -1);
+            const Vec3 q = Vec3(view * Vec4(corner, 1));
+            mn = glm::min(mn, q), mx = glm::max(mx, q);
+        }
+    };
+    // What is seen receives; only the opaque part is worth a shadow.
+    for (const DrawItem& it : pass.items)
+        if (it.queue < 2500) grow(TransformBounds(it.mesh->bounds(), it.model), lo, hi);
+    if (!(lo.x <= hi.x)) return;
+    // Only what the camera sees within reach needs the map's detail: a long counter or floor
+    // would otherwise spread it thin.
+    {
+        constexpr float kShadowDistance = 25.0f;
+        const Mat4 toWorld = glm::inverse(pass.projection * pass.view);
+        Vec3 flo(1e30f), fhi(-1e30f);
+        for (int c = 0; c < 4; ++c) {
+            const float x = (c & 1) ? 1.0f : -1.0f, y = (c & 2) ? 1.0f : -1.0f;
+            Vec4 n = toWorld * Vec4(x, y, -1, 1), f = toWorld * Vec4(x, y, 1, 1);
+            const Vec3 nw = Vec3(n) / n.w, fw = Vec3(f) / f.w;
+            const float zn = (pass.view * Vec4(nw, 1)).z, zf = (pass.view * Vec4(fw, 1)).z;
+            const float t = zf > zn ? std::clamp((kShadowDistance - zn) / (zf - zn), 0.0f, 1.0f) : 1.0f;
+            for (const Vec3& w : {nw, nw + (fw - nw) * t}) {
+                const Vec3 q = Vec3(view * Vec4(w, 1));
+                flo = glm::min(flo, q), fhi = glm::max(fhi, q);
+            }
+        }
+        lo.x = std::max(lo.x, flo.x), lo.y = std::max(lo.y, flo.y);
+        hi.x = std::min(hi.x, fhi.x), hi.y = std::min(hi.y, fhi.y);
+        if (!(lo.x < hi.x) || !(lo.y < hi.y)) return;
+    }
+    Vec3 casterLo = lo, casterHi = hi;
+    for (Renderer* r : renderers) {
+        const int layer = r->gameObject()->layer();
+        if (!LayerIn(cam.cullingMask, layer) || !(l.cullingMask == -1 || LayerIn(l.cullingMask, layer))) continue;
+        const Mesh* mesh = r->DrawnMesh();
+        if (!mesh) continue;
+        const Mat4 model = r->transform()->localToWorldMatrix();
+        auto mats = r->sharedMaterials();
+        Vec3 mn(1e30f), mx(-1e30f);
+        grow(TransformBounds(mesh->bounds(), model), mn, mx);
+        // Outside the receivers' footprint across the light, nothing it could shade is seen.
+        if (mx.x < lo.x || mn.x > hi.x || mx.y < lo.y || mn.y > hi.y || mn.z > hi.z) continue;
+        bool added = false;
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            const Material* m = mats.empty() ? nullptr : mats[std::min<size_t>(s, mats.size() - 1)];
+            if (!m || m->renderQueue() >= 2500 || mesh->GetTriangles(s).empty()) continue;
+            pass.shadow.casters.push_back({mesh, s, m, model, m->renderQueue(), 0, 0, 0});
+            added = true;
+        }
+        if (added) casterLo = glm::min(casterLo, mn), casterHi = glm::max(casterHi, mx);
+    }
+    if (pass.shadow.casters.empty()) return;
+    const float pad = 0.05f * std::max(hi.x - lo.x, hi.y - lo.y) + 0.01f;
+    const Mat4 proj = glm::orthoLH_NO(lo.x - pad, hi.x + pad, lo.y - pad, hi.y + pad, casterLo.z - pad, hi.z + pad);
+    pass.shadow.light = light;
+    pass.shadow.viewProjection = proj * view;
+    pass.shadow.soft = l.shadows == LightShadows::Soft;
+    pass.shadow.strength = l.shadowStrength;
+}
+
 CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& renderers) {
     CameraPass pass;
     pass.view = cam.worldToCameraMatrix();
@@ -153,7 +230,7 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
     // Each layer's lights are picked once a pass, so a draw only carries an index.
     for (Light* l : LiveRegistry<Light>::All()) {
         pass.lights.push_back({l->type, l->transform()->position(), l->transform()->forward(), l->color, l->intensity,
-                               l->range, l->cullingMask});
+                               l->range, l->cullingMask, l->shadows, std::clamp(l->shadowStrength, 0.0f, 1.0f)});
     }
     std::array<int, Layers::kCount + 1> setOfLayer{};  // the last: layers out of range, lit by "every layer" only
     for (int layer = 0; layer <= Layers::kCount; ++layer) {
@@ -197,6 +274,7 @@ CameraPass RenderSystem::BuildPass(Camera& cam, const std::vector<Renderer*>& re
             if (!mesh->GetTriangles(s).empty())
                 pass.items.push_back({mesh, s, m, q.model, m->renderQueue(), depth, 0, lightSetFor(q.layer)});
     }
+    FitShadow(pass, cam, renderers);
     std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (a.queue < 2500) return false;

@@ -60,6 +60,7 @@ public:
 private:
     void UpdateVisibility(const std::vector<Camera*>& cams);
     CameraPass BuildPass(Camera& cam, const std::vector<Renderer*>& renderers);
+    void FitShadow(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& renderers);
 
     struct QueuedDraw {
         Ref<Mesh> mesh;

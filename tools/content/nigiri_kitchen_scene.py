@@ -43,7 +43,7 @@ kitchen=[
  obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}}],tag="MainCamera",rot=[35,0,0]),
  obj("CuttingCamera",[BOARD_X,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
      {"type":"CutNetaOperation","fields":{"raycastCount":10}}],rot=[55,0,0]),
- obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT,"cullingMask":1<<KITCHEN_LAYER}}],rot=[50,30,0]),
+ obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT,"cullingMask":1<<KITCHEN_LAYER,"shadows":"Soft","shadowStrength":0.55}}],rot=[50,30,0]),
  obj("Counter",[-4,-0.35,0],[prim("Box",[22,0.4,6],"#B07C4E"),box([22,0.4,6])],children=[
    obj("Grain",[0,0.201,0.8],[prim("Box",[21.9,0.005,0.06],"#9A6A40")]),
    obj("Grain",[0,0.201,-1.1],[prim("Box",[21.9,0.005,0.06],"#9A6A40")])]),
