@@ -179,6 +179,41 @@ TEST(LoopTableView, TouchesThatBeganOnAMouseCaptureElementNeverDrag) {
     EXPECT_NEAR(f.HolderX(), -220.0f, 1e-3);
 }
 
+TEST(LoopTableView, OnlyATouchThatBeganOnTheCarouselDragsIt) {
+    struct Case {
+        const char* what;
+        bool onButton;  // begins on an untagged element above the table, else on the empty scene
+    };
+    for (const Case& k : {Case{"from the scene", false}, Case{"from a button", true}}) {
+        SCOPED_TRACE(k.what);
+        LoopTableFixture f(8);
+        if (k.onButton) uitest::MakeImage(f.canvas, "Button", {0, 200}, {300, 60});
+        f.world.Step();
+        const rt::Vec2 c = f.Centre();
+        Input::FeedPointerDown(1, c + rt::Vec2(0, 200));
+        f.world.Step();
+        for (float y : {140.0f, 60.0f, 0.0f}) {
+            Input::FeedPointerMove(1, c + rt::Vec2(0, y));
+            f.world.Step();
+        }
+        for (float x : {-120.0f, -200.0f}) {
+            Input::FeedPointerMove(1, c + rt::Vec2(x, 0));
+            f.world.Step();
+        }
+        EXPECT_FLOAT_EQ(f.HolderX(), 0);
+        EXPECT_EQ(f.view->CurrentState(), State::Stop);
+        Input::FeedPointerUp(1, c + rt::Vec2(-200, 0));
+        f.world.Step();
+        f.Settle();
+        EXPECT_FLOAT_EQ(f.HolderX(), 0);
+
+        // The next touch that begins on it drags as usual.
+        f.Drag(c, -150);
+        f.Settle();
+        EXPECT_NEAR(f.HolderX(), -220.0f, 1e-3);
+    }
+}
+
 TEST(LoopTableView, DragDuringASnapMovesTheHolderButTheSnapEndsOnTheGrid) {
     LoopTableFixture f(8);
     f.view->ScrollToLeftCell();
