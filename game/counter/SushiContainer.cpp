@@ -2,6 +2,8 @@
 
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/particles/ParticleColliderLink.h"
+#include "runtime/particles/ParticleRigidbodyLink.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Rigidbody.h"
 
@@ -16,8 +18,11 @@ bool SushiContainer::Contains(const std::vector<rt::Ref<rt::GameObject>>& list, 
 
 void SushiContainer::AddSushi(rt::GameObject* sushi) {
     if (!sushi || sushi->IsDestroyed() || Contains(_sushiList, sushi)) return;
-    // Colliders first: a collider's body must not be rebuilt around what is about to go.
+    // Links before what they link, colliders before their bodies: nothing is rebuilt around
+    // a part that is about to go, and the plate stays out of every solver.
+    for (auto* l : sushi->GetComponentsInChildren<rt::ParticleColliderLink>(true)) rt::Destroy(l);
     for (auto* c : sushi->GetComponentsInChildren<rt::Collider>(true)) rt::Destroy(c);
+    for (auto* l : sushi->GetComponentsInChildren<rt::ParticleRigidbodyLink>(true)) rt::Destroy(l);
     for (auto* b : sushi->GetComponentsInChildren<rt::Rigidbody>(true)) rt::Destroy(b);
     if (sushi->transform()->parent()) sushi->transform()->SetParent(nullptr, true);
     rt::DontDestroyOnLoad(sushi);

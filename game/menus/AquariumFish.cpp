@@ -46,8 +46,17 @@ float AquariumFish::OrbitAngle(const rt::Vec3& p) {
 }
 
 bool AquariumFish::ReachesRangeLimit(float angle, SwimDirection direction, float minAngle, float maxAngle) {
-    return (direction == SwimDirection::Anticlockwise && angle >= maxAngle) ||
-           (direction == SwimDirection::Clockwise && angle <= minAngle);
+    // Measured from the lower limit around the circle, so a range that starts at 0 still holds
+    // a fish that crosses it (0.3 below it reads 359.7). The arc outside the range is split at
+    // its middle: each half is beyond the limit it borders.
+    const float width = maxAngle - minAngle;
+    if (!(width < 360)) return false;  // the whole circle: no limit to turn back at
+    const float offset = rt::math::Repeat(angle - minAngle, 360);
+    const float beyondMax = offset - width;
+    const float beforeMin = 360 - offset;
+    if (direction == SwimDirection::Anticlockwise) return offset >= width && beyondMax <= beforeMin;
+    if (direction == SwimDirection::Clockwise) return offset <= 0 || (offset > width && beforeMin < beyondMax);
+    return false;
 }
 
 rt::Vec3 AquariumFish::Approach(const rt::Vec3& v, const rt::Vec3& wanted, float t) {

@@ -66,6 +66,8 @@ void Install(Engine& engine) {
 }  // namespace
 
 RenderSystem::RenderSystem() : _screenW(g_defaultW), _screenH(g_defaultH) {
+    // The interface is laid out for the screen that is drawn, with or without a window.
+    Canvas::SetScreenSize(_screenW, _screenH);
     if (g_defaultBackend == BackendKind::OffscreenGL && Application::isHeadless()) {
         auto gl = GLBackend::CreateOffscreen(_screenW, _screenH);
         if (gl) _backend = std::move(gl);

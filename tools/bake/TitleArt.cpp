@@ -338,6 +338,43 @@ Picture DrawPanel(int width, int height) {
     return c.ToPicture();
 }
 
+// The operation guide's pointing hand: a white glove, index finger up, its tip at the top
+// middle of the picture (the point the guide shows). Outlined so it reads on any scene.
+Picture DrawGuideHand(int width, int height) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width) / 128, h = static_cast<float>(height) / 160;
+    const Rgb outline = Hex(0x2a1a12), glove = Hex(0xfffaf0), shade = Hex(0xe4dccb), cuff = Hex(0x3f8fd8);
+    struct Shape {
+        bool round;  // a rounded box, else an ellipse
+        float a, b, cc, d, r;
+    };
+    // Rounded boxes as x0, y0, x1, y1, radius; ellipses as cx, cy, rx, ry.
+    const Shape shapes[] = {
+        {true, 52, 6, 76, 92, 12},     // the index finger
+        {false, 82, 80, 13, 15, 0},    // the folded middle finger
+        {false, 95, 90, 12, 14, 0},    // ring finger
+        {false, 103, 102, 10, 12, 0},  // little finger
+        {true, 34, 72, 108, 136, 24},  // the palm
+        {false, 36, 100, 18, 12, 0},   // the thumb across it
+        {true, 40, 130, 104, 156, 6},  // the cuff
+    };
+    auto draw = [&](const Shape& k, float grow, Rgb colour) {
+        if (k.round)
+            c.RoundRect((k.a - grow) * w, (k.b - grow) * h, (k.cc + grow) * w, (k.d + grow) * h, (k.r + grow) * std::min(w, h), colour);
+        else
+            c.Ellipse(k.a * w, k.b * h, (k.cc + grow) * w, (k.d + grow) * h, colour);
+    };
+    for (const Shape& k : shapes) draw(k, 4, outline);
+    for (size_t i = 0; i + 1 < std::size(shapes); ++i) draw(shapes[i], 0, glove);
+    draw(shapes[std::size(shapes) - 1], 0, cuff);
+    // Creases between the folded fingers and a shade along the palm's edge give it its shape.
+    c.RoundRect(74 * w, 92 * h, 104 * w, 95 * h, 1.5f * w, outline, 0.55f);
+    c.RoundRect(70 * w, 112 * h, 104 * w, 115 * h, 1.5f * w, outline, 0.45f);
+    c.RoundRect(40 * w, 120 * h, 102 * w, 128 * h, 4 * w, shade, 0.8f);
+    c.RoundRect(58 * w, 14 * h, 62 * w, 60 * h, 2 * w, Hex(0xffffff), 0.7f);
+    return c.ToPicture();
+}
+
 // One glyph of the gauge ("0".."9", "%"), cream with a soy outline.
 Picture DrawGaugeGlyph(const std::string& glyph, int width, int height) {
     Canvas c(width, height);
@@ -400,6 +437,7 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0xb9b3a8, 0x4a4640));
     out["Title/button_back.png"] = EncodePng(DrawPill(200, 80, 0x3f8fd8, 0x123a5a));
     out["Title/dialog_frame.png"] = EncodePng(DrawPanel(640, 400));
+    out["Title/guide_hand.png"] = EncodePng(DrawGuideHand(128, 160));
     for (int d = 0; d <= 9; ++d) out["Title/DL_" + std::to_string(d) + ".png"] = EncodePng(DrawGaugeGlyph(std::to_string(d), 48, 64));
     out["Title/DL_percent.png"] = EncodePng(DrawGaugeGlyph("%", 56, 64));
     return out;

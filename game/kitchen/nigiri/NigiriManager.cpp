@@ -31,7 +31,8 @@ rt::Material* NigiriManager::GetMaterialOfSelectedFishNeta() const {
 void NigiriManager::AnalyzeIngredients(const std::vector<rt::GameObject*>& sushiObjects) {
     for (const rt::GameObject* go : sushiObjects) {
         if (!go || go->IsDestroyed()) continue;
-        for (const NigiriNeta* neta : go->GetComponentsInChildren<NigiriNeta>(true))
+        // A hidden slice is not on the plate the customer sees.
+        for (const NigiriNeta* neta : go->GetComponentsInChildren<NigiriNeta>(false))
             AddNetaCount(static_cast<int>(neta->netaType), neta->numberOfGrains);
     }
     OnNetaAndCountUpdated();

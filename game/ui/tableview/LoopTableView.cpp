@@ -289,20 +289,18 @@ void LoopTableView::HandleTouches() {
         EndDrag(_lastTouchPoint);  // the finger went without an end
     for (const rt::Touch& t : touches) {
         const bool ended = t.phase == rt::TouchPhase::Ended || t.phase == rt::TouchPhase::Canceled;
-        if (t.phase == rt::TouchPhase::Began && IsOverMouseCapture(t.position)) _capturedFingers.insert(t.fingerId);
-        if (_capturedFingers.count(t.fingerId)) {
-            if (ended) _capturedFingers.erase(t.fingerId);
-            continue;
-        }
         if (ended) {
             if (_isTouchStarted && t.fingerId == _dragFingerId) EndDrag(t.position);
             continue;
         }
         if (!IsPointOverTableView || !IsPointOverTableView(t.position)) continue;
-        if (!_isTouchStarted)
-            StartDrag(t.fingerId, t.position);
-        else if (t.fingerId == _dragFingerId)
+        // Only a touch that began on the carousel drags it: a finger sliding in from a
+        // button, the scene or a "MouseCapture" element leaves it alone.
+        if (!_isTouchStarted) {
+            if (t.phase == rt::TouchPhase::Began) StartDrag(t.fingerId, t.position);
+        } else if (t.fingerId == _dragFingerId) {
             ContinueDrag(t.position);
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <functional>
 #include <map>
-#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -126,7 +125,6 @@ private:
     bool _reloadPending = false;
     rt::Vec2 _startTouchPoint{0, 0}, _lastTouchPoint{0, 0}, _swipeDirection{0, 0};
     int _dragFingerId = -1;
-    std::set<int> _capturedFingers;  // touches that began on a "MouseCapture" element
     int _centerLogicalIndex = 0;
     int _visibleItemCount = 0;
     int _numberOfOneSideItems = 0;

@@ -5,6 +5,8 @@
 #include "game/counter/SushiContainer.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/particles/ParticleColliderLink.h"
+#include "runtime/particles/ParticleRigidbodyLink.h"
 #include "runtime/physics/BoxCollider.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/physics/SphereCollider.h"
@@ -27,6 +29,9 @@ protected:
         piece->transform()->SetParent(plate->transform());
         piece->AddComponent<rt::Rigidbody>();
         piece->AddComponent<rt::BoxCollider>();
+        piece->AddComponent<rt::ParticleColliderLink>();
+        piece->AddComponent<rt::ParticleRigidbodyLink>();
+        plate->AddComponent<rt::ParticleRigidbodyLink>();
         return plate;
     }
 };
@@ -44,6 +49,8 @@ TEST_F(SushiContainerTest, KeepsFinishedPlatesInOrderWithoutTheirPhysics) {
     for (auto* plate : {first, second}) {
         EXPECT_TRUE(plate->GetComponentsInChildren<rt::Collider>(true).empty());
         EXPECT_TRUE(plate->GetComponentsInChildren<rt::Rigidbody>(true).empty());
+        EXPECT_TRUE(plate->GetComponentsInChildren<rt::ParticleColliderLink>(true).empty());
+        EXPECT_TRUE(plate->GetComponentsInChildren<rt::ParticleRigidbodyLink>(true).empty());
     }
 }
 

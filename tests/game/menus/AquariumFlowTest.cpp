@@ -8,8 +8,10 @@
 #include "runtime/core/Layers.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/platform/PlayerPrefs.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
+#include "tests/game/kitchen/base/GuideOnScreen.h"
 #include "tests/game/menus/AquariumHarness.h"
 
 namespace sushi::testing {
@@ -211,6 +213,37 @@ TEST(AquariumScene, OpensWithItsMusicAndRisesFromTheDepthsToTheTop) {
     // From here the player's drags move the camera, not the opening.
     w.world.Step(30);
     EXPECT_NEAR(holder->position().y, handler->cameraMover->maxPosition.y, 0.05f);
+}
+
+TEST(AquariumScene, TheSwipeHandShowsAtOnceTheFirstTimeThenThreeSecondsAfterADrag) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    OperationGuide* guide = handler->operationGuide.get();
+    ASSERT_NE(guide, nullptr) << "the aquarium has no operation guide";
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
+    w.world.Step(2);
+    // A fresh data directory: the first request shows the hand now and remembers the delay.
+    EXPECT_EQ(testing::WhyTheHandIsNotShown(guide), "");
+    EXPECT_EQ(guide->CurrentGuideType(), OperationGuideType::AquariumSwipe);
+    EXPECT_FLOAT_EQ(rt::PlayerPrefs::GetFloat(OperationGuide::PrefsKeyOf(OperationGuideType::AquariumSwipe), 0), 3);
+
+    // A drag puts it away; it comes back three seconds after the finger lifts, not before.
+    const rt::Vec2 from = rt::Canvas::screenSize() * 0.5f;
+    rt::Input::FeedPointerDown(0, from);
+    w.world.Step(1);
+    for (int i = 1; i <= 5; ++i) {
+        rt::Input::FeedPointerMove(0, from + rt::Vec2(0, 12.0f * static_cast<float>(i)));
+        w.world.Step(1);
+    }
+    EXPECT_NE(testing::WhyTheHandIsNotShown(guide), "");
+    rt::Input::FeedPointerUp(0, from + rt::Vec2(0, 60));
+    w.world.Step(1);
+    ASSERT_EQ(handler->CurrentState(), AquariumUIHandler::State::Steady);
+    w.world.Step(170);  // 2.85 s
+    EXPECT_NE(testing::WhyTheHandIsNotShown(guide), "") << "shown before its three seconds";
+    w.world.Step(15);
+    EXPECT_EQ(testing::WhyTheHandIsNotShown(guide), "");
 }
 
 TEST(AquariumScene, TheLightDimsAsTheCameraGoesDown) {

@@ -95,17 +95,29 @@ TEST(AquariumSwim, OrbitStepsDepthBandsAndRangeLimits) {
     const rt::Vec3 onAxis = AquariumFish::OrbitGoal({0, 1, 0}, 3, 1, Dir::Clockwise);
     EXPECT_EQ(onAxis, rt::Vec3(0, 1, 0));
 
-    struct Case { const char* what; float angle; Dir dir; bool turns; };
+    // Just past 0 going clockwise, the angle reads 359.7.
+    const float pastZero = AquariumFish::OrbitAngle({1, 0, -0.005f});
+    EXPECT_NEAR(pastZero, 359.7f, 0.05f);
+    struct Case { const char* what; float angle; Dir dir; float min, max; bool turns; };
     const Case cases[] = {
-        {"anticlockwise at the upper limit", 120, Dir::Anticlockwise, true},
-        {"anticlockwise below it", 119, Dir::Anticlockwise, false},
-        {"clockwise at the lower limit", 30, Dir::Clockwise, true},
-        {"clockwise above it", 31, Dir::Clockwise, false},
-        {"clockwise at the upper limit swims away from it", 120, Dir::Clockwise, false},
+        {"anticlockwise at the upper limit", 120, Dir::Anticlockwise, 30, 120, true},
+        {"anticlockwise below it", 119, Dir::Anticlockwise, 30, 120, false},
+        {"clockwise at the lower limit", 30, Dir::Clockwise, 30, 120, true},
+        {"clockwise above it", 31, Dir::Clockwise, 30, 120, false},
+        {"clockwise at the upper limit swims away from it", 120, Dir::Clockwise, 30, 120, false},
+        {"anticlockwise below the lower limit swims into the range", 10, Dir::Anticlockwise, 30, 120, false},
+        {"clockwise just past a lower limit of 0", pastZero, Dir::Clockwise, 0, 90, true},
+        {"anticlockwise just past 0 swims back into the range", pastZero, Dir::Anticlockwise, 0, 90, false},
+        {"clockwise inside a range from 0", 45, Dir::Clockwise, 0, 90, false},
+        {"anticlockwise just past 90", 90.5f, Dir::Anticlockwise, 0, 90, true},
+        {"clockwise inside a range wider than half the circle", 220, Dir::Clockwise, 30, 300, false},
+        {"anticlockwise inside it", 100, Dir::Anticlockwise, 30, 300, false},
+        {"anticlockwise past its upper limit", 301, Dir::Anticlockwise, 30, 300, true},
+        {"the whole circle has no limit", 0, Dir::Clockwise, 0, 360, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(AquariumFish::ReachesRangeLimit(c.angle, c.dir, 30, 120), c.turns);
+        EXPECT_EQ(AquariumFish::ReachesRangeLimit(c.angle, c.dir, c.min, c.max), c.turns);
     }
     EXPECT_NEAR(AquariumFish::Approach({0, 0, 0}, {10, 0, 0}, 0.02f).x, 0.2f, 1e-6f);
     EXPECT_EQ(AquariumFish::Approach({0, 0, 0}, {10, 0, 0}, 5), rt::Vec3(10, 0, 0));

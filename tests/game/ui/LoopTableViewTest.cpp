@@ -144,6 +144,21 @@ TEST(LoopTableView, DragMovesTheHolderInItsOwnUnits) {
     EXPECT_NEAR(f.HolderX(), -220.0f, 1e-3);
 }
 
+// A finger that goes down at `from`, slides onto the middle of the table and along it.
+void SlideOntoTheTable(LoopTableFixture& f, int finger, rt::Vec2 from) {
+    const rt::Vec2 c = f.Centre();
+    Input::FeedPointerDown(finger, from);
+    f.world.Step();
+    for (float k : {0.6f, 0.3f, 0.0f}) {
+        Input::FeedPointerMove(finger, c + (from - c) * k + rt::Vec2(-60.0f * (1 - k), 0));
+        f.world.Step();
+    }
+    for (float x : {-120.0f, -200.0f}) {
+        Input::FeedPointerMove(finger, c + rt::Vec2(x, 0));
+        f.world.Step();
+    }
+}
+
 TEST(LoopTableView, TouchesThatBeganOnAMouseCaptureElementNeverDrag) {
     LoopTableFixture f(8);
     auto* blocker = uitest::MakeImage(f.canvas, "Blocker", {0, 150}, {300, 60});
@@ -153,16 +168,7 @@ TEST(LoopTableView, TouchesThatBeganOnAMouseCaptureElementNeverDrag) {
     const rt::Vec2 onBlocker = c + rt::Vec2(0, 150);
 
     // Begins on the blocker, slides down over the table.
-    Input::FeedPointerDown(1, onBlocker);
-    f.world.Step();
-    for (float y : {100.0f, 50.0f, 0.0f}) {
-        Input::FeedPointerMove(1, c + rt::Vec2(-60, y));
-        f.world.Step();
-    }
-    for (float x : {-120.0f, -200.0f}) {
-        Input::FeedPointerMove(1, c + rt::Vec2(x, 0));
-        f.world.Step();
-    }
+    SlideOntoTheTable(f, 1, onBlocker);
     EXPECT_FLOAT_EQ(f.HolderX(), 0);
     EXPECT_EQ(f.view->CurrentState(), State::Stop);
 
@@ -177,6 +183,32 @@ TEST(LoopTableView, TouchesThatBeganOnAMouseCaptureElementNeverDrag) {
     f.world.Step();
     f.Settle();
     EXPECT_NEAR(f.HolderX(), -220.0f, 1e-3);
+}
+
+TEST(LoopTableView, OnlyATouchThatBeganOnTheCarouselDragsIt) {
+    struct Case {
+        const char* what;
+        bool onButton;  // begins on an untagged element above the table, else on the empty scene
+    };
+    for (const Case& k : {Case{"from the scene", false}, Case{"from a button", true}}) {
+        SCOPED_TRACE(k.what);
+        LoopTableFixture f(8);
+        if (k.onButton) uitest::MakeImage(f.canvas, "Button", {0, 200}, {300, 60});
+        f.world.Step();
+        const rt::Vec2 c = f.Centre();
+        SlideOntoTheTable(f, 1, c + rt::Vec2(0, 200));
+        EXPECT_FLOAT_EQ(f.HolderX(), 0);
+        EXPECT_EQ(f.view->CurrentState(), State::Stop);
+        Input::FeedPointerUp(1, c + rt::Vec2(-200, 0));
+        f.world.Step();
+        f.Settle();
+        EXPECT_FLOAT_EQ(f.HolderX(), 0);
+
+        // The next touch that begins on it drags as usual.
+        f.Drag(c, -150);
+        f.Settle();
+        EXPECT_NEAR(f.HolderX(), -220.0f, 1e-3);
+    }
 }
 
 TEST(LoopTableView, DragDuringASnapMovesTheHolderButTheSnapEndsOnTheGrid) {

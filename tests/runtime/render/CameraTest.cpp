@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Transform.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/NullBackend.h"
 #include "runtime/render/RenderSystem.h"
 #include "runtime/render/Texture2D.h"
+#include "runtime/ui/Canvas.h"
 #include "tests/runtime/render/RenderTestSupport.h"
 #include "tests/support/World.h"
 
@@ -138,6 +141,27 @@ TEST(Camera, CamerasDrawInDepthOrderIntoTheirTargets) {
     toTexture->backgroundColor = {1, 1, 0, 1};
     toTexture->Render();
     EXPECT_EQ(photo.Texel(0, 0), (Color32{255, 255, 0, 255}));
+}
+
+}  // namespace
+}  // namespace rt
+
+namespace rt {
+namespace {
+
+// Headless, nothing else tells the interface how big the screen is: a screen other than the
+// default must lay the interface out for itself, as a window of that size does.
+TEST(RenderSystem, TheInterfaceIsLaidOutForTheScreenThatIsDrawn) {
+    struct Restore {
+        ~Restore() { RenderSystem::SetDefaultScreenSize(1280, 720); }
+    } restore;
+    for (auto [w, h] : {std::pair{640, 480}, std::pair{2560, 1440}}) {
+        SCOPED_TRACE(w);
+        RenderSystem::SetDefaultScreenSize(w, h);
+        testing::World world;
+        EXPECT_EQ(RenderSystem::Get().screenWidth(), w);
+        EXPECT_EQ(Canvas::screenSize(), Vec2(w, h));
+    }
 }
 
 }  // namespace

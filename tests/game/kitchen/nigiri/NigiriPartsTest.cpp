@@ -121,24 +121,31 @@ TEST(NigiriManager, FindsTheSelectedFishsSliceMeshAndMaterial) {
     EXPECT_EQ(manager->GetMaterialOfSelectedFishNeta(), material.get());
 }
 
-TEST(NigiriManager, CountsTheSliceMarkersByTheirGrains) {
+TEST(NigiriManager, CountsTheActiveSliceMarkersByTheirGrains) {
     rt::testing::World world;
     auto* manager = NigiriManager::Instance();
     manager->ClearNetaCounter();
     auto* rice = rt::GameObject::Create("Syari");
-    auto add = [&](NetaType type, int grains) {
+    auto add = [&](NetaType type, int grains, rt::Transform* parent) {
         auto* go = rt::GameObject::Create("Slice");
-        go->transform()->SetParent(rice->transform(), false);
+        go->transform()->SetParent(parent, false);
         auto* neta = go->AddComponent<NigiriNeta>();
         neta->netaType = type;
         neta->numberOfGrains = grains;
+        return go;
     };
-    add(NetaType::Salmon, 1);
-    add(NetaType::Salmon, 2);
-    add(NetaType::Tuna, 1);
+    add(NetaType::Salmon, 1, rice->transform());
+    add(NetaType::Salmon, 2, rice->transform());
+    add(NetaType::Tuna, 3, rice->transform());
+    rt::GameObject* under = add(NetaType::Tuna, 5, rice->transform());
+    // Hidden pieces, directly or under a hidden parent, are not on the plate.
+    add(NetaType::Tuna, 100, rice->transform())->SetActive(false);
+    rt::GameObject* hiddenParent = add(NetaType::Salmon, 0, under->transform());
+    add(NetaType::Salmon, 50, hiddenParent->transform());
+    hiddenParent->SetActive(false);
     manager->AnalyzeIngredients({rice, nullptr});
     EXPECT_EQ(manager->GetNetaCount(static_cast<int>(NetaType::Salmon)), 3);
-    EXPECT_EQ(manager->GetNetaCount(static_cast<int>(NetaType::Tuna)), 1);
+    EXPECT_EQ(manager->GetNetaCount(static_cast<int>(NetaType::Tuna)), 8);
 }
 
 TEST(NigiriTransitionEffect, TheFlyingSlicesLookLikeTheChosenFish) {

@@ -28,6 +28,8 @@
 #include "runtime/scene/SceneManager.h"
 #include "runtime/scenefile/ArchiveScenes.h"
 #include "runtime/scenefile/SceneFile.h"
+#include "runtime/platform/PlayerPrefs.h"
+#include "tests/game/kitchen/base/GuideOnScreen.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -118,6 +120,32 @@ void NigiriScene::CutAndGoToStacking() {
     }
     ASSERT_EQ(handler->CurrentState(), NigiriUIHandler::State::NetaStacking);
     world.Step(10);
+}
+
+TEST_F(NigiriScene, TheHandShowsHowToCutAndStackAtOnceTheFirstTimeThenThreeSecondsAfterATouch) {
+    OperationGuide* guide = handler->operationGuide.get();
+    ASSERT_NE(guide, nullptr);
+    ASSERT_TRUE(world.RunUntil([&] { return handler->CurrentState() == NigiriUIHandler::State::NetaCutting; }, 300));
+    world.Step(2);
+    EXPECT_EQ(testing::WhyTheHandIsNotShown(guide), "");
+    EXPECT_EQ(guide->CurrentGuideType(), OperationGuideType::NigiriCut);
+    EXPECT_FLOAT_EQ(rt::PlayerPrefs::GetFloat(OperationGuide::PrefsKeyOf(OperationGuideType::NigiriCut), 0), 3);
+
+    // A touch puts the hand away; it comes back three seconds after the finger lifts.
+    const rt::Vec2 corner{20, 20};
+    rt::Input::FeedPointerDown(0, corner);
+    world.Step(2);
+    EXPECT_NE(testing::WhyTheHandIsNotShown(guide), "");
+    rt::Input::FeedPointerUp(0, corner);
+    world.Step(170);
+    EXPECT_NE(testing::WhyTheHandIsNotShown(guide), "") << "shown before its three seconds";
+    world.Step(15);
+    EXPECT_EQ(testing::WhyTheHandIsNotShown(guide), "");
+
+    // Stacking asks for its own guide for the first time: at once, dragging a slice.
+    CutAndGoToStacking();
+    EXPECT_EQ(guide->CurrentGuideType(), OperationGuideType::NigiriNeta);
+    EXPECT_EQ(testing::WhyTheHandIsNotShown(guide), "");
 }
 
 TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
