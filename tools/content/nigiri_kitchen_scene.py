@@ -66,10 +66,11 @@ scene={"name":"Nigiri","children":[
  on_layer(obj("Kitchen",[0,100,0],[{"type":"ParticleSolver"}],children=kitchen),KITCHEN_LAYER),
  obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
  obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_neta_landing.wav"}}]),
- obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
-   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),
+   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160]),
+   # The pointing hand and its animator, authored as a piece of the interface.
+   json.load(open('tools/content/nigiri_operation_guide.json'))]),
  obj("NigiriUIHandler",comps=[
    {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
    {"type":"NirigiNetaConfigReference","fields":{"configs":configs}},
@@ -84,7 +85,7 @@ scene={"name":"Nigiri","children":[
      "netaSpawner":"NetaSpawner","syari":{"object":"Kitchen/Turntable/Syari","component":"Transform"},
      "turnTable":{"object":"Kitchen/Turntable","component":"Transform"},
      "platePrefab":{"asset":"templates/nigiri_plate"},"solver":"Kitchen","netaLandingSE":"LandingSE",
-     "autoRotation":"Kitchen/Turntable","operationGuide":"OperationGuide",
+     "autoRotation":"Kitchen/Turntable","operationGuide":"Canvas/OperationGuide",
      "doneButton":"Canvas/DoneButton","backButton":"Canvas/BackButton"}}]),
 ]}
 json.dump(scene,open(A+'/Nigiri.json','w'),indent=1)
