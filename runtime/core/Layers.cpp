@@ -20,6 +20,7 @@ std::array<std::string, Layers::kCount>& Names() {
         n[9] = "AquaBlur";
         n[10] = "KitchenMain";
         n[11] = "Completion";
+        n[12] = "Syncope";
         return n;
     }();
     return names;
