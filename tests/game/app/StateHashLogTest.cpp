@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,9 +8,8 @@
 
 #include "game/util/StateHashLog.h"
 #include "runtime/core/Application.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/World.h"
-
-extern char** environ;
 
 namespace sushi {
 namespace {
@@ -32,27 +27,10 @@ std::string ReadAll(const fs::path& p) {
 int RunGame(const std::vector<std::string>& options, const fs::path& log) {
     std::vector<std::string> args{SUSHI_GAME_EXE};
     args.insert(args.end(), options.begin(), options.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    // The parent's environment without a display; leaks are the sanitizer tests' business.
-    std::vector<std::string> env{"ASAN_OPTIONS=detect_leaks=0"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0 && std::strncmp(*e, "DISPLAY=", 8) != 0) env.emplace_back(*e);
-    std::vector<char*> envp;
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
+    // Leaks are the sanitizer tests' business.
+    rt::testing::ChildProcess game(args, {"DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"}, log);
+    if (!game.started()) return -1;
+    return game.Wait(300).value_or(-1);
 }
 
 struct GameRun {
