@@ -88,6 +88,7 @@ struct SeededRound {
     const char* summary;
     const char* reactions;  // in the order the customers showed them
 };
+void PrintTo(const SeededRound& r, std::ostream* os) { *os << "seed " << r.seed; }
 
 const SeededRound kSeededRounds[] = {
     {1,
