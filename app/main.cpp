@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/app/GameOptions.h"
+#include "game/util/StateHashLog.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Player.h"
@@ -36,6 +37,8 @@ Usage: sushi-lane [options]
   --fish-preview F    a caught fish (salmon, tuna...) lands on a board and is cut; its slices drop on rice
   --kappa-preview F   the kappa cut-scene with that fish's slices
   --nigiri FISH       go straight to the nigiri kitchen with that fish (Salmon, Tuna...), through the aquarium
+  --state-hash-log F  every N frames, a line with a hash of the game's state (same seed and options: same file)
+  --state-hash-every N  the N of --state-hash-log (default 60)
   --help              this text
 )";
 
@@ -56,18 +59,19 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stderr);
         return 2;
     }
+    sushi::StateHashLog stateLog;
+    if (!stateLog.OpenFromCommandLine()) return 2;
     rt::Player player(options);
     // The picture of the last frame, taken while the window (if any) still stands; a run that
     // ends early is photographed when it ends.
     auto shot = rt::CommandLine::Get("screenshot");
     bool shotTaken = false, shotOk = true;
-    if (shot) {
-        player.afterFrame = [&](int64_t frame) {
-            if (frame != options.frames) return;
-            shotTaken = true;
-            shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
-        };
-    }
+    player.afterFrame = [&](int64_t frame) {
+        stateLog.AfterFrame(frame);
+        if (!shot || frame != options.frames) return;
+        shotTaken = true;
+        shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
+    };
     int code = player.Run();
     if (shot && !shotTaken) shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
     if (!shotOk && code == 0) code = 1;

@@ -66,7 +66,7 @@ void Autoplay::Step() {
         buttons.push_back(b);
     }
     if (buttons.empty()) return;
-    rt::Button* pick = buttons[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(buttons.size())))];
+    rt::Button* pick = buttons[static_cast<size_t>(rt::Random::Stream("autoplay").Range(0, static_cast<int>(buttons.size())))];
     Begin(AutoplayTarget::At(pick->GetComponent<rt::RectTransform>()->ScreenRect().center()), pick->gameObject()->name());
 }
 

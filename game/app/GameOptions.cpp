@@ -44,6 +44,8 @@ bool ReadGameOptions(rt::PlayerOptions& options) {
         }
     } else {
         options.seed = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        // Said, so that a run worth repeating can be repeated.
+        rt::Log::Info("--seed {} repeats this run", options.seed);
     }
     if (auto v = CommandLine::Get("screen")) {
         auto x = v->find('x');

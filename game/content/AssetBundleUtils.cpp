@@ -144,7 +144,7 @@ void AssetBundleUtils::DeleteManifestHashVersion(const std::string& prefsKey, in
 
 rt::Hash128 AssetBundleUtils::GenerateHash() {
     uint32_t w[4];
-    for (auto& v : w) v = static_cast<uint32_t>(rt::Random::Range(INT_MIN, INT_MAX));
+    for (auto& v : w) v = static_cast<uint32_t>(rt::Random::Stream("content").Range(INT_MIN, INT_MAX));
     return rt::Hash128::FromWords(w[0], w[1], w[2], w[3]);
 }
 

@@ -9,7 +9,7 @@ namespace sushi {
 
 std::string TavrelCallbackHolder::RegisterCallback(OnSuccess onSuccess, OnError onError) {
     for (int trial = 0; trial < MAX_TRIAL_COUNT; ++trial) {
-        int n = _draw ? _draw() : rt::Random::Range(1, INT_MAX);
+        int n = _draw ? _draw() : rt::Random::Stream("platform").Range(1, INT_MAX);
         std::string id = std::to_string(n);
         if (callbackMap.count(id)) continue;
         callbackMap.emplace(id, CallbackSet{std::move(onSuccess), std::move(onError)});

@@ -9,6 +9,7 @@
 #include "runtime/content/RedirectPolicy.h"
 #include "runtime/content/WebRequest.h"
 #include "runtime/content/WebTransfer.h"
+#include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 
 namespace rt {
@@ -190,6 +191,7 @@ void WebRequests::Worker() {
         }
         std::lock_guard lock(_mutex);
         _finished.push_back(t);
+        _finishedAdded.notify_all();
     };
     while (true) {
         {
@@ -252,7 +254,21 @@ void WebRequests::Worker() {
     _incoming.clear();
 }
 
+void WebRequests::AwaitInFlight() {
+    std::unique_lock lock(_mutex);
+    auto allFinished = [&] {
+        return std::all_of(_requests.begin(), _requests.end(), [&](const auto& r) {
+            return r->_done || std::find(_finished.begin(), _finished.end(), r->_transfer) != _finished.end();
+        });
+    };
+    // The worker's time-outs and stall checks end every transfer; this limit only keeps a
+    // request that has neither from hanging the run.
+    if (!_finishedAdded.wait_for(lock, std::chrono::minutes(10), allFinished))
+        Log::Warning("WebRequests: a request is still running after 10 minutes; the run goes on without it");
+}
+
 void WebRequests::Poll() {
+    if (Application::isLockstep()) AwaitInFlight();
     std::vector<std::shared_ptr<WebTransfer>> finished;
     {
         std::lock_guard lock(_mutex);

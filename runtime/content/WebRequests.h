@@ -31,6 +31,8 @@ public:
 private:
     void Worker();
     void Wake();
+    // Lockstep: blocks until the worker has finished every request sent so far.
+    void AwaitInFlight();
 
     std::vector<std::shared_ptr<WebRequest>> _requests;  // main thread
     std::vector<std::function<void()>> _later;           // main thread
@@ -38,6 +40,7 @@ private:
     std::mutex _mutex;
     std::vector<std::shared_ptr<WebTransfer>> _incoming;  // guarded
     std::vector<std::shared_ptr<WebTransfer>> _finished;  // guarded
+    std::condition_variable _finishedAdded;
     bool _stop = false;                                   // guarded
     void* _multi = nullptr;
     std::thread _thread;

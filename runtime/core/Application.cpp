@@ -14,6 +14,7 @@ struct AppState {
     int exitCode = 0;
     bool paused = false;
     bool headless = true;
+    bool lockstep = false;
     std::function<bool()> closeHandler;
 #ifdef NDEBUG
     bool debugBuild = false;
@@ -66,6 +67,8 @@ void Application::SetPaused(bool paused) {
 
 bool Application::isHeadless() { return S().headless; }
 void Application::set_headless(bool h) { S().headless = h; }
+bool Application::isLockstep() { return S().lockstep; }
+void Application::set_lockstep(bool l) { S().lockstep = l; }
 bool Application::isDebugBuild() { return S().debugBuild; }
 void Application::set_debugBuild(bool d) { S().debugBuild = d; }
 

@@ -29,6 +29,11 @@ public:
 
     static bool isHeadless();
     static void set_headless(bool headless);
+    // Lockstep: work finished on other threads (downloads) reaches the game at a frame fixed
+    // by the inputs alone, because the frame loop waits for it; a seeded headless run is then
+    // one game whatever the machine's load. Off in a window, which stays real-time.
+    static bool isLockstep();
+    static void set_lockstep(bool lockstep);
     static bool isDebugBuild();
     static void set_debugBuild(bool debug);
 

@@ -42,6 +42,9 @@ int Player::Run() {
         }
     }
 
+    // Headless, nothing waits on a display: the frame loop waits for the download thread instead,
+    // so a seeded run is the same game on any machine.
+    Application::set_lockstep(Application::isHeadless());
     Application::RunBeforeSceneLoad();
     if (!_engine->Scenes().LoadNow(0, LoadSceneMode::Initial)) {
         Log::Error("Player: the first scene could not be loaded");

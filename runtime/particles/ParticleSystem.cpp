@@ -70,7 +70,7 @@ void ParticleSystem::Play(bool withChildren) {
         }
         if (p->_playing) continue;
         if (!p->_rng || p->_count == 0) {
-            uint32_t seed = p->useAutoRandomSeed || p->randomSeed == 0 ? static_cast<uint32_t>(Random::Next() >> 16) : static_cast<uint32_t>(p->randomSeed);
+            uint32_t seed = p->useAutoRandomSeed || p->randomSeed == 0 ? static_cast<uint32_t>(Random::Stream("effects").Next() >> 16) : static_cast<uint32_t>(p->randomSeed);
             p->_rng = seed ? seed : 1u;
         }
         p->_playing = true;
@@ -101,7 +101,7 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 void ParticleSystem::Emit(int count) {
-    if (!_rng) _rng = static_cast<uint32_t>(Random::Next() >> 16) | 1u;
+    if (!_rng) _rng = static_cast<uint32_t>(Random::Stream("effects").Next() >> 16) | 1u;
     for (int i = 0; i < count; ++i) EmitOne(0);
 }
 

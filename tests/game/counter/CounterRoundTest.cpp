@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
+#include <string>
 
 #include "runtime/platform/PlayerPrefs.h"
 #include "game/counter/CounterUIHandler.h"
@@ -78,32 +80,62 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
     EXPECT_EQ(w.orders, 7);
 }
 
-TEST(CounterRound, SeededRoundsShowEveryReaction) {
-    using R = AppConst::CharacterReaction;
-    const R wantedReactions[] = {R::Awesome, R::Yummy, R::Hot, R::Blackout, R::BlackoutByHot, R::Syncope};
-    const R wantedLooks[] = {R::Nothing, R::Surprised, R::Smelly};
-    std::set<AppConst::CharacterReaction> looks, reactions;
-    auto seenAll = [&] {
-        for (R r : wantedReactions)
-            if (!reactions.count(r)) return false;
-        for (R r : wantedLooks)
-            if (!looks.count(r)) return false;
-        return true;
-    };
-    // Rounds with fixed seeds until every path has shown; which seed shows what moves with the
-    // content, so the test asks for coverage, not for particular seeds.
-    for (uint64_t seed = 1; seed <= 16 && !seenAll(); ++seed) {
-        SCOPED_TRACE(seed);
-        CounterWorld w(seed);
-        ASSERT_TRUE(w.OpenCounter());
-        for (int i = 0; i < StateManager::kCustomersPerRound; ++i) ASSERT_TRUE(w.ServeOneCustomer()) << w.Log();
-        ASSERT_TRUE(w.world.RunUntil([&] { return w.skunkGoOut == 1; }, 60 * 30));
-        for (const auto& [r, n] : CounterWorld::Manager()->reactionCounts()) reactions.insert(r);
-        for (const auto& [r, n] : CounterWorld::Manager()->firstLookCounts()) looks.insert(r);
-        EXPECT_TRUE(w.world.log().Contains("Round summary: customers served 6"));
+// One round per seed, chosen once so that together they show every reaction and first look.
+// A seed is one game, so each round's outcome is exact: a change to any rule, table or
+// timing of the round shows here as a changed line.
+struct SeededRound {
+    uint64_t seed;
+    const char* summary;
+    const char* reactions;  // in the order the customers showed them
+};
+void PrintTo(const SeededRound& r, std::ostream* os) { *os << "seed " << r.seed; }
+
+const SeededRound kSeededRounds[] = {
+    {1,
+     "Round summary: customers served 6; first looks: Nothing 5, Surprised 1; reactions: Awesome 4, Hot 1, Syncope 1, "
+     "BlackoutByHot 1; coins earned 138 (balance 138)",
+     "Awesome Awesome Awesome Hot Awesome BlackoutByHot Syncope"},
+    {10,
+     "Round summary: customers served 6; first looks: Nothing 4, StrongSmelly 2; reactions: Awesome 2, Yummy 2, "
+     "Blackout 2, Syncope 2; coins earned 141 (balance 141)",
+     "Blackout Syncope Awesome Awesome Blackout Syncope Yummy Yummy"},
+    {11,
+     "Round summary: customers served 6; first looks: Nothing 3, Smelly 1, Surprised 2; reactions: Awesome 3, Yummy 1, "
+     "Hot 1, Blackout 1, Syncope 1; coins earned 113 (balance 113)",
+     "Awesome Awesome Yummy Hot Awesome Blackout Syncope"},
+};
+
+class SeededRoundTest : public ::testing::TestWithParam<SeededRound> {};
+
+TEST_P(SeededRoundTest, EndsWithItsOwnOutcome) {
+    const SeededRound& round = GetParam();
+    CounterWorld w(round.seed);
+    ASSERT_TRUE(w.OpenCounter());
+    for (int i = 0; i < StateManager::kCustomersPerRound; ++i) ASSERT_TRUE(w.ServeOneCustomer()) << w.Log();
+    ASSERT_TRUE(w.world.RunUntil([&] { return w.skunkGoOut == 1; }, 60 * 30));
+    EXPECT_EQ(CounterWorld::Manager()->RoundSummary(), round.summary);
+    std::string reactions;
+    for (auto r : w.reactions) reactions += (reactions.empty() ? "" : " ") + EnumName(r);
+    EXPECT_EQ(reactions, round.reactions);
+    EXPECT_TRUE(w.world.log().Contains(round.summary));
+}
+
+INSTANTIATE_TEST_SUITE_P(CounterRound, SeededRoundTest, ::testing::ValuesIn(kSeededRounds),
+                         [](const ::testing::TestParamInfo<SeededRound>& info) { return "Seed" + std::to_string(info.param.seed); });
+
+// The table's seeds between them show every path of a round: kept so when seeds are chosen anew.
+TEST(CounterRound, TheSeededRoundsShowEveryReactionAndFirstLook) {
+    std::set<std::string> reactions, looks;
+    for (const auto& r : kSeededRounds) {
+        std::istringstream words(r.reactions);
+        for (std::string w; words >> w;) reactions.insert(w);
+        const std::string summary = r.summary;
+        const size_t from = summary.find("first looks: ") + 13, to = summary.find(';', from);
+        std::istringstream parts(summary.substr(from, to - from));
+        for (std::string name, count; parts >> name >> count;) looks.insert(name);
     }
-    for (R r : wantedReactions) EXPECT_TRUE(reactions.count(r)) << EnumName(r);
-    for (R r : wantedLooks) EXPECT_TRUE(looks.count(r)) << EnumName(r);
+    for (const char* r : {"Awesome", "Yummy", "Hot", "Blackout", "BlackoutByHot", "Syncope"}) EXPECT_TRUE(reactions.count(r)) << r;
+    for (const char* l : {"Nothing", "Surprised", "Smelly", "StrongSmelly"}) EXPECT_TRUE(looks.count(l)) << l;
 }
 
 }  // namespace

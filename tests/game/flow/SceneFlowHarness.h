@@ -30,6 +30,9 @@ class SceneFlow {
 public:
     // With `bakedContent` the archives are the game's own, from the default content address.
     explicit SceneFlow(rt::testing::World& world, bool bakedContent = false) : _world(world) {
+        // The game as the headless player runs it: downloads reach it at fixed frames, from the
+        // launch's update on, so a seed is one game.
+        if (bakedContent) rt::Application::set_lockstep(true);
         if (!bakedContent) {
             for (const auto& [type, row] : AppConst::ABScenes)
                 _content.Put(row.ABFielName, {{row.ABSceneName + ".json", SceneJson(row.ABSceneName, row.ABSceneName)}});

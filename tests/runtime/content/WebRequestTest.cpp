@@ -5,6 +5,7 @@
 #include "runtime/content/ContentPaths.h"
 #include "runtime/content/RedirectPolicy.h"
 #include "runtime/content/WebRequest.h"
+#include "runtime/core/Application.h"
 #include "runtime/platform/DataDirectory.h"
 #include "tests/runtime/content/ContentTestSupport.h"
 #include "tests/support/TestHttpServer.h"
@@ -143,6 +144,42 @@ TEST(WebRequest, AbortEndsAtOnceAndCallsBackAtTheNextPoll) {
     EXPECT_EQ(calls, 1);
     s.world.Step(5);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(WebRequest, InLockstepEveryRequestIsHandedOverAtTheNextFrameHoweverLongItTakes) {
+    Served s;
+    rt::Application::set_lockstep(true);
+    s.server->SetFault("/files/slow.bin", Fault::Stall);
+    s.server->SetStallSeconds(20);
+    rt::WriteFileAtomic(s.root / "files" / "slow.bin", s.body);
+    std::vector<std::string> order;
+    auto fast = WebRequest::Get(s.server->Url("files/blob.bin"));
+    auto slow = WebRequest::Get(s.server->Url("files/slow.bin"));
+    auto missing = WebRequest::Get(s.server->Url("files/none.bin"));
+    std::shared_ptr<WebRequest> next;
+    fast->OnComplete([&](WebRequest&) {
+        order.push_back("fast");
+        // Sent from a callback: handed over one frame later, like any other.
+        next = WebRequest::Get(s.server->Url("files/blob.bin"));
+        next->OnComplete([&](WebRequest&) { order.push_back("next"); });
+        next->Send();
+    });
+    slow->SetStallTimeout(0.3).OnComplete([&](WebRequest&) { order.push_back("slow"); });
+    missing->OnComplete([&](WebRequest&) { order.push_back("missing"); });
+    fast->Send();
+    slow->Send();
+    missing->Send();
+    s.world.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow", "missing"}));
+    EXPECT_EQ(fast->data(), s.body);
+    EXPECT_FLOAT_EQ(fast->progress(), 1.0f);
+    EXPECT_EQ(slow->error(), WebError::Timeout);
+    EXPECT_EQ(missing->status(), 404);
+    ASSERT_TRUE(next);
+    EXPECT_FALSE(next->isDone());
+    s.world.Step();
+    EXPECT_EQ(order.back(), "next");
+    EXPECT_EQ(next->data(), s.body);
 }
 
 TEST(WebRequest, ReadsFileUrlsThroughTheSamePath) {

@@ -65,6 +65,35 @@ TEST(Random, SameSeedSameSequenceAndRangesRespectTheirEnds) {
     EXPECT_EQ(rt::Random::Range(5, 1), 5);
 }
 
+TEST(Random, NamedStreamsComeFromTheOneSeedAndNeverShiftEachOther) {
+    auto draw = [](rt::RandomStream& s) {
+        std::vector<uint64_t> v;
+        for (int i = 0; i < 8; ++i) v.push_back(s.Next());
+        return v;
+    };
+    rt::Random::InitState(7);
+    const auto game = draw(rt::Random::Stream("game"));
+    rt::Random::InitState(7);
+    // However many numbers the effects take first, the game's come out the same.
+    for (int i = 0; i < 5; ++i) rt::Random::Stream("effects").Next();
+    EXPECT_EQ(draw(rt::Random::Stream("game")), game);
+    EXPECT_EQ(rt::Random::Stream("effects").draws(), 5u);
+    EXPECT_EQ(rt::Random::Stream("game").draws(), 8u);
+    // The static draws are the game's stream.
+    rt::Random::InitState(7);
+    EXPECT_EQ(rt::Random::Next(), game.front());
+    // Streams differ by name and by seed, and a new seed sets every position back to 0.
+    rt::Random::InitState(7);
+    EXPECT_NE(draw(rt::Random::Stream("effects")), game);
+    rt::Random::InitState(8);
+    EXPECT_EQ(rt::Random::Stream("effects").draws(), 0u);
+    EXPECT_NE(draw(rt::Random::Stream("game")), game);
+    std::vector<std::string> names;
+    rt::Random::ForEachStream([&](const rt::RandomStream& s) { names.push_back(s.name()); });
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    EXPECT_NE(std::find(names.begin(), names.end(), "effects"), names.end());
+}
+
 TEST(Random, ShuffleIsAPermutation) {
     rt::Random::InitState(3);
     std::vector<int> v{1, 2, 3, 4, 5, 6, 7};
