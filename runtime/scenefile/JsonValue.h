@@ -64,7 +64,8 @@ public:
     std::optional<JsonValue> find(std::string_view key) const {
         std::optional<JsonValue> found;
         if (!is_object()) return found;
-        for (simdjson::dom::key_value_pair m : _e.get_object().value_unsafe())
+        const simdjson::dom::object o = _e.get_object().value_unsafe();  // a copy: the result is a temporary
+        for (simdjson::dom::key_value_pair m : o)
             if (m.key == key) found = JsonValue(m.value);
         return found;
     }
@@ -74,7 +75,7 @@ public:
     template <typename F>
     void ForEachMember(F&& f) const {
         if (!is_object()) return;
-        simdjson::dom::object o = _e.get_object().value_unsafe();
+        const simdjson::dom::object o = _e.get_object().value_unsafe();
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool later = false;
             auto next = it;
@@ -88,7 +89,8 @@ public:
     void ForEachItem(F&& f) const {
         if (!is_array()) return;
         size_t i = 0;
-        for (simdjson::dom::element e : _e.get_array().value_unsafe()) f(i++, JsonValue(e));
+        const simdjson::dom::array a = _e.get_array().value_unsafe();
+        for (simdjson::dom::element e : a) f(i++, JsonValue(e));
     }
 
 private:

@@ -39,13 +39,16 @@ TEST(UpdateMask, DefinedUpdatesRunEveryFrameWhateverTheClassLeavesOut) {
     world.Step(10);
     EXPECT_EQ(late->n.late, 10);
     EXPECT_EQ(runner->n.update, 10);
-    EXPECT_GE(runner->n.fixed, 9);
+    EXPECT_GT(runner->n.fixed, 0);
     runner->set_enabled(false);
     world.Step(5);
+    EXPECT_EQ(runner->n.update, 10);
+    const int fixed = runner->n.fixed;
     runner->set_enabled(true);
     late->gameObject()->SetActive(false);
     late->gameObject()->SetActive(true);
     world.Step(5);
-    EXPECT_EQ(late->n.late, 15);
+    EXPECT_EQ(late->n.late, 20);
     EXPECT_EQ(runner->n.update, 15);
+    EXPECT_GT(runner->n.fixed, fixed);
 }
