@@ -9,8 +9,13 @@ PLAY_ARGS ?=
 deps:
 	@scripts/install-deps
 
+# The optimised build is clang's, the sanitizer build GCC's: each compiler's errors and each
+# optimiser's view of undefined behaviour are seen on every change, with no third build.
+RELEASE_CC  ?= clang
+RELEASE_CXX ?= clang++
 configure-release: deps
-	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=$(RELEASE_CC) -DCMAKE_CXX_COMPILER=$(RELEASE_CXX) >/dev/null
 
 build-asan: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON >/dev/null
@@ -28,8 +33,10 @@ play: configure-release
 test: build-asan
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-# The same suite in the optimised build: what the sanitizers hide (uninitialised reads the
-# optimiser exploits, a freed address reused) shows here.
+# The same suite in the optimised clang build: what the sanitizers hide (uninitialised reads the
+# optimiser exploits, a freed address reused, code that is only slow or racy at full speed) shows
+# here. The whole suite, not a chosen part: unoptimised-only tests would be a guess, and without
+# the sanitizers it runs in a fraction of the sanitizer pass's time (the build is the cost).
 build-release: configure-release
 	@cmake --build $(RELEASE) -j $(JOBS)
 

@@ -4,6 +4,9 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+#include <ctime>
+
 #include "runtime/core/Log.h"
 #include "runtime/core/Transform.h"
 #include "runtime/physics/PhysicsWorld.h"
@@ -50,6 +53,43 @@ void AquariumFrame(benchmark::State& state) {
     state.counters["fish"] = static_cast<double>(rt::Object::FindAllOfType<AquariumFish>().size());
 }
 BENCHMARK(AquariumFrame)->Arg(50)->Arg(100)->Arg(173)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+
+// Opening the aquarium from the counter: the worst frame on the main thread while it opens (its
+// scene's fish and their renderers go live in one frame), against the 16.7 ms of a 60 Hz frame.
+// A frame is timed from one frame's start to the next's, in the main thread's CPU time, so that
+// other processes on a busy machine do not count.
+void AquariumOpening(benchmark::State& state) {
+    rt::Log::SetConsoleLevel(rt::LogLevel::Error);
+    double worst = 0;
+    for (auto _ : state) {
+        sushi::testing::AquariumWorld w;
+        double last = 0;
+        bool open = false;
+        w.world.engine().AddHook(rt::Phase::Input, [&] {
+            timespec ts{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+            const double now = static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+            if (open && last > 0) worst = std::max(worst, now - last);
+            last = now;
+        });
+        // The counter first, untimed; then the order that opens the aquarium.
+        w.flow.Request(sushi::testing::API::GoToNextScene);
+        w.flow.Settle();
+        w.flow.Request(sushi::testing::API::GoToNextScene);
+        w.world.RunUntil([] { return sushi::StateManager::Instance()->GetCurrentScene() == sushi::testing::ST::CounterScene; }, 600);
+        w.world.Step(30);
+        open = true;
+        w.flow.Request(sushi::testing::API::GoToNextScene, sushi::testing::Kitchen(sushi::testing::KT::Nigiri));
+        if (!w.world.RunUntil([] { return sushi::testing::AquariumWorld::Handler() != nullptr; }, 600)) {
+            state.SkipWithError("the aquarium did not open");
+            return;
+        }
+        w.world.Step(30);
+        open = false;
+    }
+    state.counters["worst_frame_ms"] = worst;
+}
+BENCHMARK(AquariumOpening)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -86,7 +86,8 @@ void BM_LoadSceneFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
 
-// The JSON parse alone, for comparison: nlohmann's parser, and the one the loader uses.
+// The peers: a document built by nlohmann's parser, and the one the loader built before it
+// read simdjson's values directly (simdjson into an nlohmann document).
 void BM_ParseSceneFile(benchmark::State& state) {
     const std::string text = MakeScene();
     for (auto _ : state) {

@@ -9,8 +9,8 @@
 
 namespace sushi {
 
-// A load that callers wait on from a timed routine (keep the shared pointer in the routine and
-// let the wait read a plain pointer: `co_await rt::Until([p = op.get()] { return p->IsDone(); })`).
+// A load that callers wait on from a timed routine: `co_await rt::Until([p = op.get()] { return
+// p->IsDone(); })` with the shared pointer kept in the routine.
 // The manager updates every registered operation once a frame. Every operation finishes: with
 // the archive's error, as cancelled, or with its request done.
 class AssetBundleLoadOperation {

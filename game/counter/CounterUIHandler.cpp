@@ -48,7 +48,7 @@ void CounterUIHandler::Awake() {
         b->onDown().Add([self] {
             if (auto* h = self.get()) h->PlayKitchenButtonSE();
         });
-        b->onClick.Add([self, kitchen] {
+        b->onClick.Add([self, kitchen = kitchen] {
             if (auto* h = self.get()) h->OnKitchenMenuButtonClicked(kitchen);
         });
     }

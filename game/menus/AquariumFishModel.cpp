@@ -1,22 +1,34 @@
 #include "game/menus/AquariumFishModel.h"
 
+#include <algorithm>
+#include <cstring>
+#include <map>
 #include <vector>
 
+#include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Transform.h"
 #include "runtime/render/MeshFilter.h"
 #include "runtime/render/MeshRenderer.h"
+#include "runtime/render/RuntimeMeshes.h"
 
 namespace sushi {
 
+namespace {
+
+// Fish of one kind have the same parts in the same places: their merged mesh is made once and
+// shared, so a tank opens without merging every fish anew in its first frame. Parts are named
+// by handle (slot and generation), so a freed mesh's address reused is never mistaken for it.
+struct FishMeshes : rt::EngineService {
+    std::map<std::vector<uint64_t>, rt::Ref<rt::Mesh>> merged;
+};
+
+uint64_t HandleOf(const rt::Object* o) { return (uint64_t{o->Slot()} << 32) | o->Generation(); }
+
+}  // namespace
+
 void AquariumFishModel::Start() {
     if (GetComponent<rt::MeshRenderer>()) return;  // already one mesh
-    struct Part {
-        rt::GameObject* object;
-        const rt::Mesh* mesh;
-        rt::Material* material;
-        rt::Mat4 matrix;
-    };
     std::vector<Part> parts;
     const rt::Mat4 toLocal = transform()->worldToLocalMatrix();
     for (rt::MeshRenderer* r : GetComponentsInChildren<rt::MeshRenderer>()) {
@@ -26,6 +38,31 @@ void AquariumFishModel::Start() {
     }
     if (parts.size() < 2) return;
 
+    std::vector<uint64_t> key;
+    std::vector<rt::Material*> materials;
+    for (const Part& p : parts) {
+        key.push_back(HandleOf(p.mesh));
+        key.push_back(HandleOf(p.material));
+        uint32_t bits[16];
+        std::memcpy(bits, &p.matrix[0][0], sizeof bits);
+        for (int i = 0; i < 16; i += 2) key.push_back((uint64_t{bits[i]} << 32) | bits[i + 1]);
+        if (std::find(materials.begin(), materials.end(), p.material) == materials.end()) materials.push_back(p.material);
+    }
+    auto& cache = rt::Engine::Current().Service<FishMeshes>().merged;
+    rt::Mesh* mesh = cache[key].get();
+    if (!mesh) {
+        std::erase_if(cache, [](const auto& e) { return !e.second; });  // kinds of a tank since closed
+        mesh = Merge(parts);
+        cache[key] = mesh;
+    }
+    _mesh = mesh;
+    gameObject()->AddComponent<rt::MeshFilter>()->set_sharedMesh(mesh);
+    gameObject()->AddComponent<rt::MeshRenderer>()->set_sharedMaterials(materials);
+    // The parts keep their materials alive; they are no longer drawn one by one.
+    for (const Part& p : parts) p.object->SetActive(false);
+}
+
+rt::Mesh* AquariumFishModel::Merge(const std::vector<Part>& parts) {
     std::vector<rt::Material*> materials;
     std::vector<std::vector<int>> triangles;
     std::vector<rt::Vec3> positions, normals;
@@ -45,18 +82,13 @@ void AquariumFishModel::Start() {
         for (int sub = 0; sub < p.mesh->subMeshCount(); ++sub)
             for (int i : p.mesh->GetTriangles(sub)) triangles[slot].push_back(base + i);
     }
-    _mesh = std::make_unique<rt::Mesh>();
-    _mesh->set_name(gameObject()->name());
-    _mesh->set_vertices(std::move(positions));
-    _mesh->set_normals(std::move(normals));
-    _mesh->set_subMeshCount(static_cast<int>(triangles.size()));
-    for (size_t i = 0; i < triangles.size(); ++i) _mesh->SetTriangles(std::move(triangles[i]), static_cast<int>(i), false);
-    _mesh->RecalculateBounds();
-
-    gameObject()->AddComponent<rt::MeshFilter>()->set_sharedMesh(_mesh.get());
-    gameObject()->AddComponent<rt::MeshRenderer>()->set_sharedMaterials(materials);
-    // The parts keep their materials alive; they are no longer drawn one by one.
-    for (const Part& p : parts) p.object->SetActive(false);
+    rt::Mesh* mesh = rt::RuntimeMeshes::Create(gameObject()->name());
+    mesh->set_vertices(std::move(positions));
+    mesh->set_normals(std::move(normals));
+    mesh->set_subMeshCount(static_cast<int>(triangles.size()));
+    for (size_t i = 0; i < triangles.size(); ++i) mesh->SetTriangles(std::move(triangles[i]), static_cast<int>(i), false);
+    mesh->RecalculateBounds();
+    return mesh;
 }
 
 RT_REGISTER_COMPONENT(AquariumFishModel);

@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "runtime/core/Behaviour.h"
+#include "runtime/render/Material.h"
 #include "runtime/render/Mesh.h"
 
 namespace sushi {
@@ -18,7 +20,15 @@ protected:
     void Start() override;
 
 private:
-    std::unique_ptr<rt::Mesh> _mesh;
+    struct Part {
+        rt::GameObject* object;
+        const rt::Mesh* mesh;
+        rt::Material* material;
+        rt::Mat4 matrix;
+    };
+    rt::Mesh* Merge(const std::vector<Part>& parts);
+
+    rt::Ref<rt::Mesh> _mesh;  // shared by the fish of this kind
 };
 
 }  // namespace sushi

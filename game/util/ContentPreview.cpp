@@ -62,7 +62,7 @@ void BuildBoard(NigiriNetaConfig& config) {
     camObject->transform()->set_rotation(rt::math::Euler({48, 0, 0}));
     auto* cam = camObject->AddComponent<rt::Camera>();
     cam->clearFlags = rt::CameraClearFlags::SolidColor;
-    cam->backgroundColor = rt::Color(0.93f, 0.87f, 0.76f, 1);
+    cam->backgroundColor = rt::Color{0.93f, 0.87f, 0.76f, 1};
     cam->depth = 100;
     auto* light = rt::GameObject::Create("PreviewLight");
     light->transform()->set_rotation(rt::math::Euler({50, 30, 0}));
@@ -75,7 +75,7 @@ void BuildBoard(NigiriNetaConfig& config) {
     auto* board = rt::GameObject::Create("Board");
     board->transform()->set_position({0, -0.1f, 0});
     AddPrimitive(board->transform(), "Wood", PrimitiveModel::Shape::RoundedBox, {5.2f, 0.2f, 2.8f},
-                 rt::Color(0.74f, 0.56f, 0.36f, 1), {0, 0, 0});
+                 rt::Color{0.74f, 0.56f, 0.36f, 1}, {0, 0, 0});
     board->AddComponent<rt::BoxCollider>()->set_size({5.2f, 0.2f, 2.8f});
 
     if (rt::GameObject* caught = config.CaughtFishPrefab.get()) {
@@ -90,7 +90,7 @@ void BuildBoard(NigiriNetaConfig& config) {
     rice->transform()->set_position({1.25f, 0.17f, -0.2f});
     rice->transform()->set_rotation(rt::math::Euler({0, 90, 0}));
     AddPrimitive(rice->transform(), "Rice", PrimitiveModel::Shape::RoundedBox, {0.9f, 0.34f, 0.5f},
-                 rt::Color(0.98f, 0.97f, 0.93f, 1), {0, 0, 0});
+                 rt::Color{0.98f, 0.97f, 0.93f, 1}, {0, 0, 0});
     rice->AddComponent<rt::BoxCollider>()->set_size({0.9f, 0.34f, 0.5f});
     rice->AddComponent<rt::ParticleColliderLink>();
     NigiriManager::Instance()->SetSyari(rice->transform());

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "runtime/core/Component.h"
@@ -29,9 +30,11 @@ protected:
     friend class BehaviourMessages;
 
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The defaults mark the behaviour as not defining that update, so the frame loop calls it
+    // once and skips it from then on: an update mask that no class has to declare.
+    virtual void Update() { _noUpdate |= 1u << 1; }
+    virtual void FixedUpdate() { _noUpdate |= 1u << 0; }
+    virtual void LateUpdate() { _noUpdate |= 1u << 2; }
 
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     virtual void OnApplicationQuit() {}
@@ -54,6 +57,7 @@ private:
     friend class Routines;
     std::vector<uint64_t> _routines;
     bool _started = false;
+    uint8_t _noUpdate = 0;  // bit 0 FixedUpdate, 1 Update, 2 LateUpdate: the class leaves it out
     bool _startQueued = false;
     int _updateIndex = -1;
 };

@@ -191,7 +191,7 @@ void Engine::CallUpdates(int which) {
     const size_t n = _behaviours.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = _behaviours[i];
-        if (!b || !b->_started || !b->_live || b->IsDestroyed()) continue;
+        if (!b || !b->_started || !b->_live || (b->_noUpdate >> which & 1u) || b->IsDestroyed()) continue;
         switch (which) {
             case 0: Guarded("FixedUpdate", b, [&] { b->FixedUpdate(); }); break;
             case 1: Guarded("Update", b, [&] { b->Update(); }); break;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace rt {
@@ -108,20 +109,52 @@ struct RealSeconds {
     void await_resume() const noexcept {}
 };
 
-// Waits until the condition holds, checked once a frame after Update.
-struct Until {
-    std::function<bool()> pred;
-    explicit Until(std::function<bool()> p) : pred(std::move(p)) {}
-    bool await_ready() const { return pred(); }
+// GCC 12 destroys the temporaries of a co_await expression twice (its own copy and the
+// original), so a condition built in the co_await line that owns something (a shared_ptr, a
+// std::function) is released twice. The awaiter below is trivially destructible, and a
+// condition passed as a temporary must be too: name an owning condition before the co_await.
+//   auto ready = [op] { return op->IsDone(); };  co_await rt::Until(ready);
+template <typename F>
+struct UntilAwaiter {
+    F pred;  // the condition itself, or a pointer to a named one
+    bool await_ready() { return Call(); }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
-        detail::SetWait(h, WaitKind::Until, 0, std::move(pred));
+        detail::SetWait(h, WaitKind::Until, 0, [p = pred]() mutable { return CallOn(p); });
     }
     void await_resume() const noexcept {}
+
+private:
+    bool Call() { return CallOn(pred); }
+    template <typename G>
+    static bool CallOn(G& g) {
+        if constexpr (std::is_pointer_v<G>) return (*g)();
+        else return g();
+    }
 };
 
+// Waits until the condition holds, checked once a frame after Update.
+template <typename F>
+auto Until(F&& pred) {
+    using Plain = std::remove_cvref_t<F>;
+    if constexpr (std::is_lvalue_reference_v<F>) {
+        return UntilAwaiter<Plain*>{&pred};
+    } else {
+        static_assert(std::is_trivially_destructible_v<Plain>,
+                      "a wait condition that owns something is freed twice by GCC 12 when built "
+                      "in the co_await line: name it first, then co_await rt::Until(name)");
+        return UntilAwaiter<Plain>{std::move(pred)};
+    }
+}
+
 // Waits while the condition holds.
-inline Until While(std::function<bool()> p) {
-    return Until([p = std::move(p)] { return !p(); });
+template <typename F>
+auto While(F&& pred) {
+    if constexpr (std::is_lvalue_reference_v<F>) {
+        auto* p = &pred;
+        return Until([p] { return !(*p)(); });
+    } else {
+        return Until([p = std::move(pred)] { return !p(); });
+    }
 }
 
 // Waits until this frame has rendered.

@@ -58,6 +58,12 @@ bool Routine::ChildAwaiter::await_suspend(std::coroutine_handle<promise_type> pa
     auto it = e._routineById.find(h.id);
     if (!h || it == e._routineById.end() || it->second->done) return false;  // ended at once: go on
     RoutineRecord* c = it->second;
+    if (p->cancelled) {
+        // The child's first steps stopped this routine: the child goes with it, or it would
+        // outlive its parent and later resume a record already freed.
+        e.StopRoutine(c->id);
+        return true;
+    }
     c->parent = p;
     p->child = c;
     p->kind = WaitKind::Child;
@@ -86,6 +92,7 @@ void Engine::ResumeRoutine(RoutineRecord* r) {
     _runningRoutine = r;
     r->running = true;
     r->kind = WaitKind::None;
+    r->pred = nullptr;  // the wait is over: what its condition captured goes now
     r->h.resume();
     r->running = false;
     _runningRoutine = prev;
@@ -102,6 +109,7 @@ void Engine::ResumeRoutine(RoutineRecord* r) {
 void Engine::FinishRoutine(RoutineRecord* r) {
     r->done = true;
     _routinesEnded = true;
+    r->pred = nullptr;
     if (r->h) {
         r->h.destroy();
         r->h = {};
@@ -146,6 +154,10 @@ void Engine::StopRoutine(uint64_t id) {
         r->h = {};
         r->done = true;
     }
+    // A condition's captures (shared owners of loads, say) go with the routine, while what they
+    // point at still exists, not when the record is pruned or the engine ends. A condition that
+    // stops its own routine is held by RunRoutines until it returns.
+    r->pred = nullptr;
     _routinesEnded = true;
 }
 
@@ -198,15 +210,21 @@ void Engine::RunRoutines(WaitKind pass) {
                 case WaitKind::Frames: ready = t.frameCount >= r->frame; break;
                 case WaitKind::Seconds: ready = t.time + 1e-6 >= r->until; break;
                 case WaitKind::RealSeconds: ready = t.unscaledTime + 1e-6 >= r->until; break;
-                case WaitKind::Until:
+                case WaitKind::Until: {
+                    // Called from a local: the condition may stop its own routine, which drops
+                    // the record's copy while it runs.
+                    std::function<bool()> pred = std::move(r->pred);
                     try {
-                        ready = !r->pred || r->pred();
+                        ready = !pred || pred();
                     } catch (const std::exception& ex) {
                         Log::Error("Routine condition failed: {}", ex.what());
                         StopRoutine(r->id);
                         continue;
                     }
+                    if (r->done || r->cancelled || r->waitSerial != e.serial) continue;
+                    if (!ready) r->pred = std::move(pred);
                     break;
+                }
                 case WaitKind::EndOfFrame:
                 case WaitKind::FixedStep: ready = true; break;
                 default: break;

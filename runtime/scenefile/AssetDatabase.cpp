@@ -22,9 +22,9 @@ bool SafeChar(char c) {
 std::unique_ptr<Object> LoadText(const AssetLoadRequest& r) { return std::make_unique<TextAsset>(r.bytes); }
 
 std::unique_ptr<Object> LoadTemplate(const AssetLoadRequest& r) {
-    nlohmann::json doc;
+    scenefile::JsonDocument doc;
     if (!SceneFile::Parse(r.bytes, r.path, doc)) return nullptr;
-    if (!doc.is_object()) {
+    if (!doc.root().is_object()) {
         Log::Error("{}: /: expected an object tree", r.path);
         return nullptr;
     }

@@ -39,49 +39,49 @@ void JsonFieldReader::Fail(const std::string& message) const { throw FileError{_
 template <typename F>
 void JsonFieldReader::With(const char* name, F&& f) {
     if (_direct) {
-        const json* j = _direct;
+        const JsonValue* j = _direct;
         _direct = nullptr;
         f(*j);
         return;
     }
     if (!_struct) return;
-    auto it = _struct->find(name);
-    if (it == _struct->end()) return;
+    std::optional<JsonValue> member = _struct->find(name);
+    if (!member) return;
     if (_seen) _seen->insert(name);
     PointerScope scope(_pointer, std::string(name));
-    f(*it);
+    f(*member);
 }
 
-float JsonFieldReader::Number(const json& j) const {
+float JsonFieldReader::Number(const JsonValue& j) const {
     if (!j.is_number()) Fail("expected a number");
-    double d = j.get<double>();
+    double d = j.get_double();
     if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) Fail("number out of range");
     return static_cast<float>(d);
 }
 
 template <int N>
-void JsonFieldReader::Floats(const json& j, float* out) const {
+void JsonFieldReader::Floats(const JsonValue& j, float* out) const {
     if (!j.is_array() || j.size() != N) Fail(fmt::format("expected a list of {} numbers", N));
-    for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) Fail(fmt::format("expected a list of {} numbers", N));
-        out[i] = Number(j[static_cast<size_t>(i)]);
-    }
+    j.ForEachItem([&](size_t i, const JsonValue& item) {
+        if (!item.is_number()) Fail(fmt::format("expected a list of {} numbers", N));
+        out[i] = Number(item);
+    });
 }
 
 namespace {
-bool WholeNumber(const json& j, int64_t lo, int64_t hi, int64_t& out) {
+bool WholeNumber(const JsonValue& j, int64_t lo, int64_t hi, int64_t& out) {
     if (j.is_number_unsigned()) {
-        uint64_t u = j.get<uint64_t>();
+        uint64_t u = j.get_uint64();
         if (u > static_cast<uint64_t>(hi)) return false;
         out = static_cast<int64_t>(u);
         return true;
     }
     if (j.is_number_integer()) {
-        out = j.get<int64_t>();
+        out = j.get_int64();
         return out >= lo && out <= hi;
     }
     if (j.is_number_float()) {
-        double d = j.get<double>();
+        double d = j.get_double();
         if (std::trunc(d) != d || d < static_cast<double>(lo) || d > static_cast<double>(hi)) return false;
         out = static_cast<int64_t>(d);
         return true;
@@ -98,14 +98,14 @@ int HexDigit(char c) {
 }  // namespace
 
 void JsonFieldReader::Visit(const char* n, bool& v) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         if (!j.is_boolean()) Fail("expected true or false");
-        v = j.get<bool>();
+        v = j.get_bool();
     });
 }
 
 void JsonFieldReader::Visit(const char* n, int& v) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         int64_t x = 0;
         if (!WholeNumber(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x))
             Fail("expected a whole number (32-bit)");
@@ -114,7 +114,7 @@ void JsonFieldReader::Visit(const char* n, int& v) {
 }
 
 void JsonFieldReader::Visit(const char* n, int64_t& v) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         int64_t x = 0;
         if (!WholeNumber(j, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), x))
             Fail("expected a whole number");
@@ -123,37 +123,37 @@ void JsonFieldReader::Visit(const char* n, int64_t& v) {
 }
 
 void JsonFieldReader::Visit(const char* n, float& v) {
-    Values(n, [&](const json& j) { v = Number(j); });
+    Values(n, [&](const JsonValue& j) { v = Number(j); });
 }
 
 void JsonFieldReader::Visit(const char* n, double& v) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         if (!j.is_number()) Fail("expected a number");
-        v = j.get<double>();
+        v = j.get_double();
     });
 }
 
 void JsonFieldReader::Visit(const char* n, std::string& v) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         if (!j.is_string()) Fail("expected a string");
-        v = j.get<std::string>();
+        v = std::string(j.get_string());
     });
 }
 
 void JsonFieldReader::Visit(const char* n, Vec2& v) {
-    Values(n, [&](const json& j) { Floats<2>(j, &v.x); });
+    Values(n, [&](const JsonValue& j) { Floats<2>(j, &v.x); });
 }
 
 void JsonFieldReader::Visit(const char* n, Vec3& v) {
-    Values(n, [&](const json& j) { Floats<3>(j, &v.x); });
+    Values(n, [&](const JsonValue& j) { Floats<3>(j, &v.x); });
 }
 
 void JsonFieldReader::Visit(const char* n, Vec4& v) {
-    Values(n, [&](const json& j) { Floats<4>(j, &v.x); });
+    Values(n, [&](const JsonValue& j) { Floats<4>(j, &v.x); });
 }
 
 void JsonFieldReader::Visit(const char* n, Quat& v) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         if (!j.is_array() || j.size() != 3) Fail("expected Euler angles in degrees [x, y, z]");
         Vec3 e;
         Floats<3>(j, &e.x);
@@ -162,10 +162,10 @@ void JsonFieldReader::Visit(const char* n, Quat& v) {
 }
 
 void JsonFieldReader::Visit(const char* n, Color& v) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         const char* expected = "expected a colour \"#RRGGBBAA\" or [r, g, b, a]";
         if (j.is_string()) {
-            const std::string& s = j.get_ref<const std::string&>();
+            const std::string_view s = j.get_string();
             if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(expected);
             float ch[4] = {1, 1, 1, 1};
             for (size_t i = 1, c = 0; i < s.size(); i += 2, ++c) {
@@ -176,10 +176,10 @@ void JsonFieldReader::Visit(const char* n, Color& v) {
             v = Color{ch[0], ch[1], ch[2], ch[3]};
         } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float ch[4] = {1, 1, 1, 1};
-            for (size_t i = 0; i < j.size(); ++i) {
-                if (!j[i].is_number()) Fail(expected);
-                ch[i] = Number(j[i]);
-            }
+            j.ForEachItem([&](size_t i, const JsonValue& item) {
+                if (!item.is_number()) Fail(expected);
+                ch[i] = Number(item);
+            });
             v = Color{ch[0], ch[1], ch[2], ch[3]};
         } else {
             Fail(expected);
@@ -188,10 +188,10 @@ void JsonFieldReader::Visit(const char* n, Color& v) {
 }
 
 void JsonFieldReader::VisitEnum(const char* n, int& value, const EnumInfo& info) {
-    Values(n, [&](const json& j) {
+    Values(n, [&](const JsonValue& j) {
         if (j.is_string()) {
-            if (!info.ValueOf(j.get<std::string>(), value))
-                Fail(fmt::format("'{}' is not a value of this enumeration", j.get<std::string>()));
+            if (!info.ValueOf(std::string(j.get_string()), value))
+                Fail(fmt::format("'{}' is not a value of this enumeration", j.get_string()));
             return;
         }
         int64_t x = 0;
@@ -204,7 +204,7 @@ void JsonFieldReader::VisitEnum(const char* n, int& value, const EnumInfo& info)
 }
 
 void JsonFieldReader::VisitRefTo(const char* n, RefBase& ref, const RefTarget& target) {
-    With(n, [&](const json& j) {
+    With(n, [&](const JsonValue& j) {
         if (!j.is_null() && !j.is_string() && !j.is_object())
             Fail("expected a reference: a path, {\"object\": ..., \"component\": ...}, {\"asset\": ...} or null");
         if (_pass == Pass::Values) {
@@ -222,21 +222,21 @@ void JsonFieldReader::VisitRefTo(const char* n, RefBase& ref, const RefTarget& t
 }
 
 void JsonFieldReader::VisitList(const char* n, ListAccess& list) {
-    With(n, [&](const json& j) {
+    With(n, [&](const JsonValue& j) {
         if (!j.is_array()) Fail("expected a list");
         if (_pass == Pass::Values)
             list.Resize(j.size());
         else if (list.Size() != j.size())
             return;
-        const json* savedStruct = _struct;
+        const JsonValue* savedStruct = _struct;
         auto* savedSeen = _seen;
-        for (size_t i = 0; i < j.size(); ++i) {
+        j.ForEachItem([&](size_t i, const JsonValue& item) {
             PointerScope scope(_pointer, i);
-            _direct = &j[i];
+            _direct = &item;
             _struct = nullptr;
             _seen = nullptr;
             list.VisitElement(i, *this);
-        }
+        });
         _direct = nullptr;
         _struct = savedStruct;
         _seen = savedSeen;
@@ -244,9 +244,9 @@ void JsonFieldReader::VisitList(const char* n, ListAccess& list) {
 }
 
 void JsonFieldReader::VisitStruct(const char* n, StructAccess& s) {
-    With(n, [&](const json& j) {
+    With(n, [&](const JsonValue& j) {
         if (!j.is_object()) Fail("expected an object of fields");
-        const json* savedStruct = _struct;
+        const JsonValue* savedStruct = _struct;
         auto* savedSeen = _seen;
         std::set<std::string> seen;
         _direct = nullptr;
@@ -256,22 +256,23 @@ void JsonFieldReader::VisitStruct(const char* n, StructAccess& s) {
         _struct = savedStruct;
         _seen = savedSeen;
         if (_pass == Pass::Values)
-            for (auto it = j.begin(); it != j.end(); ++it)
-                if (!seen.count(it.key())) {
-                    PointerScope scope(_pointer, it.key());
-                    Fail(fmt::format("unknown field '{}'", it.key()));
+            j.ForEachMember([&](std::string_view key, const JsonValue&) {
+                if (!seen.count(std::string(key))) {
+                    PointerScope scope(_pointer, std::string(key));
+                    Fail(fmt::format("unknown field '{}'", key));
                 }
+            });
     });
 }
 
-Vec3 ReadVec3(const json& j, const std::string& source, JsonPointer& pointer) {
+Vec3 ReadVec3(const JsonValue& j, const std::string& source, JsonPointer& pointer) {
     Vec3 v;
     JsonFieldReader r(JsonFieldReader::Pass::Values, j, source, pointer, nullptr);
     r.Visit("", v);
     return v;
 }
 
-Quat ReadEuler(const json& j, const std::string& source, JsonPointer& pointer) {
+Quat ReadEuler(const JsonValue& j, const std::string& source, JsonPointer& pointer) {
     Quat q;
     JsonFieldReader r(JsonFieldReader::Pass::Values, j, source, pointer, nullptr);
     r.Visit("", q);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/core/Fields.h"
+#include "runtime/scenefile/JsonValue.h"
 
 namespace rt::scenefile {
 
@@ -51,7 +52,7 @@ private:
 class RefResolver {
 public:
     virtual ~RefResolver() = default;
-    virtual std::string Resolve(const json& value, RefBase& ref, const RefTarget& target) = 0;
+    virtual std::string Resolve(const JsonValue& value, RefBase& ref, const RefTarget& target) = 0;
 };
 
 // Writes a reference as a file value.
@@ -66,7 +67,7 @@ public:
 class JsonFieldReader : public FieldVisitor {
 public:
     enum class Pass { Values, References };
-    JsonFieldReader(Pass pass, const json& value, const std::string& source, JsonPointer& pointer,
+    JsonFieldReader(Pass pass, const JsonValue& value, const std::string& source, JsonPointer& pointer,
                     RefResolver* resolver)
         : _pass(pass), _direct(&value), _source(source), _pointer(pointer), _resolver(resolver) {}
 
@@ -98,13 +99,13 @@ private:
     void Values(const char* name, F&& f) {
         if (_pass == Pass::Values) With(name, f);
     }
-    float Number(const json& j) const;
+    float Number(const JsonValue& j) const;
     template <int N>
-    void Floats(const json& j, float* out) const;
+    void Floats(const JsonValue& j, float* out) const;
 
     Pass _pass;
-    const json* _direct;                 // the value of the next field visited, when not in a struct
-    const json* _struct = nullptr;       // the struct whose members are visited by name
+    const JsonValue* _direct;            // the value of the next field visited, when not in a struct
+    const JsonValue* _struct = nullptr;  // the struct whose members are visited by name
     std::set<std::string>* _seen = nullptr;
     const std::string& _source;
     JsonPointer& _pointer;
@@ -148,7 +149,7 @@ ojson Vec3Json(const Vec3& v);
 ojson EulerJson(const Quat& q);
 
 // Reads a value with the same checks as fields have (transforms use these).
-Vec3 ReadVec3(const json& j, const std::string& source, JsonPointer& pointer);
-Quat ReadEuler(const json& j, const std::string& source, JsonPointer& pointer);
+Vec3 ReadVec3(const JsonValue& j, const std::string& source, JsonPointer& pointer);
+Quat ReadEuler(const JsonValue& j, const std::string& source, JsonPointer& pointer);
 
 }  // namespace rt::scenefile

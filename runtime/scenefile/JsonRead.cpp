@@ -1,5 +1,7 @@
 #include "runtime/scenefile/JsonRead.h"
 
+#include "runtime/scenefile/JsonValue.h"
+
 #include <simdjson.h>
 
 namespace rt::scenefile {
@@ -41,16 +43,30 @@ json Convert(dom::element e) {
 
 }  // namespace
 
+namespace {
+JsonFault FaultOf(simdjson::error_code err, std::string& why) {
+    why = simdjson::error_message(err);
+    return err == simdjson::NUMBER_ERROR || err == simdjson::NUMBER_OUT_OF_RANGE ? JsonFault::Unreadable
+                                                                                  : JsonFault::Malformed;
+}
+}  // namespace
+
+JsonFault JsonDocument::Parse(std::string_view text, std::string& why) {
+    thread_local dom::parser parser;  // keeps its buffers for the next file
+    auto doc = std::make_unique<dom::document>();
+    dom::element root;
+    if (const simdjson::error_code err = parser.parse_into_document(*doc, text.data(), text.size()).get(root))
+        return FaultOf(err, why);
+    _doc = std::move(doc);
+    _root = JsonValue(root);
+    return JsonFault::None;
+}
+
 JsonFault ReadJson(std::string_view text, json& out, std::string& why) {
     thread_local dom::parser parser;  // keeps its buffers for the next file
     dom::element root;
     const simdjson::error_code err = parser.parse(text.data(), text.size()).get(root);
-    if (err) {
-        why = simdjson::error_message(err);
-        return err == simdjson::NUMBER_ERROR || err == simdjson::NUMBER_OUT_OF_RANGE
-                   ? JsonFault::Unreadable
-                   : JsonFault::Malformed;
-    }
+    if (err) return FaultOf(err, why);
     out = Convert(root);
     return JsonFault::None;
 }

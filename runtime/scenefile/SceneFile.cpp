@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -20,7 +21,8 @@
 namespace rt {
 
 using scenefile::FileError;
-using scenefile::json;
+using scenefile::JsonDocument;
+using scenefile::JsonValue;
 using scenefile::JsonFieldReader;
 using scenefile::JsonPointer;
 using scenefile::ojson;
@@ -41,7 +43,7 @@ struct Scope {
 struct FieldApply {
     Component* component;
     const FieldInfo* field;
-    const json* value;
+    JsonValue value;
     JsonPointer pointer;
     const Scope* scope;
     bool superseded = false;
@@ -88,20 +90,20 @@ public:
         return *_scopes.back();
     }
 
-    void BuildScene(const json& doc, Scope& scope) {
+    void BuildScene(const JsonValue& doc, Scope& scope) {
         JsonPointer ptr;
         if (!doc.is_object()) Fail(scope, ptr, "expected a scene: {\"name\": ..., \"children\": [...]}");
         CheckKeys(doc, {"name", "children"}, scope, ptr);
-        if (doc.contains("name") && !doc["name"].is_string()) {
+        if (auto name = doc.find("name"); name && !name->is_string()) {
             PointerScope p(ptr, "name");
             Fail(scope, ptr, "expected a string");
         }
-        ForEach(doc, "children", scope, ptr, [&](const json& child, JsonPointer& p) {
+        ForEach(doc, "children", scope, ptr, [&](const JsonValue& child, JsonPointer& p) {
             scope.roots.push_back(BuildObject(child, nullptr, scope, p));
         });
     }
 
-    GameObject* BuildRoot(const json& doc, Scope& scope) {
+    GameObject* BuildRoot(const JsonValue& doc, Scope& scope) {
         JsonPointer ptr;
         GameObject* root = BuildObject(doc, nullptr, scope, ptr);
         scope.roots = {root};
@@ -112,7 +114,7 @@ public:
         for (auto& a : _applies) {
             if (a.superseded) continue;
             _resolving = a.scope;
-            JsonFieldReader r(JsonFieldReader::Pass::References, *a.value, a.scope->source, a.pointer, this);
+            JsonFieldReader r(JsonFieldReader::Pass::References, a.value, a.scope->source, a.pointer, this);
             a.field->visit(a.component, r);
         }
         _resolving = nullptr;
@@ -134,47 +136,47 @@ public:
         return out;
     }
 
-    std::string Resolve(const json& value, RefBase& ref, const RefTarget& target) override;
+    std::string Resolve(const JsonValue& value, RefBase& ref, const RefTarget& target) override;
 
 private:
     [[noreturn]] static void Fail(const Scope& s, const JsonPointer& p, const std::string& why) {
         throw FileError{s.source, p.str(), why};
     }
 
-    static void CheckKeys(const json& j, std::initializer_list<const char*> allowed, const Scope& s,
+    static void CheckKeys(const JsonValue& j, std::initializer_list<const char*> allowed, const Scope& s,
                           const JsonPointer& p) {
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        j.ForEachMember([&](std::string_view key, const JsonValue&) {
             bool ok = false;
             for (const char* a : allowed)
-                if (it.key() == a) ok = true;
+                if (key == a) ok = true;
             if (!ok) {
                 JsonPointer at = p;
-                at.Push(it.key());
-                Fail(s, at, fmt::format("unknown key '{}'", it.key()));
+                at.Push(std::string(key));
+                Fail(s, at, fmt::format("unknown key '{}'", key));
             }
-        }
+        });
     }
 
     template <typename F>
-    static void ForEach(const json& j, const char* key, const Scope& s, JsonPointer& p, F&& f) {
-        auto it = j.find(key);
-        if (it == j.end()) return;
+    static void ForEach(const JsonValue& j, const char* key, const Scope& s, JsonPointer& p, F&& f) {
+        std::optional<JsonValue> list = j.find(key);
+        if (!list) return;
         PointerScope ps(p, key);
-        if (!it->is_array()) Fail(s, p, "expected a list");
-        for (size_t i = 0; i < it->size(); ++i) {
+        if (!list->is_array()) Fail(s, p, "expected a list");
+        list->ForEachItem([&](size_t i, const JsonValue& item) {
             PointerScope pi(p, i);
-            f((*it)[i], p);
-        }
+            f(item, p);
+        });
     }
 
-    static const std::string* String(const json& j, const char* key, const Scope& s, JsonPointer& p) {
-        auto it = j.find(key);
-        if (it == j.end()) return nullptr;
-        if (!it->is_string()) {
+    static std::optional<std::string> String(const JsonValue& j, const char* key, const Scope& s, JsonPointer& p) {
+        std::optional<JsonValue> v = j.find(key);
+        if (!v) return std::nullopt;
+        if (!v->is_string()) {
             PointerScope ps(p, key);
             Fail(s, p, "expected a string");
         }
-        return &it->get_ref<const std::string&>();
+        return std::string(v->get_string());
     }
 
     GameObject* NewObject(const std::string& name, Transform* parent) {
@@ -186,20 +188,20 @@ private:
         return go;
     }
 
-    GameObject* BuildObject(const json& j, Transform* parent, const Scope& scope, JsonPointer& ptr) {
+    GameObject* BuildObject(const JsonValue& j, Transform* parent, const Scope& scope, JsonPointer& ptr) {
         if (!j.is_object()) Fail(scope, ptr, "expected an object");
         if (j.contains("template")) return BuildInstance(j, parent, scope, ptr);
         CheckKeys(j, {"name", "tag", "layer", "active", "transform", "components", "children"}, scope, ptr);
-        const std::string* name = String(j, "name", scope, ptr);
+        std::optional<std::string> name = String(j, "name", scope, ptr);
         GameObject* go = NewObject(name ? *name : std::string("GameObject"), parent);
         ApplyObject(go, j, scope, ptr);
         return go;
     }
 
-    GameObject* BuildInstance(const json& j, Transform* parent, const Scope& scope, JsonPointer& ptr) {
+    GameObject* BuildInstance(const JsonValue& j, Transform* parent, const Scope& scope, JsonPointer& ptr) {
         CheckKeys(j, {"template", "name", "tag", "layer", "active", "transform", "components", "children", "overrides"},
                   scope, ptr);
-        const std::string& path = *String(j, "template", scope, ptr);
+        const std::string path = *String(j, "template", scope, ptr);
         Template* t = nullptr;
         {
             PointerScope at(ptr, "template");
@@ -217,56 +219,56 @@ private:
         GameObject* root = BuildObject(t->document(), parent, inner, innerPtr);
         _expanding.pop_back();
         inner.roots = {root};
-        if (const std::string* name = String(j, "name", scope, ptr)) {
+        if (std::optional<std::string> name = String(j, "name", scope, ptr)) {
             root->set_name(*name);
             for (Component* c : root->components()) c->set_name(*name);
         }
         ApplyObject(root, j, scope, ptr);
-        ForEach(j, "overrides", scope, ptr, [&](const json& o, JsonPointer& p) { Override(root, o, scope, p); });
+        ForEach(j, "overrides", scope, ptr, [&](const JsonValue& o, JsonPointer& p) { Override(root, o, scope, p); });
         return root;
     }
 
-    void ApplyObject(GameObject* go, const json& j, const Scope& scope, JsonPointer& ptr) {
-        if (const std::string* tag = String(j, "tag", scope, ptr)) go->set_tag(*tag);
-        if (auto it = j.find("layer"); it != j.end()) {
+    void ApplyObject(GameObject* go, const JsonValue& j, const Scope& scope, JsonPointer& ptr) {
+        if (std::optional<std::string> tag = String(j, "tag", scope, ptr)) go->set_tag(*tag);
+        if (auto it = j.find("layer")) {
             PointerScope p(ptr, "layer");
-            if (!it->is_number_integer() || it->get<int64_t>() < 0 || it->get<int64_t>() > 31)
+            if (!it->is_number_integer() || it->get_int64() < 0 || it->get_int64() > 31)
                 Fail(scope, ptr, "expected a layer number 0-31");
-            go->set_layer(it->get<int>());
+            go->set_layer(static_cast<int>(it->get_int64()));
         }
-        if (auto it = j.find("transform"); it != j.end()) ApplyTransform(go->transform(), *it, scope, ptr);
-        ForEach(j, "components", scope, ptr, [&](const json& c, JsonPointer& p) { AddComponent(go, c, scope, p); });
+        if (auto it = j.find("transform")) ApplyTransform(go->transform(), *it, scope, ptr);
+        ForEach(j, "components", scope, ptr, [&](const JsonValue& c, JsonPointer& p) { AddComponent(go, c, scope, p); });
         ForEach(j, "children", scope, ptr,
-                [&](const json& c, JsonPointer& p) { BuildObject(c, go->transform(), scope, p); });
-        if (auto it = j.find("active"); it != j.end()) {
+                [&](const JsonValue& c, JsonPointer& p) { BuildObject(c, go->transform(), scope, p); });
+        if (auto it = j.find("active")) {
             PointerScope p(ptr, "active");
             if (!it->is_boolean()) Fail(scope, ptr, "expected true or false");
-            go->SetActive(it->get<bool>());
+            go->SetActive(it->get_bool());
         }
     }
 
-    void ApplyTransform(Transform* t, const json& j, const Scope& scope, JsonPointer& ptr) {
+    void ApplyTransform(Transform* t, const JsonValue& j, const Scope& scope, JsonPointer& ptr) {
         PointerScope p(ptr, "transform");
         if (!j.is_object()) Fail(scope, ptr, "expected {\"position\": ..., \"rotation\": ..., \"scale\": ...}");
         CheckKeys(j, {"position", "rotation", "scale"}, scope, ptr);
-        if (auto it = j.find("position"); it != j.end()) {
+        if (auto it = j.find("position")) {
             PointerScope q(ptr, "position");
             t->set_localPosition(scenefile::ReadVec3(*it, scope.source, ptr));
         }
-        if (auto it = j.find("rotation"); it != j.end()) {
+        if (auto it = j.find("rotation")) {
             PointerScope q(ptr, "rotation");
             t->set_localRotation(scenefile::ReadEuler(*it, scope.source, ptr));
         }
-        if (auto it = j.find("scale"); it != j.end()) {
+        if (auto it = j.find("scale")) {
             PointerScope q(ptr, "scale");
             t->set_localScale(scenefile::ReadVec3(*it, scope.source, ptr));
         }
     }
 
-    void AddComponent(GameObject* go, const json& j, const Scope& scope, JsonPointer& ptr) {
+    void AddComponent(GameObject* go, const JsonValue& j, const Scope& scope, JsonPointer& ptr) {
         if (!j.is_object()) Fail(scope, ptr, "expected {\"type\": ..., \"fields\": {...}}");
         CheckKeys(j, {"type", "enabled", "fields"}, scope, ptr);
-        const std::string* typeName = String(j, "type", scope, ptr);
+        std::optional<std::string> typeName = String(j, "type", scope, ptr);
         if (!typeName) Fail(scope, ptr, "a component needs a \"type\"");
         {
             PointerScope p(ptr, "type");
@@ -280,29 +282,29 @@ private:
         }
         Component* c = go->AddComponent(*type);
         if (!c) Fail(scope, ptr, fmt::format("component '{}' could not be added", *typeName));
-        if (auto it = j.find("enabled"); it != j.end()) {
+        if (auto it = j.find("enabled")) {
             PointerScope p(ptr, "enabled");
             if (!it->is_boolean()) Fail(scope, ptr, "expected true or false");
-            c->set_enabled(it->get<bool>());
+            c->set_enabled(it->get_bool());
         }
-        if (auto it = j.find("fields"); it != j.end()) {
+        if (auto it = j.find("fields")) {
             PointerScope p(ptr, "fields");
             if (!it->is_object()) Fail(scope, ptr, "expected an object of fields");
-            for (auto f = it->begin(); f != it->end(); ++f) {
-                PointerScope pf(ptr, f.key());
-                const FieldInfo* field = type->FindField(f.key());
-                if (!field) Fail(scope, ptr, fmt::format("unknown field '{}' of {}", f.key(), *typeName));
-                SetField(c, field, *f, scope, ptr);
-            }
+            it->ForEachMember([&](std::string_view key, const JsonValue& value) {
+                PointerScope pf(ptr, std::string(key));
+                const FieldInfo* field = type->FindField(key);
+                if (!field) Fail(scope, ptr, fmt::format("unknown field '{}' of {}", key, *typeName));
+                SetField(c, field, value, scope, ptr);
+            });
         }
     }
 
-    void Override(GameObject* root, const json& o, const Scope& scope, JsonPointer& ptr) {
+    void Override(GameObject* root, const JsonValue& o, const Scope& scope, JsonPointer& ptr) {
         if (!o.is_object()) Fail(scope, ptr, "expected {\"path\": ..., \"component\": ..., \"field\": ..., \"value\": ...}");
         CheckKeys(o, {"path", "component", "field", "value"}, scope, ptr);
-        const std::string* path = String(o, "path", scope, ptr);
-        const std::string* typeName = String(o, "component", scope, ptr);
-        const std::string* fieldName = String(o, "field", scope, ptr);
+        std::optional<std::string> path = String(o, "path", scope, ptr);
+        std::optional<std::string> typeName = String(o, "component", scope, ptr);
+        std::optional<std::string> fieldName = String(o, "field", scope, ptr);
         if (!typeName || !fieldName || !o.contains("value"))
             Fail(scope, ptr, "an override needs \"component\", \"field\" and \"value\"");
         Transform* t = root->transform()->Find(path ? *path : std::string());
@@ -322,10 +324,10 @@ private:
             Fail(scope, ptr, fmt::format("unknown field '{}' of {}", *fieldName, *typeName));
         }
         PointerScope p(ptr, "value");
-        SetField(c, field, o["value"], scope, ptr);
+        SetField(c, field, *o.find("value"), scope, ptr);
     }
 
-    void SetField(Component* c, const FieldInfo* field, const json& value, const Scope& scope, JsonPointer& ptr) {
+    void SetField(Component* c, const FieldInfo* field, const JsonValue& value, const Scope& scope, JsonPointer& ptr) {
         JsonFieldReader r(JsonFieldReader::Pass::Values, value, scope.source, ptr, nullptr);
         field->visit(c, r);
         auto key = std::make_pair(c, field);
@@ -335,7 +337,7 @@ private:
         }
         if (!r.sawReference()) return;
         _lastApply[key] = _applies.size();
-        _applies.push_back(FieldApply{c, field, &value, ptr, &scope});
+        _applies.push_back(FieldApply{c, field, value, ptr, &scope});
     }
 
     AssetSource* _assets;
@@ -348,26 +350,30 @@ private:
     const Scope* _resolving = nullptr;
 };
 
-std::string Builder::Resolve(const json& value, RefBase& ref, const RefTarget& target) {
+std::string Builder::Resolve(const JsonValue& value, RefBase& ref, const RefTarget& target) {
     if (value.is_null()) {
         ref.reset();
         return {};
     }
     std::string objectPath, assetPath;
-    const std::string* componentName = nullptr;
+    std::optional<std::string> componentName;
     bool byObject = false, byAsset = false;
     if (value.is_string()) {
-        (target.kind == RefTarget::Kind::Asset ? assetPath : objectPath) = value.get<std::string>();
+        (target.kind == RefTarget::Kind::Asset ? assetPath : objectPath) = std::string(value.get_string());
         (target.kind == RefTarget::Kind::Asset ? byAsset : byObject) = true;
     } else {
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.key() != "object" && it.key() != "asset" && it.key() != "component")
-                return fmt::format("unknown key '{}' in a reference", it.key());
-            if (!it->is_string()) return fmt::format("\"{}\" of a reference must be a string", it.key());
-        }
-        if (auto it = value.find("object"); it != value.end()) objectPath = it->get<std::string>(), byObject = true;
-        if (auto it = value.find("asset"); it != value.end()) assetPath = it->get<std::string>(), byAsset = true;
-        if (auto it = value.find("component"); it != value.end()) componentName = &it->get_ref<const std::string&>();
+        std::string bad;
+        value.ForEachMember([&](std::string_view key, const JsonValue& v) {
+            if (!bad.empty()) return;
+            if (key != "object" && key != "asset" && key != "component")
+                bad = fmt::format("unknown key '{}' in a reference", key);
+            else if (!v.is_string())
+                bad = fmt::format("\"{}\" of a reference must be a string", key);
+        });
+        if (!bad.empty()) return bad;
+        if (auto it = value.find("object")) objectPath = std::string(it->get_string()), byObject = true;
+        if (auto it = value.find("asset")) assetPath = std::string(it->get_string()), byAsset = true;
+        if (auto it = value.find("component")) componentName = std::string(it->get_string());
         if (byObject == byAsset) return "a reference names either an \"object\" or an \"asset\"";
         if (componentName && target.kind != RefTarget::Kind::Component)
             return fmt::format("\"component\" given, but the field refers to a {}", TypeName(target));
@@ -530,9 +536,9 @@ private:
 
 }  // namespace
 
-bool SceneFile::Parse(std::string_view text, const std::string& sourceName, json& out) {
+bool SceneFile::Parse(std::string_view text, const std::string& sourceName, JsonDocument& out) {
     std::string why;
-    switch (scenefile::ReadJson(text, out, why)) {
+    switch (out.Parse(text, why)) {
         case scenefile::JsonFault::None: return true;
         case scenefile::JsonFault::Malformed: Log::Error("{}: /: malformed JSON: {}", sourceName, why); break;
         case scenefile::JsonFault::Unreadable: Log::Error("{}: /: unreadable JSON: {}", sourceName, why); break;
@@ -566,19 +572,19 @@ bool BuildOrUndo(AssetSource* assets, bool detached, const std::string& sourceNa
 
 bool SceneFile::LoadScene(std::string_view text, const std::string& sourceName, AssetSource* assets,
                           std::vector<GameObject*>* roots) {
-    json doc;
+    JsonDocument doc;
     if (!Parse(text, sourceName, doc)) return false;
     std::vector<GameObject*> made;
     bool ok = BuildOrUndo(assets, false, sourceName, [&](Builder& b) {
         Scope& scope = b.NewScope(sourceName, false);
-        b.BuildScene(doc, scope);
+        b.BuildScene(doc.root(), scope);
         made = scope.roots;
     });
     if (ok && roots) *roots = std::move(made);
     return ok;
 }
 
-GameObject* SceneFile::BuildTemplate(const json& document, const std::string& sourceName, AssetSource* assets,
+GameObject* SceneFile::BuildTemplate(const JsonValue& document, const std::string& sourceName, AssetSource* assets,
                                      bool detached) {
     GameObject* root = nullptr;
     bool ok = BuildOrUndo(assets, detached, sourceName, [&](Builder& b) { root = b.BuildRoot(document, b.NewScope(sourceName, true)); });
@@ -587,9 +593,9 @@ GameObject* SceneFile::BuildTemplate(const json& document, const std::string& so
 
 GameObject* SceneFile::LoadTemplate(std::string_view text, const std::string& sourceName, AssetSource* assets,
                                     bool detached) {
-    json doc;
+    JsonDocument doc;
     if (!Parse(text, sourceName, doc)) return nullptr;
-    return BuildTemplate(doc, sourceName, assets, detached);
+    return BuildTemplate(doc.root(), sourceName, assets, detached);
 }
 
 nlohmann::ordered_json SceneFile::SaveSceneJson(const std::vector<GameObject*>& roots, const std::string& name) {

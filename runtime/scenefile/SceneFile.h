@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/scene/Scene.h"
+#include "runtime/scenefile/JsonValue.h"
 
 namespace rt {
 
@@ -23,11 +24,11 @@ public:
     // Builds a template file's object tree: detached (never awake) or live in the target scene.
     static GameObject* LoadTemplate(std::string_view text, const std::string& sourceName, AssetSource* assets,
                                     bool detached = true);
-    static GameObject* BuildTemplate(const nlohmann::json& document, const std::string& sourceName,
+    static GameObject* BuildTemplate(const scenefile::JsonValue& document, const std::string& sourceName,
                                      AssetSource* assets, bool detached);
 
     // Parses, logging "<file>: /: malformed JSON ..." when it is not JSON.
-    static bool Parse(std::string_view text, const std::string& sourceName, nlohmann::json& out);
+    static bool Parse(std::string_view text, const std::string& sourceName, scenefile::JsonDocument& out);
 
     // Writes objects back in the same format. Template instances come out expanded; references
     // to objects outside what is written, and components that cannot be made by name, are left

@@ -6,7 +6,7 @@
 
 namespace rt {
 
-Template::Template(std::string sourceName, nlohmann::json document, AssetSource* source)
+Template::Template(std::string sourceName, scenefile::JsonDocument document, AssetSource* source)
     : _sourceName(std::move(sourceName)), _document(std::move(document)), _source(source) {
     set_name(_sourceName);
 }
@@ -24,7 +24,7 @@ GameObject* Template::Root() {
         return nullptr;
     }
     _building = true;
-    _root = SceneFile::BuildTemplate(_document, _sourceName, _source, true);
+    _root = SceneFile::BuildTemplate(_document.root(), _sourceName, _source, true);
     _building = false;
     return _root.get();
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "runtime/core/Object.h"
 #include "runtime/core/Ref.h"
+#include "runtime/scenefile/JsonValue.h"
 
 namespace rt {
 
@@ -15,11 +15,11 @@ class Transform;
 // tree on first use. Scene files that place the template build from the document directly.
 class Template : public Object {
 public:
-    Template(std::string sourceName, nlohmann::json document, AssetSource* source);
+    Template(std::string sourceName, scenefile::JsonDocument document, AssetSource* source);
     ~Template() override;
 
     const std::string& sourceName() const { return _sourceName; }
-    const nlohmann::json& document() const { return _document; }
+    scenefile::JsonValue document() const { return _document.root(); }
     AssetSource* source() const { return _source; }
 
     // The detached tree (never awake), to instantiate or to be referred to; null when the
@@ -32,7 +32,7 @@ public:
 
 private:
     std::string _sourceName;
-    nlohmann::json _document;
+    scenefile::JsonDocument _document;
     AssetSource* _source;
     Ref<GameObject> _root;
     bool _building = false;

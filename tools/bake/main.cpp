@@ -252,7 +252,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path assets = argv[1], out = argv[2];
-    if (!BakeResources(assets, out) || !bake::BakeSpriteAtlases(out / "resources") || !BakeArchives(assets, out))
+    // The archives first: they check every source, so a bad one is refused in a moment, before
+    // seconds go into drawing the title art and the atlases (which depend on no source).
+    if (!BakeArchives(assets, out) || !BakeResources(assets, out) || !bake::BakeSpriteAtlases(out / "resources"))
         return 1;
     return 0;
 }

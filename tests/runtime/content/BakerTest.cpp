@@ -209,11 +209,11 @@ TEST(Baker, CompoundMeshesAndPaletteTexturesComeOutAsDescribed) {
         texture, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png->data()), png->size())));
     ASSERT_EQ(texture.width(), 8);
     // Pixel rows count from the bottom, as v does.
-    EXPECT_EQ(texture.GetPixel(1, 6), rt::Color(1, 0, 0, 1)) << "the cell, top left";
-    EXPECT_EQ(texture.GetPixel(6, 6), rt::Color(0, 0, 0, 1)) << "the fill beside it";
-    EXPECT_EQ(texture.GetPixel(0, 1), rt::Color(0, 0, 1, 1)) << "a stripe";
-    EXPECT_EQ(texture.GetPixel(2, 1), rt::Color(1, 1, 1, 1)) << "between stripes";
-    EXPECT_EQ(texture.GetPixel(4, 1), rt::Color(0, 0, 1, 1)) << "the next stripe, a period on";
+    EXPECT_EQ(texture.GetPixel(1, 6), (rt::Color{1, 0, 0, 1})) << "the cell, top left";
+    EXPECT_EQ(texture.GetPixel(6, 6), (rt::Color{0, 0, 0, 1})) << "the fill beside it";
+    EXPECT_EQ(texture.GetPixel(0, 1), (rt::Color{0, 0, 1, 1})) << "a stripe";
+    EXPECT_EQ(texture.GetPixel(2, 1), (rt::Color{1, 1, 1, 1})) << "between stripes";
+    EXPECT_EQ(texture.GetPixel(4, 1), (rt::Color{0, 0, 1, 1})) << "the next stripe, a period on";
 }
 
 TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {

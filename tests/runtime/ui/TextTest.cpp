@@ -148,7 +148,7 @@ TEST(Text, DrawsOneAtlasQuadPerVisibleGlyphInsideItsRectangle) {
     TextScene ui;
     ui.text->SetText("Sushi bar");
     ui.text->fontSize = 30;
-    ui.text->color = rt::Color(1, 0, 0, 1);
+    ui.text->color = rt::Color{1, 0, 0, 1};
     world.Step();
     const auto& quads = rt::UISystem::Get().drawList.quads();
     ASSERT_EQ(quads.size(), 8u) << "the space draws nothing";
