@@ -78,7 +78,7 @@ TEST_F(CustomerTest, StatesOnlyMoveAlongTheirPath) {
     EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "no state follows GoingOut"));
 }
 
-TEST_F(CustomerTest, APlateComingWhileNotWaitingIsJudgedButChangesNoState) {
+TEST_F(CustomerTest, APlateWhileNotWaitingChangesNoState) {
     // Serve the first customer so that the second walks in.
     ASSERT_TRUE(w.StartOrderedKitchen());
     ASSERT_TRUE(w.world.RunUntil([&] {
@@ -92,6 +92,13 @@ TEST_F(CustomerTest, APlateComingWhileNotWaitingIsJudgedButChangesNoState) {
     EXPECT_GT(walking->PricedCoins(), 0);
     EXPECT_TRUE(walking->animator()->GetCurrentAnimatorStateInfo().IsName("Walk") ||
                 walking->animator()->IsInTransition());
+
+    // Served before it sits: it still walks in, sits and orders.
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, plate);
+    EXPECT_EQ(walking->CurrentState(), State::ComingIn);
+    EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "not seated yet"));
+    rt::Ref<Customer> ref(walking);
+    EXPECT_TRUE(w.world.RunUntil([&] { return ref && ref->CurrentState() == State::ReadyForEating; }, 60 * 20));
 }
 
 TEST_F(CustomerTest, AFaintingCustomerIsReleasedWhenTheCutSceneCannotOpen) {
