@@ -229,7 +229,7 @@ Picture DrawTitleLogo(const std::string& language, int width, int height) {
     return c.ToPicture();
 }
 
-std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount) {
+std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount, const std::string& language) {
     std::vector<Picture> frames;
     const float u = static_cast<float>(height);
     for (int f = 0; f < frameCount; ++f) {
@@ -253,7 +253,7 @@ std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount) {
         Nigiri(c, (-0.15f + 0.65f * arrive) * width, 0.66f * u, 0.12f * u);
         // The title drops in and settles.
         const float land = Smooth((t - 0.35f) / 0.45f);
-        if (land > 0) Title(c, "en", 0.5f * width, (0.25f + 0.17f * land) * u, 0.17f * u, land);
+        if (land > 0) Title(c, language, 0.5f * width, (0.25f + 0.17f * land) * u, (language == "ja" ? 0.2f : 0.17f) * u, land);
         frames.push_back(c.ToPicture());
     }
     return frames;
@@ -361,8 +361,8 @@ namespace {
 // The frames in one picture, `columns` to a row in reading order (a picture stays within 4096
 // pixels a side), and the clip file that describes them.
 void AddClip(std::map<std::string, std::string>& out, const std::string& name, int width, int height, int frameCount,
-             float frameRate, int columns) {
-    const auto frames = DrawSplashFrames(width, height, frameCount);
+             float frameRate, int columns, const std::string& language) {
+    const auto frames = DrawSplashFrames(width, height, frameCount, language);
     const int rows = (frameCount + columns - 1) / columns;
     Picture sheet{width * columns, height * rows, std::vector<uint8_t>(static_cast<size_t>(width * columns) * height * rows * 4, 0)};
     for (int i = 0; i < frameCount; ++i) {
@@ -384,8 +384,10 @@ void AddClip(std::map<std::string, std::string>& out, const std::string& name, i
 
 std::map<std::string, std::string> TitleArtResources() {
     std::map<std::string, std::string> out;
-    AddClip(out, "Splash.hd", 480, 270, 24, 12, 4);
-    AddClip(out, "Splash.low", 320, 180, 24, 12, 4);
+    AddClip(out, "Splash.hd", 480, 270, 24, 12, 4, "en");
+    AddClip(out, "Splash.low", 320, 180, 24, 12, 4, "en");
+    AddClip(out, "Splash.hd.ja", 480, 270, 24, 12, 4, "ja");
+    AddClip(out, "Splash.low.ja", 320, 180, 24, 12, 4, "ja");
     out["Title/logo_e.png"] = EncodePng(DrawTitleLogo("en", 640, 200));
     out["Title/logo_j.png"] = EncodePng(DrawTitleLogo("ja", 640, 200));
     out["Title/kappa.png"] = EncodePng(DrawKappa(256));

@@ -15,7 +15,7 @@ struct Picture {
 // The game's title drawn in its fonts and colours: "en" (Latin) or "ja" (kana).
 Picture DrawTitleLogo(const std::string& language, int width, int height);
 // The opening clip: the lane runs, a plate slides in and the title lands on it.
-std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount);
+std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount, const std::string& language);
 
 std::string EncodePng(const Picture& picture);
 
