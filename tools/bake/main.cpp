@@ -28,7 +28,7 @@ using Files = std::map<std::string, std::string>;
 
 namespace {
 
-const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases", "animators"};
+const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases", "animators", "clips"};
 const char* const kVariants[] = {"ld", "sd", "hd"};
 constexpr const char* kMeshSuffix = ".mesh.json";
 

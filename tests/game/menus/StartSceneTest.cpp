@@ -76,8 +76,20 @@ TEST(StartScreen, TheLogoGoesByItselfAfterFiveSecondsAndStartOpensTheCounter) {
     ASSERT_TRUE(world.RunUntil([] { return Active("Canvas/StartButton"); }, 120));
     world.Step(30);  // the button's entrance
 
+    // The title music plays, and start plays its sound over the way to the counter.
+    auto* music = Find("BGM") ? Find("BGM")->GetComponent<rt::AudioSource>() : nullptr;
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip.get(), nullptr);
+    EXPECT_GT(music->clip->length(), 5.0f);
+    EXPECT_TRUE(music->isPlaying());
+    rt::Ref<rt::AudioSource> startSound(Find("StartSound")->GetComponent<rt::AudioSource>());
+    ASSERT_NE(startSound->clip.get(), nullptr);
+    EXPECT_FALSE(startSound->isPlaying());
+
     rt::Log::SetDebugEnabled(true);
     TapObject(world, "Canvas/StartButton/Button");
+    ASSERT_TRUE(startSound);
+    EXPECT_TRUE(startSound->isPlaying());
     TapObject(world, "Canvas/StartButton/Button");  // a second press changes nothing
     EXPECT_EQ(StateManager::Instance()->GetCurrentRequestedAssetBundleScene(), ST::CounterScene);
     int requests = 0;
