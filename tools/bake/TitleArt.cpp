@@ -349,6 +349,34 @@ Picture DrawGaugeGlyph(const std::string& glyph, int width, int height) {
     return c.ToPicture();
 }
 
+Picture DrawCoin(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.48f * s, 0.48f * s, Hex(0x9a6a12));
+    c.Ellipse(0.5f * s, 0.5f * s, 0.42f * s, 0.42f * s, Hex(0xf2c230));
+    c.Ellipse(0.42f * s, 0.4f * s, 0.16f * s, 0.12f * s, Hex(0xfff0a0), 0.7f);
+    return c.ToPicture();
+}
+
+Picture DrawCaption(const std::string& text, const std::string& language, int width, int height) {
+    Canvas c(width, height);
+    const Face& face = language == "ja" ? FontFace("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0)
+                                        : FontFace("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0);
+    // The text's own width limits its size: a long line shrinks to fit.
+    float size = 0.72f * height;
+    const Canvas wide(width * 4, height);  // room to measure a line longer than the picture
+    const auto probe = TextMask(wide, face, text, size, 2.0f * width, 0.75f * height);
+    int left = wide.w, right = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < wide.w; ++x)
+            if (probe[static_cast<size_t>(y) * wide.w + x] > 0) left = std::min(left, x), right = std::max(right, x);
+    if (right >= left && right - left > 0.94f * width) size *= 0.94f * width / static_cast<float>(right - left);
+    const auto mask = TextMask(c, face, text, size, 0.5f * width, 0.5f * height + 0.36f * size);
+    Paint(c, Grow(c, mask, std::max(1, height / 20)), kCream, 1);
+    Paint(c, mask, kSoy, 1);
+    return c.ToPicture();
+}
+
 std::string EncodePng(const Picture& p) {
     std::string out;
     stbi_write_png_to_func(
