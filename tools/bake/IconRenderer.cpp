@@ -10,7 +10,7 @@
 namespace bake {
 namespace {
 
-constexpr int kSupersample = 4;
+constexpr int kSupersample = 3;
 constexpr float kFieldOfView = 30.0f;
 
 std::unique_ptr<rt::Mesh> ToMesh(const MeshData& d) {

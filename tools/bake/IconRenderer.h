@@ -30,7 +30,7 @@ public:
     // Null, with `error`, when no GL context can be made.
     static std::unique_ptr<IconRenderer> Create(std::string* error);
 
-    // A size × size picture, rows top first, drawn four times larger and filtered down.
+    // A size × size picture, rows top first, drawn three times larger and filtered down.
     Picture Render(const std::vector<IconPart>& parts, int size);
 
 private:

@@ -11,8 +11,6 @@
 #include "runtime/platform/DataDirectory.h"
 #include "tools/bake/TitleArt.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace bake {
 namespace {
@@ -69,11 +67,6 @@ std::vector<AtlasSpec> Atlases() {
     return out;
 }
 
-void WriteToVector(void* ctx, void* data, int size) {
-    auto* out = static_cast<std::string*>(ctx);
-    out->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
 bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes) {
     if (auto old = rt::ReadFile(path); old && *old == bytes) return true;
     if (rt::WriteFileAtomic(path, bytes)) return true;
@@ -115,8 +108,7 @@ bool BakeSpriteAtlases(const std::filesystem::path& resourcesDir) {
                 // Rows are written top first; sprite rectangles count from the bottom.
                 sprites[p.s->name] = {p.x, height - p.y - p.h, p.w, p.h};
             }
-            std::string png;
-            stbi_write_png_to_func(WriteToVector, &png, width, height, 4, px.data(), width * 4);
+            const std::string png = EncodePng(Picture{width, height, std::move(px)});
             if (png.empty()) {
                 std::fprintf(stderr, "bake: cannot encode the %s atlas\n", atlas.name.c_str());
                 return false;

@@ -11,9 +11,9 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb_truetype.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
+
+#include "runtime/render/ImageConversion.h"
+#include "runtime/render/Texture2D.h"
 
 namespace bake {
 namespace {
@@ -97,8 +97,14 @@ const Face& FontFace(const char* path, int index) {
     auto [it, fresh] = faces.try_emplace(key);
     if (!fresh) return it->second;
     Face& f = it->second;
-    std::ifstream in(path, std::ios::binary);
-    f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: the CJK collection is tens of megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in) {
+        f.data.resize(static_cast<size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(f.data.data()), static_cast<std::streamsize>(f.data.size()));
+        if (!in) f.data.clear();
+    }
     if (f.data.empty()) {
         std::fprintf(stderr, "bake: font %s is missing; the title is drawn without text\n", path);
         return f;
@@ -378,11 +384,16 @@ Picture DrawCaption(const std::string& text, const std::string& language, int wi
 }
 
 std::string EncodePng(const Picture& p) {
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size)); },
-        &out, p.width, p.height, 4, p.rgba.data(), p.width * 4);
-    return out;
+    // The runtime's encoder (libdeflate): the bake draws many large pictures.
+    rt::Texture2D texture(p.width, p.height);
+    auto& px = texture.mutablePixels();
+    for (int y = 0; y < p.height; ++y)  // textures count rows from the bottom
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* c = &p.rgba[(static_cast<size_t>(p.height - 1 - y) * p.width + x) * 4];
+            px[static_cast<size_t>(y) * p.width + x] = {c[0], c[1], c[2], c[3]};
+        }
+    const auto png = rt::ImageConversion::EncodeToPNG(texture);
+    return std::string(png.begin(), png.end());
 }
 
 namespace {
