@@ -7,6 +7,7 @@
 #include "game/app/AppConfig.h"
 #include "game/app/DeviceUtils.h"
 #include "game/content/AssetBundleManager.h"
+#include "game/util/Utils.h"
 #include "runtime/content/ContentName.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
@@ -94,12 +95,15 @@ rt::ArchiveCache* AssetBundleUtils::GetCacheByPath(const std::string& path) {
 rt::ArchiveCache* AssetBundleUtils::CurrentCache() { return C().current; }
 void AssetBundleUtils::SetCurrentCache(rt::ArchiveCache* cache) { C().current = cache; }
 
+std::string AssetBundleUtils::MegabytesText(uint64_t bytes) {
+    return Utils::GroupDigits(fmt::format("{:.1f}", static_cast<double>(bytes) / 1048576.0));
+}
+
 void AssetBundleUtils::DumpCacheInfo() {
     rt::ArchiveCache* cache = CurrentCache();
     if (!cache) return;
     rt::Log::Debug("CachePath:{}", cache->path().string());
-    rt::Log::Debug("CacheSize:{:.1f}MB / {:.1f}MB", static_cast<double>(cache->BytesUsed()) / 1048576.0,
-                   static_cast<double>(cache->MaximumBytes()) / 1048576.0);
+    rt::Log::Debug("CacheSize:{}MB / {}MB", MegabytesText(cache->BytesUsed()), MegabytesText(cache->MaximumBytes()));
 }
 
 bool AssetBundleUtils::ClearAllCaches() {

@@ -24,6 +24,8 @@ public:
     static rt::ArchiveCache* CurrentCache();
     static void SetCurrentCache(rt::ArchiveCache* cache);
     static void DumpCacheInfo();
+    // Megabytes with one decimal and grouped thousands: "3,624.0".
+    static std::string MegabytesText(uint64_t bytes);
     // Empties every cache opened so far, and the main one.
     static bool ClearAllCaches();
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/menus/GaugeNumber.h"
+
 namespace sushi {
 
 void LoadingSpriteAtlasLoader::FillImageSettings() {
@@ -31,6 +33,10 @@ void StartSpriteAtlasLoader::FillImageSettings() {
 void StartSpriteAtlasLoader::OnSpriteAtlasLoaded(rt::SpriteAtlas& spriteAtlas) {
     _numberSprites.clear();
     for (int i = 0; i <= 9; ++i) _numberSprites.push_back(spriteAtlas.GetSprite("DL_" + std::to_string(i)));
+    if (auto* gauge = dynamic_cast<GaugeNumber*>(gaugeNumber.get())) {
+        gauge->numberImages = _numberSprites;
+        gauge->Redraw();
+    }
 }
 
 RT_REGISTER_COMPONENT(LoadingSpriteAtlasLoader);

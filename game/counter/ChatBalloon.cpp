@@ -15,7 +15,7 @@ void ChatBalloon::Awake() {
     // The icons are drawn for one screen variant; keep their size on the others.
     const float scale = DeviceUtils::GetScreenVariantScale();
     if (scale > 0)
-        for (auto* r : GetComponentsInChildren<rt::Renderer>(true))
+        for (auto* r : GetComponentsInChildren<rt::SpriteRenderer>(true))
             if (r->gameObject() != gameObject())
                 r->transform()->set_localScale(r->transform()->localScale() / scale);
     gameObject()->SetActive(false);
@@ -45,15 +45,23 @@ void ChatBalloon::Update() {
 
 void ChatBalloon::OnDestroy() {
     StopRoutine(_switcher);
+    if (auto* r = netaIconRenderer.get()) r->set_sprite(nullptr);
+    if (auto* r = kitchenIconRenderer.get()) r->set_sprite(nullptr);
     KitchenIcon.reset();
     NetaIcon.reset();
 }
 
 void ChatBalloon::Show() {
     gameObject()->SetActive(true);
-    // Icons reach the renderers as their sprites; only the topping shows at first.
-    if (auto* r = netaIconRenderer.get()) r->set_enabled(true);
-    if (auto* r = kitchenIconRenderer.get()) r->set_enabled(false);
+    // Only the topping shows at first.
+    if (auto* r = netaIconRenderer.get()) {
+        r->set_sprite(NetaIcon);
+        r->set_enabled(true);
+    }
+    if (auto* r = kitchenIconRenderer.get()) {
+        r->set_sprite(KitchenIcon);
+        r->set_enabled(false);
+    }
     if (auto* a = _animator.get()) a->SetTrigger("Show");
     StopRoutine(_showDelay);
     rt::Ref<ChatBalloon> self(this);

@@ -2,7 +2,7 @@
 #include "game/audio/AudioBeatMonitor.h"
 #include "game/util/BehaviourEx.h"
 #include "runtime/anim/Animator.h"
-#include "runtime/render/Renderer.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "runtime/ui/Sprite.h"
 
 namespace sushi {
@@ -11,12 +11,13 @@ namespace sushi {
 // icon in time with the music, and a tap on it opens the ordered kitchen.
 class ChatBalloon : public BehaviourEx {
 public:
-    rt::Ref<rt::Renderer> kitchenIconRenderer;  // serialized
-    rt::Ref<rt::Renderer> netaIconRenderer;     // serialized
-    rt::Ref<AudioBeatMonitor> bgmBeatMonitor;   // serialized; may be absent
+    rt::Ref<rt::SpriteRenderer> kitchenIconRenderer;  // serialized
+    rt::Ref<rt::SpriteRenderer> netaIconRenderer;     // serialized
+    rt::Ref<AudioBeatMonitor> bgmBeatMonitor;         // serialized; may be absent
 
-    rt::Ref<rt::Sprite> KitchenIcon;
-    rt::Ref<rt::Sprite> NetaIcon;
+    // Set by the customer before it shows the balloon.
+    std::shared_ptr<rt::Sprite> KitchenIcon;
+    std::shared_ptr<rt::Sprite> NetaIcon;
 
     static inline const std::string RESTART_IDLE_TRIGGER_NAME = "RestartIdle";
     static inline const std::string IDLE_MULTIPLIER_FLOAT_NAME = "IdleMultiplier";

@@ -86,6 +86,7 @@ void CounterSceneManager::OnDestroy() {
     SushiContainer::Instance()->Clear();
     customerPrefabs.clear();
     endingSkunkPrefab.reset();
+    netaIconItems.reset();
     _currentCustomerPrefab.reset();
     for (const auto& c : seClips)
         if (auto* clip = c.get(); clip && !clip->preloadAudioData() && clip->loadState() == rt::AudioDataLoadState::Loaded)
@@ -94,14 +95,14 @@ void CounterSceneManager::OnDestroy() {
         if (auto* clip = bgm->clip.get(); clip && !clip->preloadAudioData()) clip->UnloadAudioData();
 }
 
-rt::Sprite* CounterSceneManager::GetKitchenIconWithKitchenType(int kitchenId) const {
-    (void)kitchenId;
-    return nullptr;
+std::shared_ptr<rt::Sprite> CounterSceneManager::GetKitchenIconWithKitchenType(int kitchenId) const {
+    auto* icons = netaIconItems.get();
+    return icons ? icons->GetKithenIconWithKithenId(kitchenId) : nullptr;
 }
 
-rt::Sprite* CounterSceneManager::GetNetaIconWithNetaId(int netaId) const {
-    (void)netaId;
-    return nullptr;
+std::shared_ptr<rt::Sprite> CounterSceneManager::GetNetaIconWithNetaId(int netaId) const {
+    auto* icons = netaIconItems.get();
+    return icons ? icons->GetNetaIconWithNetaId(netaId) : nullptr;
 }
 
 void CounterSceneManager::CreateNextCustomer() {

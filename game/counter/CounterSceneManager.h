@@ -13,6 +13,7 @@
 #include "game/counter/SlidingDoor.h"
 #include "game/counter/ThemeChanger.h"
 #include "game/flow/SceneStateLogic.h"
+#include "game/kitchen/base/NetaIconItems.h"
 #include "game/util/BehaviourEx.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioFilters.h"
@@ -44,6 +45,7 @@ public:
     std::vector<rt::Ref<rt::AudioClip>> seClips;               // serialized; by SEType
     rt::Ref<sushi::CoinGenerator> coinGenerator;               // serialized
     rt::Ref<ThemeChanger> themeChanger;                        // serialized
+    rt::Ref<NetaIconItems> netaIconItems;                      // serialized; the balloon's icons
 
     static constexpr float kPlateScaleOnLane = 0.2f;
     static constexpr float kEndingSkunkDelay = 1.0f;
@@ -59,12 +61,12 @@ public:
             .Field("seatPoint", &M::seatPoint).Field("bgmAudioSource", &M::bgmAudioSource)
             .Field("endingBgmAudioSource", &M::endingBgmAudioSource).Field("seAudioSource", &M::seAudioSource)
             .Field("seClips", &M::seClips).Field("coinGenerator", &M::coinGenerator)
-            .Field("themeChanger", &M::themeChanger);
+            .Field("themeChanger", &M::themeChanger).Field("netaIconItems", &M::netaIconItems);
     }
 
-    // Icons of the order balloon; none until the icon table is authored.
-    rt::Sprite* GetKitchenIconWithKitchenType(int kitchenId) const;
-    rt::Sprite* GetNetaIconWithNetaId(int netaId) const;
+    // Icons of the order balloon from the icon table; none without one.
+    std::shared_ptr<rt::Sprite> GetKitchenIconWithKitchenType(int kitchenId) const;
+    std::shared_ptr<rt::Sprite> GetNetaIconWithNetaId(int netaId) const;
 
     void PlaySE(SEType seType, float delay);
     void PlayBGM();

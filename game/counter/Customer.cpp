@@ -367,6 +367,12 @@ void Customer::OnSushiPlateReserved(rt::GameObject* plate) {
         rt::Log::Warning("Customer: {} was served without a plate record; ignored", plate->name());
         return;
     }
+    // Only a seated customer that has ordered can eat: one still walking in would skip its order.
+    if (_currentState != State::ReadyForEating && _currentState != State::PreReaction && !_plateTaken) {
+        rt::Log::Warning("Customer: {} was served {} while {}; not seated yet, ignored", EnumName(characterType),
+                         plate->name(), EnumName(_currentState));
+        return;
+    }
     if (_plateTaken || _currentState >= State::Eating) {
         rt::Log::Warning("Customer: {} was served {} while {}; one plate a visit, ignored", EnumName(characterType),
                          plate->name(), EnumName(_currentState));

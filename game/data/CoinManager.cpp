@@ -5,6 +5,7 @@
 
 #include "game/app/AppConst.h"
 #include "game/events/EventManager.h"
+#include "game/util/Utils.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/PlayerPrefs.h"
 
@@ -12,19 +13,7 @@ namespace sushi {
 
 int CoinManager::Get() const { return rt::PlayerPrefs::GetInt(AppConst::PREFS_KEY_COIN, 0); }
 
-std::string CoinManager::PriceFormat(long long price) {
-    bool negative = price < 0;
-    unsigned long long v = negative ? 0ull - static_cast<unsigned long long>(price) : static_cast<unsigned long long>(price);
-    std::string digits = std::to_string(v);
-    std::string out;
-    int n = static_cast<int>(digits.size());
-    for (int i = 0; i < n; ++i) {
-        out += digits[static_cast<size_t>(i)];
-        int left = n - 1 - i;
-        if (left > 0 && left % 3 == 0) out += ',';
-    }
-    return negative ? "-" + out : out;
-}
+std::string CoinManager::PriceFormat(long long price) { return Utils::GroupDigits(std::to_string(price)); }
 
 bool CoinManager::Save(int coin) {
     if (coin < 0) {

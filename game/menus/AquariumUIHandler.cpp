@@ -60,24 +60,13 @@ void AquariumUIHandler::Start() {
             if (auto* h = self.get()) h->OnBackButtonClicked();
         });
     }
-    HoldClipOf(bgmAudioSource.get());
-    HoldClipOf(sloshSE.get());
+    _heldClips.Hold(bgmAudioSource.get());
+    _heldClips.Hold(sloshSE.get());
     if (auto* bgm = bgmAudioSource.get()) bgm->Play();
     if (auto* slosh = sloshSE.get(); slosh && !slosh->isPlaying()) slosh->Play();
 }
 
-void AquariumUIHandler::HoldClipOf(rt::AudioSource* source) {
-    rt::AudioClip* clip = source ? source->clip.get() : nullptr;
-    if (!clip || clip->preloadAudioData()) return;
-    if (std::find(_heldClips.begin(), _heldClips.end(), rt::Ref<rt::AudioClip>(clip)) != _heldClips.end()) return;
-    if (clip->LoadAudioData()) _heldClips.emplace_back(clip);
-}
-
-void AquariumUIHandler::OnDestroy() {
-    for (auto& ref : _heldClips)
-        if (rt::AudioClip* clip = ref.get()) clip->UnloadAudioData();
-    _heldClips.clear();
-}
+void AquariumUIHandler::OnDestroy() { _heldClips.ReleaseAll(); }
 
 void AquariumUIHandler::Update() {
     UIHandlerBase::Update();

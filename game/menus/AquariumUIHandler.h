@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/audio/HeldAudioClips.h"
 #include "game/app/AutoplayTarget.h"
 #include "game/data/SushiConfig.h"
 #include "game/flow/SceneStateLogic.h"
@@ -94,9 +95,8 @@ private:
     rt::Routine GoToKitchenAfterDelay();
     void OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p);
     void SetCanvasShown(bool shown);
-    void HoldClipOf(rt::AudioSource* source);
 
-    std::vector<rt::Ref<rt::AudioClip>> _heldClips;  // loaded here, let go when the scene goes
+    HeldAudioClips _heldClips;  // loaded here, let go when the scene goes
 
     bool _isClosing = false;
     rt::Vec2 _beginMousePosition{0, 0};

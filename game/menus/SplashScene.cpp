@@ -4,6 +4,7 @@
 #include "game/app/DeviceUtils.h"
 #include "game/content/AssetBundleUpdateManager.h"
 #include "game/flow/StateManager.h"
+#include "game/l10n/LocalizeManager.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 #include "runtime/input/Input.h"
@@ -15,8 +16,12 @@ void SplashScene::Awake() {
     auto* player = GetComponent<rt::VideoPlayer>();
     _videoPlayer = player;
     if (player) {
-        if (DeviceUtils::GetScreenVariant() != DeviceUtils::ScreenVariantType::HD && slpashVideo_low.get())
-            player->clip = slpashVideo_low;
+        const bool low = DeviceUtils::GetScreenVariant() != DeviceUtils::ScreenVariantType::HD;
+        // The title is drawn into the clip, so a Japanese device plays the clip with its title.
+        const bool japanese = LocalizeManager::Instance()->Language() == "Japanese";
+        const rt::Ref<rt::VideoClip>& chosen =
+            japanese ? (low ? splashVideo_low_ja : splashVideo_ja) : (low ? slpashVideo_low : player->clip);
+        if (chosen.get()) player->clip = chosen;
         _prepared = player->prepareCompleted.Add([](rt::VideoPlayer* p) { p->Play(); });
         _error = player->errorReceived.Add([this](rt::VideoPlayer*, const std::string& message) {
             rt::Log::Error("Splash video error: {0}", message);

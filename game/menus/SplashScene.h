@@ -11,11 +11,15 @@ namespace sushi {
 class SplashScene : public UIHandlerBase {
 public:
     rt::Ref<rt::VideoClip> slpashVideo_low;  // serialized; the clip for screens below HD
+    // serialized; the same clips with the Japanese title, for Japanese devices
+    rt::Ref<rt::VideoClip> splashVideo_ja, splashVideo_low_ja;
 
     static void Describe(rt::Fields<SplashScene>& f) {
         auto base = f.template As<UIHandlerBase>();
         UIHandlerBase::Describe(base);
-        f.Field("slpashVideo_low", &SplashScene::slpashVideo_low);
+        f.Field("slpashVideo_low", &SplashScene::slpashVideo_low)
+            .Field("splashVideo_ja", &SplashScene::splashVideo_ja)
+            .Field("splashVideo_low_ja", &SplashScene::splashVideo_low_ja);
     }
 
     bool nextSceneRequested() const { return _nextSceneRequested; }

@@ -20,6 +20,11 @@ constexpr const char* kIsLogoShown = "IsLogoShown";
 
 void StartScene::Start() {
     UIHandlerBase::Start();
+    // The title music's data is loaded for this screen only.
+    if (auto* bgm = _bgmAudioSource.get()) {
+        _heldClips.Hold(bgm);
+        if (!bgm->isPlaying()) bgm->Play();
+    }
     if (auto* panel = logoPanel.get()) _logoPanelAnimator = panel->GetComponent<rt::Animator>();
     if (auto* button = startButton.get()) {
         _startButtonAnimator = button->GetComponent<rt::Animator>();
@@ -54,6 +59,7 @@ void StartScene::OnDisable() {
 
 void StartScene::OnDestroy() {
     StopListeningForUpdateFinished();
+    _heldClips.ReleaseAll();
     if (auto* b = _startButtonButton.get()) b->onClick.Remove(_startButtonClickId);
 }
 

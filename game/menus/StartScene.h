@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/audio/DestroyOnAudioPlayEnd.h"
+#include "game/audio/HeldAudioClips.h"
 #include "game/menus/GaugeNumber.h"
 #include "game/menus/LogoState.h"
 #include "game/menus/StartAnimationController.h"
@@ -53,6 +54,7 @@ protected:
     void OnBackKeyDown() override;
 
 private:
+    HeldAudioClips _heldClips;  // the music, loaded for this screen
     void CheckContent();
     void OnAssetBundleUpdatingFinished(bool isError);
     void OnAssetBundleLoadingError();

@@ -12,6 +12,20 @@
 
 namespace sushi {
 
+std::string Utils::GroupDigits(std::string_view number) {
+    const size_t sign = !number.empty() && number[0] == '-' ? 1 : 0;
+    size_t end = number.find('.');
+    if (end == std::string_view::npos) end = number.size();
+    std::string out(number.substr(0, sign));
+    for (size_t i = sign; i < end; ++i) {
+        out += number[i];
+        const size_t left = end - 1 - i;
+        if (left > 0 && left % 3 == 0) out += ',';
+    }
+    out += number.substr(end);
+    return out;
+}
+
 bool Utils::IsPointerOverUIObject(const rt::GameObject* targetObject, bool includeChild) {
     return rt::EventSystem::current().IsPointerOverObject(rt::Input::mousePosition(), targetObject, includeChild);
 }

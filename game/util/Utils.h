@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
 
     // The mesh bounds' size along y times along z; 0 without a mesh.
     static float GetYZAreaOfMesh(const rt::Mesh* mesh);
+
+    // Thousands separated by commas: "3624.0" → "3,624.0", "-1234567" → "-1,234,567".
+    static std::string GroupDigits(std::string_view number);
 
     // Fisher-Yates, in place, with the game's one generator.
     template <typename T>

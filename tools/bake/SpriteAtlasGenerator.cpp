@@ -2,14 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "runtime/platform/DataDirectory.h"
+#include "tools/bake/TitleArt.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
 
 namespace bake {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 struct SpriteSpec {
     std::string name;
     int w, h;  // at the sd size
-    uint32_t rgb;
+    std::function<Picture(int w, int h)> draw;
 };
 
 struct AtlasSpec {
@@ -25,54 +26,45 @@ struct AtlasSpec {
     std::vector<SpriteSpec> sprites;
 };
 
+SpriteSpec Pill(std::string name, int w, int h, uint32_t fill, uint32_t edge) {
+    return {std::move(name), w, h, [fill, edge](int pw, int ph) { return DrawPill(pw, ph, fill, edge); }};
+}
+SpriteSpec Caption(std::string name, int w, int h, std::string text, std::string language) {
+    return {std::move(name), w, h, [text, language](int pw, int ph) { return DrawCaption(text, language, pw, ph); }};
+}
+SpriteSpec Glyph(std::string name, int w, int h, std::string glyph) {
+    return {std::move(name), w, h, [glyph](int pw, int ph) { return DrawGaugeGlyph(glyph, pw, ph); }};
+}
+SpriteSpec Coin(std::string name, int size) {
+    return {std::move(name), size, size, [](int pw, int) { return DrawCoin(pw); }};
+}
+
+// The menus' pictures, drawn with the title art at each variant's size.
 std::vector<AtlasSpec> Atlases() {
     std::vector<AtlasSpec> out;
-    out.push_back({"Loading", {{"loading_01", 96, 96, 0xE85C46}, {"loading_02", 96, 96, 0xF2B33D}, {"loading_03", 96, 96, 0x4FA36B}}});
+    out.push_back({"Loading", {Coin("loading_01", 96), Coin("loading_02", 96), Coin("loading_03", 96)}});
     out.push_back({"ConfirmDialog",
-                   {{"dialog_frame", 480, 300, 0xFFF6E6},
-                    {"dialog_coinicon", 48, 48, 0xF2C230},
-                    {"dialog_allow", 40, 32, 0x8A5A44},
-                    {"button_dialog_yes", 160, 64, 0x4FA36B},
-                    {"button_dialog_no", 160, 64, 0xC9503E},
-                    {"dialog_text_restart_j", 280, 40, 0x4A3A30},
-                    {"dialog_text_restart_e", 280, 40, 0x4A3A30},
-                    {"dialog_text_endapp_j", 280, 40, 0x4A3A30},
-                    {"dialog_text_endapp_e", 280, 40, 0x4A3A30},
-                    {"dialog_text_tryagain_j", 280, 40, 0x4A3A30},
-                    {"dialog_text_tryagain_e", 280, 40, 0x4A3A30}}});
+                   {{"dialog_frame", 480, 300, [](int w, int h) { return DrawPanel(w, h); }},
+                    Coin("dialog_coinicon", 48),
+                    Caption("dialog_allow", 40, 32, "→", "en"),
+                    Pill("button_dialog_yes", 160, 64, 0x5fb85a, 0x24502a),
+                    Pill("button_dialog_no", 160, 64, 0xb9b3a8, 0x4a4640),
+                    Caption("dialog_text_restart_j", 280, 40, "タイトル画面にもどりますか？", "ja"),
+                    Caption("dialog_text_restart_e", 280, 40, "Return to the title screen?", "en"),
+                    Caption("dialog_text_endapp_j", 280, 40, "ゲームを終了しますか？", "ja"),
+                    Caption("dialog_text_endapp_e", 280, 40, "Quit the game?", "en"),
+                    Caption("dialog_text_tryagain_j", 280, 40, "もう一度お試しください", "ja"),
+                    Caption("dialog_text_tryagain_e", 280, 40, "Please try again.", "en")}});
     AtlasSpec start{"Start",
-                    {{"logo_e", 420, 180, 0xE85C46},
-                     {"logo_j", 420, 180, 0xE85C46},
-                     {"btn_start", 240, 90, 0x4FA36B},
-                     {"downloading_e", 260, 40, 0x4A3A30},
-                     {"downloading_j", 260, 40, 0x4A3A30},
-                     {"DL_%", 28, 40, 0x4A3A30}}};
-    for (int d = 0; d <= 9; ++d) start.sprites.push_back({"DL_" + std::to_string(d), 28, 40, 0x4A3A30});
+                    {{"logo_e", 480, 150, [](int w, int h) { return DrawTitleLogo("en", w, h); }},
+                     {"logo_j", 480, 150, [](int w, int h) { return DrawTitleLogo("ja", w, h); }},
+                     Pill("btn_start", 270, 90, 0xe8553f, 0x5a1e12),
+                     Caption("downloading_e", 260, 40, "Downloading data...", "en"),
+                     Caption("downloading_j", 260, 40, "データをダウンロード中...", "ja"),
+                     Glyph("DL_%", 42, 48, "%")}};
+    for (int d = 0; d <= 9; ++d) start.sprites.push_back(Glyph("DL_" + std::to_string(d), 36, 48, std::to_string(d)));
     out.push_back(std::move(start));
     return out;
-}
-
-// A rounded card in the sprite's colour with a darker rim, so each sprite reads as a shape.
-void Draw(std::vector<uint8_t>& px, int stride, int x0, int y0, int w, int h, uint32_t rgb) {
-    const int r = std::max(2, std::min(w, h) / 6);
-    const uint8_t cr = (rgb >> 16) & 0xFF, cg = (rgb >> 8) & 0xFF, cb = rgb & 0xFF;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int dx = x < r ? r - x : (x >= w - r ? x - (w - r - 1) : 0);
-            const int dy = y < r ? r - y : (y >= h - r ? y - (h - r - 1) : 0);
-            if (dx * dx + dy * dy > r * r) continue;
-            const bool rim = x < 2 || y < 2 || x >= w - 2 || y >= h - 2 || dx * dx + dy * dy > (r - 2) * (r - 2);
-            uint8_t* p = &px[(static_cast<size_t>(y0 + y) * stride + (x0 + x)) * 4];
-            p[0] = rim ? cr / 2 : cr;
-            p[1] = rim ? cg / 2 : cg;
-            p[2] = rim ? cb / 2 : cb;
-            p[3] = 255;
-        }
-}
-
-void WriteToVector(void* ctx, void* data, int size) {
-    auto* out = static_cast<std::string*>(ctx);
-    out->append(static_cast<const char*>(data), static_cast<size_t>(size));
 }
 
 bool WriteIfChanged(const std::filesystem::path& path, const std::string& bytes) {
@@ -109,12 +101,14 @@ bool BakeSpriteAtlases(const std::filesystem::path& resourcesDir) {
             std::vector<uint8_t> px(static_cast<size_t>(width) * height * 4, 0);
             nlohmann::ordered_json sprites = nlohmann::ordered_json::object();
             for (const Placed& p : placed) {
-                Draw(px, width, p.x, p.y, p.w, p.h, p.s->rgb);
+                const Picture pic = p.s->draw(p.w, p.h);
+                for (int row = 0; row < p.h && row < pic.height; ++row)
+                    std::copy_n(&pic.rgba[static_cast<size_t>(row) * pic.width * 4], std::min(p.w, pic.width) * 4,
+                                &px[(static_cast<size_t>(p.y + row) * width + p.x) * 4]);
                 // Rows are written top first; sprite rectangles count from the bottom.
                 sprites[p.s->name] = {p.x, height - p.y - p.h, p.w, p.h};
             }
-            std::string png;
-            stbi_write_png_to_func(WriteToVector, &png, width, height, 4, px.data(), width * 4);
+            const std::string png = EncodePng(Picture{width, height, std::move(px)});
             if (png.empty()) {
                 std::fprintf(stderr, "bake: cannot encode the %s atlas\n", atlas.name.c_str());
                 return false;

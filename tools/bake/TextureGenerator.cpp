@@ -11,6 +11,8 @@ namespace {
 
 using Rgba = std::array<uint8_t, 4>;
 
+}  // namespace
+
 bool ReadColor(const nlohmann::json& j, Rgba& out) {
     if (!j.is_string()) return false;
     const std::string s = j.get<std::string>();
@@ -20,6 +22,8 @@ bool ReadColor(const nlohmann::json& j, Rgba& out) {
     for (size_t i = 0; 1 + 2 * i < s.size(); ++i) out[i] = static_cast<uint8_t>(std::stoul(s.substr(1 + 2 * i, 2), nullptr, 16));
     return true;
 }
+
+namespace {
 
 bool ReadNumbers(const nlohmann::json& j, size_t n, float* out) {
     if (!j.is_array() || j.size() != n) return false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,9 @@ namespace bake {
 //              {"rect": [0, 0, 1, 0.75], "color": "#FF8A5C",
 //               "stripes": {"color": "#FFE0D0", "period": 0.16, "width": 0.04, "slant": 0.5}}]}
 constexpr const char* kTextureSuffix = ".texture.json";
+
+// "#RRGGBB" or "#RRGGBBAA" as four bytes; false for anything else.
+bool ReadColor(const nlohmann::json& j, std::array<uint8_t, 4>& out);
 
 std::optional<std::string> GeneratePng(const nlohmann::json& desc, std::string* error);
 

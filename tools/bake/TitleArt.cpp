@@ -11,9 +11,9 @@
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb_truetype.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
+
+#include "runtime/render/ImageConversion.h"
+#include "runtime/render/Texture2D.h"
 
 namespace bake {
 namespace {
@@ -97,8 +97,14 @@ const Face& FontFace(const char* path, int index) {
     auto [it, fresh] = faces.try_emplace(key);
     if (!fresh) return it->second;
     Face& f = it->second;
-    std::ifstream in(path, std::ios::binary);
-    f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In one read: the CJK collection is tens of megabytes.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (in) {
+        f.data.resize(static_cast<size_t>(in.tellg()));
+        in.seekg(0);
+        in.read(reinterpret_cast<char*>(f.data.data()), static_cast<std::streamsize>(f.data.size()));
+        if (!in) f.data.clear();
+    }
     if (f.data.empty()) {
         std::fprintf(stderr, "bake: font %s is missing; the title is drawn without text\n", path);
         return f;
@@ -229,7 +235,7 @@ Picture DrawTitleLogo(const std::string& language, int width, int height) {
     return c.ToPicture();
 }
 
-std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount) {
+std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount, const std::string& language) {
     std::vector<Picture> frames;
     const float u = static_cast<float>(height);
     for (int f = 0; f < frameCount; ++f) {
@@ -253,7 +259,7 @@ std::vector<Picture> DrawSplashFrames(int width, int height, int frameCount) {
         Nigiri(c, (-0.15f + 0.65f * arrive) * width, 0.66f * u, 0.12f * u);
         // The title drops in and settles.
         const float land = Smooth((t - 0.35f) / 0.45f);
-        if (land > 0) Title(c, "en", 0.5f * width, (0.25f + 0.17f * land) * u, 0.17f * u, land);
+        if (land > 0) Title(c, language, 0.5f * width, (0.25f + 0.17f * land) * u, (language == "ja" ? 0.2f : 0.17f) * u, land);
         frames.push_back(c.ToPicture());
     }
     return frames;
@@ -386,20 +392,53 @@ Picture DrawGaugeGlyph(const std::string& glyph, int width, int height) {
     return c.ToPicture();
 }
 
+Picture DrawCoin(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.48f * s, 0.48f * s, Hex(0x9a6a12));
+    c.Ellipse(0.5f * s, 0.5f * s, 0.42f * s, 0.42f * s, Hex(0xf2c230));
+    c.Ellipse(0.42f * s, 0.4f * s, 0.16f * s, 0.12f * s, Hex(0xfff0a0), 0.7f);
+    return c.ToPicture();
+}
+
+Picture DrawCaption(const std::string& text, const std::string& language, int width, int height) {
+    Canvas c(width, height);
+    const Face& face = language == "ja" ? FontFace("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0)
+                                        : FontFace("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0);
+    // The text's own width limits its size: a long line shrinks to fit.
+    float size = 0.72f * height;
+    const Canvas wide(width * 4, height);  // room to measure a line longer than the picture
+    const auto probe = TextMask(wide, face, text, size, 2.0f * width, 0.75f * height);
+    int left = wide.w, right = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < wide.w; ++x)
+            if (probe[static_cast<size_t>(y) * wide.w + x] > 0) left = std::min(left, x), right = std::max(right, x);
+    if (right >= left && right - left > 0.94f * width) size *= 0.94f * width / static_cast<float>(right - left);
+    const auto mask = TextMask(c, face, text, size, 0.5f * width, 0.5f * height + 0.36f * size);
+    Paint(c, Grow(c, mask, std::max(1, height / 20)), kCream, 1);
+    Paint(c, mask, kSoy, 1);
+    return c.ToPicture();
+}
+
 std::string EncodePng(const Picture& p) {
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size)); },
-        &out, p.width, p.height, 4, p.rgba.data(), p.width * 4);
-    return out;
+    // The runtime's encoder (libdeflate): the bake draws many large pictures.
+    rt::Texture2D texture(p.width, p.height);
+    auto& px = texture.mutablePixels();
+    for (int y = 0; y < p.height; ++y)  // textures count rows from the bottom
+        for (int x = 0; x < p.width; ++x) {
+            const uint8_t* c = &p.rgba[(static_cast<size_t>(p.height - 1 - y) * p.width + x) * 4];
+            px[static_cast<size_t>(y) * p.width + x] = {c[0], c[1], c[2], c[3]};
+        }
+    const auto png = rt::ImageConversion::EncodeToPNG(texture);
+    return std::string(png.begin(), png.end());
 }
 
 namespace {
 // The frames in one picture, `columns` to a row in reading order (a picture stays within 4096
 // pixels a side), and the clip file that describes them.
 void AddClip(std::map<std::string, std::string>& out, const std::string& name, int width, int height, int frameCount,
-             float frameRate, int columns) {
-    const auto frames = DrawSplashFrames(width, height, frameCount);
+             float frameRate, int columns, const std::string& language) {
+    const auto frames = DrawSplashFrames(width, height, frameCount, language);
     const int rows = (frameCount + columns - 1) / columns;
     Picture sheet{width * columns, height * rows, std::vector<uint8_t>(static_cast<size_t>(width * columns) * height * rows * 4, 0)};
     for (int i = 0; i < frameCount; ++i) {
@@ -421,8 +460,10 @@ void AddClip(std::map<std::string, std::string>& out, const std::string& name, i
 
 std::map<std::string, std::string> TitleArtResources() {
     std::map<std::string, std::string> out;
-    AddClip(out, "Splash.hd", 480, 270, 24, 12, 4);
-    AddClip(out, "Splash.low", 320, 180, 24, 12, 4);
+    AddClip(out, "Splash.hd", 480, 270, 24, 12, 4, "en");
+    AddClip(out, "Splash.low", 320, 180, 24, 12, 4, "en");
+    AddClip(out, "Splash.hd.ja", 480, 270, 24, 12, 4, "ja");
+    AddClip(out, "Splash.low.ja", 320, 180, 24, 12, 4, "ja");
     out["Title/logo_e.png"] = EncodePng(DrawTitleLogo("en", 640, 200));
     out["Title/logo_j.png"] = EncodePng(DrawTitleLogo("ja", 640, 200));
     out["Title/kappa.png"] = EncodePng(DrawKappa(256));

@@ -4,6 +4,7 @@
 // <build dir>/content-server/quillamber/assets/v6/Linux/ (content archives and their manifest).
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -15,6 +16,7 @@
 #include "runtime/content/Manifest.h"
 #include "runtime/content/Sha256.h"
 #include "runtime/platform/DataDirectory.h"
+#include "tools/bake/IconAtlasBaker.h"
 #include "tools/bake/MasterDatabase.h"
 #include "tools/bake/MeshGenerator.h"
 #include "tools/bake/SoundGenerator.h"
@@ -28,7 +30,7 @@ using Files = std::map<std::string, std::string>;
 
 namespace {
 
-const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases", "animators"};
+const char* const kResourceFolders[] = {"Texts", "MasterData", "tables", "scenes", "templates", "SpriteAtlases", "animators", "clips"};
 const char* const kVariants[] = {"ld", "sd", "hd"};
 constexpr const char* kMeshSuffix = ".mesh.json";
 
@@ -178,9 +180,31 @@ bool ReadIndex(const fs::path& assets, std::vector<ArchiveRow>& rows) {
     return true;
 }
 
+// Every icon description of assets/icons/, rendered: its atlases per variant, by archive.
+bool BakeIconAtlases(const fs::path& assets, std::map<std::string, bake::IconAtlasFiles>& out) {
+    std::error_code ec;
+    if (!fs::is_directory(assets / "icons", ec)) return true;
+    std::vector<fs::path> descriptions;
+    for (const auto& e : fs::directory_iterator(assets / "icons", ec))
+        if (e.path().string().ends_with(".icons.json")) descriptions.push_back(e.path());
+    std::sort(descriptions.begin(), descriptions.end());
+    for (const auto& d : descriptions) {
+        bake::IconAtlasFiles files;
+        std::string error;
+        if (!bake::BakeIconAtlas(assets, d, files, error)) return Fail(error);
+        auto& into = out[files.archive];
+        into.archive = files.archive;
+        for (auto& [variant, generated] : files.byVariant)
+            for (auto& [rel, bytes] : generated) into.byVariant[variant][rel] = std::move(bytes);
+    }
+    return true;
+}
+
 bool BakeArchives(const fs::path& assets, const fs::path& out) {
     std::vector<ArchiveRow> rows;
     if (!ReadIndex(assets, rows)) return false;
+    std::map<std::string, bake::IconAtlasFiles> icons;
+    if (!BakeIconAtlases(assets, icons)) return false;
     const fs::path dest = out / "content-server" / "quillamber" / "assets" / "v6" / rt::ContentPaths::kPlatformFolder;
     std::vector<rt::ManifestEntry> entries;
     std::set<fs::path> written;
@@ -215,13 +239,18 @@ bool BakeArchives(const fs::path& assets, const fs::path& out) {
             common["master.sqlite"] = std::move(db);
         }
         std::vector<std::pair<std::string, Files>> variants;
+        // Rendered icons differ per variant, so an archive that holds them has variants.
+        const auto rendered = icons.find(row.name);
         for (const char* v : kVariants) {
             std::error_code ec;
-            if (!fs::is_directory(folder / (std::string("@") + v), ec)) continue;
+            if (!fs::is_directory(folder / (std::string("@") + v), ec) && rendered == icons.end()) continue;
             Files files = common;
             Files own;
             if (!ReadTree(folder / (std::string("@") + v), own)) return false;
             for (auto& [rel, bytes] : own) files[rel] = std::move(bytes);
+            if (rendered != icons.end())
+                if (auto it = rendered->second.byVariant.find(v); it != rendered->second.byVariant.end())
+                    for (const auto& [rel, bytes] : it->second) files[rel] = bytes;
             variants.emplace_back(row.name + "." + v, std::move(files));
         }
         if (variants.empty()) variants.emplace_back(row.name, std::move(common));

@@ -1,27 +1,35 @@
 #include "game/kitchen/base/NetaIconItems.h"
 
 #include "runtime/core/ComponentType.h"
+#include "runtime/core/Log.h"
 
 namespace sushi {
 
 namespace {
+// An item without a picture takes the atlas's sprite of its id; a later id replaces an earlier one.
 template <typename Items>
-void AddAll(std::map<int, std::shared_ptr<rt::Sprite>>& map, const Items& items) {
-    for (const auto& item : items) map[item.GetItemId()] = item.icon;  // a later id replaces an earlier one
+void AddAll(std::map<int, std::shared_ptr<rt::Sprite>>& map, Items& items, const rt::SpriteAtlas* atlas,
+            const char* prefix) {
+    for (auto& item : items) {
+        if (!item.icon && atlas) item.icon = atlas->GetSprite(prefix + std::to_string(item.GetItemId()));
+        if (!item.icon) rt::Log::Warning("NetaIconItems: no icon for {}{}", prefix, item.GetItemId());
+        map[item.GetItemId()] = item.icon;
+    }
 }
 }  // namespace
 
 void NetaIconItems::BuildKitchenIcons() {
     _kitchenIconDictionary.emplace();
-    AddAll(*_kitchenIconDictionary, kitchenIconItems);
+    AddAll(*_kitchenIconDictionary, kitchenIconItems, iconAtlas.get(), "kitchen_");
 }
 
 void NetaIconItems::BuildNetaIcons() {
     _netaIconDictionary.emplace();
-    AddAll(*_netaIconDictionary, nigiriNetaIconItems);
-    AddAll(*_netaIconDictionary, gunkanNetaIconItems);
-    AddAll(*_netaIconDictionary, makiNetaIconItems);
-    AddAll(*_netaIconDictionary, makiDecoIconItems);
+    const rt::SpriteAtlas* atlas = iconAtlas.get();
+    AddAll(*_netaIconDictionary, nigiriNetaIconItems, atlas, "neta_");
+    AddAll(*_netaIconDictionary, gunkanNetaIconItems, atlas, "neta_");
+    AddAll(*_netaIconDictionary, makiNetaIconItems, atlas, "neta_");
+    AddAll(*_netaIconDictionary, makiDecoIconItems, atlas, "neta_");
 }
 
 void NetaIconItems::OnEnable() {

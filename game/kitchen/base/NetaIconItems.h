@@ -7,6 +7,7 @@
 #include "game/kitchen/base/IconItemBase.h"
 #include "runtime/core/Behaviour.h"
 #include "runtime/core/Fields.h"
+#include "runtime/ui/SpriteAtlas.h"
 
 namespace sushi {
 
@@ -20,13 +21,16 @@ public:
     std::vector<GunkanNetaIconItem> gunkanNetaIconItems;  // serialized
     std::vector<MakiNetaIconItem> makiNetaIconItems;      // serialized
     std::vector<MakiDecoIconItem> makiDecoIconItems;      // serialized
+    // serialized: where items without a picture take theirs, "kitchen_{id}" and "neta_{id}"
+    rt::Ref<rt::SpriteAtlas> iconAtlas;
 
     static void Describe(rt::Fields<NetaIconItems>& f) {
         f.Field("kitchenIconItems", &NetaIconItems::kitchenIconItems)
             .Field("nigiriNetaIconItems", &NetaIconItems::nigiriNetaIconItems)
             .Field("gunkanNetaIconItems", &NetaIconItems::gunkanNetaIconItems)
             .Field("makiNetaIconItems", &NetaIconItems::makiNetaIconItems)
-            .Field("makiDecoIconItems", &NetaIconItems::makiDecoIconItems);
+            .Field("makiDecoIconItems", &NetaIconItems::makiDecoIconItems)
+            .Field("iconAtlas", &NetaIconItems::iconAtlas);
     }
 
     // The sprite, or null when the id has no icon.

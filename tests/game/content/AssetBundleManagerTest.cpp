@@ -224,3 +224,15 @@ TEST(AssetBundleManager, ADownloadThatDoesNotMatchTheManifestNeverEntersTheCache
     EXPECT_EQ(b->error(), "b_scene is not a valid asset bundle.");
     EXPECT_FALSE(AssetBundleUtils::CurrentCache()->IsCached("b_scene"));
 }
+
+TEST(AssetBundleUtils, CacheSizesGroupTheirThousands) {
+    struct Case { uint64_t bytes; const char* text; };
+    const Case cases[] = {
+        {0, "0.0"},
+        {1048576ull * 999, "999.0"},
+        {static_cast<uint64_t>(3624.04 * 1048576), "3,624.0"},
+        {3800000000ull, "3,624.0"},
+        {1048576ull * 1234567, "1,234,567.0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AssetBundleUtils::MegabytesText(c.bytes), c.text) << c.bytes;
+}

@@ -10,7 +10,7 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
-#include "runtime/render/MeshRenderer.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -112,8 +112,8 @@ TEST(ChatBalloon, SwapsIconsOnFourBeatsOrTheDefaultSwing) {
         neta->transform()->SetParent(go->transform());
         auto* kitchen = rt::GameObject::Create("KitchenIcon");
         kitchen->transform()->SetParent(go->transform());
-        balloon->netaIconRenderer = neta->AddComponent<rt::MeshRenderer>();
-        balloon->kitchenIconRenderer = kitchen->AddComponent<rt::MeshRenderer>();
+        balloon->netaIconRenderer = neta->AddComponent<rt::SpriteRenderer>();
+        balloon->kitchenIconRenderer = kitchen->AddComponent<rt::SpriteRenderer>();
         if (c.monitor) {
             auto* m = rt::GameObject::Create("Music")->AddComponent<AudioBeatMonitor>();
             m->SetBpm(c.bpm);
@@ -131,7 +131,7 @@ TEST(ChatBalloon, FirstSwapComesAfterTheShowDelayTheLeadInAndOneInterval) {
     auto* balloon = go->AddComponent<ChatBalloon>();
     auto* neta = rt::GameObject::Create("NetaIcon");
     neta->transform()->SetParent(go->transform());
-    balloon->netaIconRenderer = neta->AddComponent<rt::MeshRenderer>();
+    balloon->netaIconRenderer = neta->AddComponent<rt::SpriteRenderer>();
     go->SetActive(true);  // wakes up hidden
     EXPECT_FALSE(go->activeSelf());
     balloon->Show();

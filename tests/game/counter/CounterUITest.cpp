@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 
@@ -8,6 +10,8 @@
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"
 #include "game/kitchen/nigiri/NigiriUIHandler.h"
 #include "runtime/input/Input.h"
+#include "runtime/platform/DeviceInfo.h"
+#include "runtime/ui/Text.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/ui/Graphic.h"
 #include "tests/game/menus/AquariumHarness.h"
@@ -44,6 +48,29 @@ TEST(CounterUI, AnOrderOpensItsKitchen) {
     struct Case { int order; KT kitchen; };
     for (const auto& c : {Case{1004, KT::Nigiri}, Case{2005, KT::Gunkan}, Case{3001, KT::Maki}, Case{1999, KT::Nigiri}})
         EXPECT_EQ(CounterUIHandler::KitchenOfOrder(c.order), c.kitchen) << c.order;
+}
+
+TEST(CounterUI, UnderJapaneseEveryLabelReadsJapanese) {
+    rt::DeviceFacts facts = rt::DeviceInfo::Get();
+    facts.systemLanguage = "Japanese";
+    rt::DeviceInfo::Set(facts);
+    {
+        CounterWorld w;
+        ASSERT_TRUE(w.OpenCounter());
+        w.world.Step(5);
+        int labels = 0;
+        for (rt::Text* t : rt::Object::FindAllOfType<rt::Text>()) {
+            if (SceneStateLogicBase::SceneTypeOf(t) != testing::ST::CounterScene) continue;
+            const std::string& s = t->text();
+            if (std::all_of(s.begin(), s.end(), [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) || ch == ','; }))
+                continue;  // the coin count
+            ++labels;
+            EXPECT_TRUE(std::none_of(s.begin(), s.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+                << t->gameObject()->name() << " of " << t->transform()->parent()->name() << " reads '" << s << "'";
+        }
+        EXPECT_GE(labels, 7) << "three kitchens, home, themes, album and replay";
+    }
+    rt::DeviceInfo::Reset();
 }
 
 class CounterUIFlow : public ::testing::Test {
@@ -107,6 +134,44 @@ TEST_F(CounterUIFlow, TheMenuComesBackShowingAfterAKitchenHidIt) {
     EXPECT_FALSE(menu->GetBool(CounterUIHandler::BOOL_NAME_HIDDEN));
 }
 
+// The table a scene was opened with, as its own components read it.
+const TransitionParam* ParamOfScene(testing::ST scene) {
+    for (auto* t : rt::Object::FindAllOfType<rt::Transform>())
+        if (SceneStateLogicBase::SceneTypeOf(t) == scene) return StateManager::Instance()->GetTransitionParam(t);
+    return nullptr;
+}
+
+TEST_F(CounterUIFlow, AKitchenGetsTheThemeMusicAndItsButtonItsOwnSound) {
+    CounterUIHandler* h = Handler();
+    // The kitchen buttons have a sound of their own, not the customers' cheers.
+    rt::AudioSource* se = h->kitchenButtonSE.get();
+    ASSERT_NE(se, nullptr);
+    EXPECT_NE(se, CounterWorld::Manager()->seAudioSource.get());
+    EXPECT_NE(se->clip.get(), nullptr);
+    h->OnGunkanMenuClicked();
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == testing::ST::GunkanKitchenScene; }, 120));
+    const TransitionParam* param = ParamOfScene(testing::ST::GunkanKitchenScene);
+    ASSERT_NE(param, nullptr);
+    const auto* clip = ParamValue<rt::Ref<rt::AudioClip>>(*param, "BgmClip");
+    ASSERT_NE(clip, nullptr) << "the kitchen plays the theme's music";
+    ASSERT_NE(h->themeChnager.get(), nullptr);
+    EXPECT_EQ(clip->get(), h->themeChnager->themeConfigList->GetCurrentThemeConfig()->bgm.get());
+    EXPECT_NE(clip->get(), nullptr);
+}
+
+TEST_F(CounterUIFlow, TheShopButtonGlowsWhileAThemeIsAffordable) {
+    rt::GameObject* shop = Handler()->themeShopButtonObject.get();
+    ASSERT_NE(shop, nullptr);
+    auto* glow = shop->GetComponent<rt::Animator>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->GetBool("Active"));
+    CoinManager::Instance()->Save(100000);
+    w.world.Step(60);
+    EXPECT_TRUE(glow->GetBool("Active"));
+    const auto* halo = shop->transform()->Find("Glow");
+    ASSERT_NE(halo, nullptr);
+    EXPECT_GT(halo->localScale().x, 0.5f) << "the glow is seen";
+}
 
 // Whether the counter can be seen: its cameras draw and its interface is on the screen.
 bool CounterShows(CounterUIHandler& h) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
+#include "game/counter/ChatBalloon.h"
 #include "game/kitchen/base/SushiPlateInfo.h"
 #include "runtime/platform/PlayerPrefs.h"
 #include "tests/game/counter/CounterHarness.h"
@@ -78,7 +82,7 @@ TEST_F(CustomerTest, StatesOnlyMoveAlongTheirPath) {
     EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "no state follows GoingOut"));
 }
 
-TEST_F(CustomerTest, APlateComingWhileNotWaitingIsJudgedButChangesNoState) {
+TEST_F(CustomerTest, APlateWhileNotWaitingChangesNoState) {
     // Serve the first customer so that the second walks in.
     ASSERT_TRUE(w.StartOrderedKitchen());
     ASSERT_TRUE(w.world.RunUntil([&] {
@@ -92,6 +96,13 @@ TEST_F(CustomerTest, APlateComingWhileNotWaitingIsJudgedButChangesNoState) {
     EXPECT_GT(walking->PricedCoins(), 0);
     EXPECT_TRUE(walking->animator()->GetCurrentAnimatorStateInfo().IsName("Walk") ||
                 walking->animator()->IsInTransition());
+
+    // Served before it sits: it still walks in, sits and orders.
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, plate);
+    EXPECT_EQ(walking->CurrentState(), State::ComingIn);
+    EXPECT_TRUE(w.world.log().Contains(rt::LogLevel::Warning, "not seated yet"));
+    rt::Ref<Customer> ref(walking);
+    EXPECT_TRUE(w.world.RunUntil([&] { return ref && ref->CurrentState() == State::ReadyForEating; }, 60 * 20));
 }
 
 TEST_F(CustomerTest, AFaintingCustomerIsReleasedWhenTheCutSceneCannotOpen) {
@@ -120,6 +131,69 @@ TEST_F(CustomerTest, TheVisitIsCheckedOnceAndTheLatestPlateScaledOnce) {
     EventManager::Instance()->TriggerEvent(AppConst::EVENT_ON_COINS_COLLECTED);
     w.world.Step(2);
     EXPECT_EQ(manager->customersCreated(), before + 1);  // one next customer, not two
+}
+
+}  // namespace
+}  // namespace sushi
+
+namespace sushi {
+namespace {
+
+using testing::CounterWorld;
+
+// What the customer's balloon shows: its topping picture and its kitchen picture.
+struct BalloonIcons {
+    std::shared_ptr<rt::Sprite> neta, kitchen;
+};
+BalloonIcons IconsOf(Customer& c) {
+    auto* balloon = c.GetComponentInChildren<ChatBalloon>(true);
+    if (!balloon || !balloon->netaIconRenderer || !balloon->kitchenIconRenderer) return {};
+    return {balloon->netaIconRenderer->sprite(), balloon->kitchenIconRenderer->sprite()};
+}
+
+// A picture, not a blank: some of it is opaque and it holds more than one colour.
+bool IsAPicture(const rt::Sprite& s) {
+    const auto& t = *s.texture();
+    int opaque = 0;
+    std::set<uint32_t> colours;
+    for (int y = static_cast<int>(s.rect().y); y < static_cast<int>(s.rect().yMax()); ++y)
+        for (int x = static_cast<int>(s.rect().x); x < static_cast<int>(s.rect().xMax()); ++x) {
+            const uint8_t* p = &t.pixels()[(static_cast<size_t>(y) * t.width() + x) * 4];
+            if (p[3] < 200) continue;
+            ++opaque;
+            colours.insert(uint32_t(p[0] >> 4) << 8 | uint32_t(p[1] >> 4) << 4 | uint32_t(p[2] >> 4));
+        }
+    return opaque > s.rect().width * s.rect().height / 8 && colours.size() > 8;
+}
+
+TEST(OrderBalloon, EachCustomerShowsTheIconsItsOrderNames) {
+    CounterWorld w;
+    ASSERT_TRUE(w.OpenCounter());
+    auto* icons = CounterWorld::Manager()->netaIconItems.get();
+    ASSERT_NE(icons, nullptr);
+    rt::SpriteAtlas* atlas = icons->iconAtlas.get();
+    ASSERT_NE(atlas, nullptr);
+    std::map<int, std::shared_ptr<rt::Sprite>> shown;  // order → topping icon
+    for (int visit = 0; visit < 6 && shown.size() < 2; ++visit) {
+        ASSERT_TRUE(w.world.RunUntil([] {
+            auto* c = CounterWorld::CurrentCustomer();
+            return c && c->CurrentState() == Customer::State::ReadyForEating;
+        }, 60 * 60));
+        Customer* c = CounterWorld::CurrentCustomer();
+        const int order = c->Order();
+        SCOPED_TRACE(order);
+        const BalloonIcons seen = IconsOf(*c);
+        ASSERT_NE(seen.neta, nullptr);
+        ASSERT_NE(seen.kitchen, nullptr);
+        EXPECT_EQ(seen.neta, atlas->GetSprite("neta_" + std::to_string(order)));
+        EXPECT_EQ(seen.kitchen, atlas->GetSprite("kitchen_" + std::to_string(order / 1000)));
+        EXPECT_TRUE(IsAPicture(*seen.neta));
+        EXPECT_TRUE(IsAPicture(*seen.kitchen));
+        shown[order] = seen.neta;
+        ASSERT_TRUE(w.ServeOneCustomer());
+    }
+    ASSERT_GE(shown.size(), 2u) << "six customers ordered one topping";
+    EXPECT_NE(shown.begin()->second, std::next(shown.begin())->second) << "two orders, two pictures";
 }
 
 }  // namespace

@@ -31,6 +31,26 @@ TEST(Splash, PlaysItsClipAndThenOpensTheStartScreen) {
     EXPECT_EQ(Requests(world), 1);
 }
 
+TEST(Splash, AJapaneseDevicePlaysTheClipWithTheJapaneseTitle) {
+    struct Case { const char* language; bool japaneseClip; };
+    for (const Case& c : {Case{"English", false}, Case{"Japanese", true}}) {
+        SCOPED_TRACE(c.language);
+        rt::DeviceFacts facts = rt::DeviceInfo::Get();
+        facts.systemLanguage = c.language;
+        rt::DeviceInfo::Set(facts);
+        {
+            rt::testing::World world;
+            world.Boot();
+            world.Step(2);
+            auto* player = rt::FindObjectsOfType<rt::VideoPlayer>().front();
+            ASSERT_NE(player->clip.get(), nullptr);
+            EXPECT_EQ(player->clip->name().find(".ja.") != std::string::npos, c.japaneseClip) << player->clip->name();
+            EXPECT_TRUE(player->isPlaying());
+        }
+        rt::DeviceInfo::Reset();
+    }
+}
+
 TEST(Splash, AHeldFingerSkipsItWithOneRequest) {
     rt::testing::World world;
     world.Boot();

@@ -6,10 +6,16 @@
 #include <thread>
 #include <vector>
 
+#include "game/app/DeviceUtils.h"
 #include "game/content/AssetBundleUpdateManager.h"
+#include "game/menus/GaugeNumber.h"
 #include "game/events/EventManager.h"
 #include "runtime/content/ContentPaths.h"
+#include "runtime/platform/DeviceInfo.h"
 #include "runtime/platform/PlayerPrefs.h"
+#include "runtime/scenefile/Resources.h"
+#include "runtime/ui/Image.h"
+#include "runtime/ui/SpriteAtlas.h"
 #include "tests/game/menus/MenuFixture.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -76,14 +82,66 @@ TEST(StartScreen, TheLogoGoesByItselfAfterFiveSecondsAndStartOpensTheCounter) {
     ASSERT_TRUE(world.RunUntil([] { return Active("Canvas/StartButton"); }, 120));
     world.Step(30);  // the button's entrance
 
+    // The title music plays, and start plays its sound over the way to the counter.
+    auto* music = Find("BGM") ? Find("BGM")->GetComponent<rt::AudioSource>() : nullptr;
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->clip.get(), nullptr);
+    EXPECT_GT(music->clip->length(), 5.0f);
+    EXPECT_TRUE(music->isPlaying());
+    rt::Ref<rt::AudioSource> startSound(Find("StartSound")->GetComponent<rt::AudioSource>());
+    ASSERT_NE(startSound->clip.get(), nullptr);
+    EXPECT_FALSE(startSound->isPlaying());
+
     rt::Log::SetDebugEnabled(true);
     TapObject(world, "Canvas/StartButton/Button");
+    ASSERT_TRUE(startSound);
+    EXPECT_TRUE(startSound->isPlaying());
     TapObject(world, "Canvas/StartButton/Button");  // a second press changes nothing
     EXPECT_EQ(StateManager::Instance()->GetCurrentRequestedAssetBundleScene(), ST::CounterScene);
     int requests = 0;
     for (const auto& line : world.log().Lines()) requests += line.text.find("GoToNextScene: CounterScene") != std::string::npos;
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(Start()->GetComponent<StartAnimationController>()->byebyeStarted());
+}
+
+// The pictures of the start screen and its dialog are the atlases' of the device's variant.
+TEST(StartScreen, ItsPicturesComeFromTheAtlasesOfTheScreenVariant) {
+    struct Case { int width, height; const char* variant; };
+    for (const Case& c : {Case{640, 480, "ld"}, Case{1280, 720, nullptr}}) {
+        SCOPED_TRACE(c.width);
+        rt::DeviceFacts facts = rt::DeviceInfo::Get();
+        facts.screenWidth = c.width, facts.screenHeight = c.height;
+        rt::DeviceInfo::Set(facts);
+        {
+            rt::testing::World world;
+            DeviceUtils::ResetCache();
+            const std::string variant = c.variant ? c.variant : DeviceUtils::ScreenVariantName(DeviceUtils::GetScreenVariant());
+            MarkContentDownloaded();
+            ASSERT_TRUE(LaunchToStart(world));
+            ASSERT_TRUE(world.RunUntil([] { return State() == LS::LogoShown; }, 120));
+            auto* start = rt::Resources::Load<rt::SpriteAtlas>("SpriteAtlases/Start." + variant);
+            ASSERT_NE(start, nullptr);
+            auto sprite = [](const char* path) { return Find(path)->GetComponent<rt::Image>()->sprite; };
+            EXPECT_EQ(sprite("Canvas/LogoPanel/LogoE"), start->GetSprite("logo_e"));
+            EXPECT_EQ(sprite("Canvas/LogoPanel/LogoJ"), start->GetSprite("logo_j"));
+            EXPECT_EQ(sprite("Canvas/StartButton/Button"), start->GetSprite("btn_start"));
+            EXPECT_EQ(sprite("Canvas/ProgressPanel/Gauge/Percent"), start->GetSprite("DL_%"));
+            const auto& digits = Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->numberImages;
+            ASSERT_EQ(digits.size(), 10u);
+            EXPECT_EQ(digits[7], start->GetSprite("DL_7"));
+
+            PressBack(world);
+            ASSERT_TRUE(world.RunUntil([] { return Dialog() != nullptr && Active("Dialog/Frame/EndApp"); }, 120));
+            world.Step(2);
+            auto* dialog = rt::Resources::Load<rt::SpriteAtlas>("SpriteAtlases/ConfirmDialog." + variant);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(sprite("Dialog/Frame"), dialog->GetSprite("dialog_frame"));
+            EXPECT_EQ(sprite("Dialog/Frame/YesButton"), dialog->GetSprite("button_dialog_yes"));
+            EXPECT_EQ(sprite("Dialog/Frame/NoButton"), dialog->GetSprite("button_dialog_no"));
+        }
+        rt::DeviceInfo::Reset();
+        DeviceUtils::ResetCache();
+    }
 }
 
 TEST(StartScreen, TheBackKeyAsksBeforeQuitting) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 #include <tiny_gltf.h>
@@ -54,7 +56,7 @@ TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
     EXPECT_EQ(manifest->platform(), "Linux");
 
     const std::pair<const char*, const char*> scenes[] = {
-        {"counter_scene", "Counter"},   {"aquarium_scene", "Aquarium"},       {"nigiri_scene.sd", "Nigiri"},
+        {"counter_scene.sd", "Counter"}, {"aquarium_scene", "Aquarium"},       {"nigiri_scene.sd", "Nigiri"},
         {"transition_scene", "Transition_kappa"}, {"gunkan_scene", "Gunkan"}, {"maki_scene", "Maki"},
         {"completion_scene", "Completion"}, {"collections_scene", "Collections"}, {"themeshop_scene", "ThemeShop"},
         {"customersyncopecut_scene", "CustomerSyncopeCut"}};
@@ -69,8 +71,27 @@ TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
         EXPECT_EQ(doc.value("name", ""), scene);
     }
     EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(),
-              (std::vector<std::string>{"nigiri_scene.ld", "nigiri_scene.sd", "nigiri_scene.hd"}));
+              (std::vector<std::string>{"counter_scene.ld", "counter_scene.sd", "counter_scene.hd", "nigiri_scene.ld",
+                                        "nigiri_scene.sd", "nigiri_scene.hd"}));
     EXPECT_FALSE(manifest->Find("nigiri_scene"));
+    // The rendered icons: one atlas per variant, every icon in each, cells sized by the variant.
+    std::set<std::string> names;
+    for (const auto& [variant, cell] : {std::pair{"ld", 40}, std::pair{"sd", 80}, std::pair{"hd", 160}}) {
+        SCOPED_TRACE(variant);
+        auto counter = rt::Archive::OpenFile(out / kPlatform / ("counter_scene." + std::string(variant)), "counter");
+        ASSERT_TRUE(counter);
+        auto atlas = nlohmann::json::parse(counter->Read("icons/neta_icons.json").value_or(""), nullptr, false);
+        ASSERT_TRUE(atlas.is_object());
+        EXPECT_TRUE(counter->Read("icons/" + atlas.value("texture", std::string())));
+        std::set<std::string> here;
+        for (const auto& [name, rect] : atlas["sprites"].items()) {
+            here.insert(name);
+            EXPECT_EQ(rect[2].get<int>(), cell) << name;
+        }
+        EXPECT_TRUE(here.contains("kitchen_1") && here.contains("neta_1004") && here.contains("neta_2002"));
+        if (names.empty()) names = here;
+        EXPECT_EQ(here, names);
+    }
     auto data = rt::Archive::OpenFile(out / kPlatform / "data", "data");
     ASSERT_TRUE(data);
     // "master" is the database, and nothing else answers to that name.

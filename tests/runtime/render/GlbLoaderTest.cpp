@@ -15,7 +15,7 @@ namespace {
 
 // A baked mesh from the counter's archive.
 std::string BakedGlb(const char* entry) {
-    auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / "counter_scene", "counter_scene");
+    auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / "counter_scene.sd", "counter_scene.sd");
     if (!archive) return {};
     return archive->Read(entry).value_or("");
 }
