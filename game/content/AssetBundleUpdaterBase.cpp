@@ -293,10 +293,18 @@ ContentDownloadFigures AssetBundleUpdaterBase::Figures() const {
     f.archivesTotal = _assetBundleCount;
     f.archivesDone = _doneAssetBundleCount;
     f.bytesTotal = _bytesTotal;
-    uint64_t inFlight = 0;
-    for (const auto& info : _downloadingList)
-        if (info.webRequest) inFlight += static_cast<uint64_t>(info.webRequest->progress() * static_cast<float>(info.size));
-    f.bytesDone = _bytesDone + inFlight;
+    f.bytesDone = _bytesDone;
+    // What is shown counts what has arrived: a download that came in counts whole at once,
+    // though the update takes it up only on a later frame (one a frame).
+    for (const auto& info : _downloadingList) {
+        if (!info.webRequest) continue;
+        if (info.webRequest->isDone() && info.webRequest->error() == rt::ArchiveDownload::Error::None) {
+            ++f.archivesDone;
+            f.bytesDone += info.size;
+        } else if (!info.webRequest->isDone()) {
+            f.bytesDone += static_cast<uint64_t>(info.webRequest->progress() * static_cast<float>(info.size));
+        }
+    }
     if (_downloadStartTime >= 0) {
         const double elapsed = rt::Time::unscaledTimeAsDouble() - _downloadStartTime;
         if (elapsed > 0) f.bytesPerSecond = static_cast<double>(f.bytesDone) / elapsed;
@@ -307,9 +315,12 @@ ContentDownloadFigures AssetBundleUpdaterBase::Figures() const {
 
 void AssetBundleUpdaterBase::LogProgressLine(bool force) {
     const double now = rt::Time::unscaledTimeAsDouble();
+    const ContentDownloadFigures f = Figures();
+    // Forced lines are for archives that arrived; one line per new count is enough.
+    if (force && f.archivesDone == _lastLoggedArchivesDone) force = false;
     if (!force && _lastProgressLogTime >= 0 && now - _lastProgressLogTime < 1.0) return;
     _lastProgressLogTime = now;
-    const ContentDownloadFigures f = Figures();
+    _lastLoggedArchivesDone = f.archivesDone;
     // Written past the debug switch: whoever watches a launch wants to see the content arrive.
     rt::Log::Write(rt::LogLevel::Info,
                    fmt::format("{}: archive {} of {}, {:.2f} of {:.2f} MB, {:.2f} MB/s", ClassName(), f.archivesDone,

@@ -80,6 +80,7 @@ private:
     uint64_t _bytesTotal = 0, _bytesDone = 0;
     double _downloadStartTime = -1;
     double _lastProgressLogTime = -1;
+    int _lastLoggedArchivesDone = -1;
     std::optional<ContentDownloadFigures> _finalFigures;  // kept for the gauge once it ended
 };
 

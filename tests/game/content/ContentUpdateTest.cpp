@@ -102,6 +102,40 @@ TEST(ContentUpdate, FirstLaunchOverHttpDownloadsTheDevicesContentAndSetsTheDoneF
     EXPECT_TRUE(launch.world.log().Contains(rt::LogLevel::Info, "archive 4 of 4"));
 }
 
+// What the gauge and the progress line show is what has arrived: archives and their bytes
+// agree on every frame, though the update takes the arrived archives up one a frame.
+TEST(ContentUpdate, TheProgressFiguresCountTheArchivesAndBytesThatArrived) {
+    Site site;
+    site.server.SetStallSeconds(2);
+    site.server.SetFault("/quillamber/assets/v6/Linux/counter_scene", Fault::Stall);
+    rt::CommandLine::Set("content-stall-seconds", "30");
+    Launch launch(site.data, site.server.Url());
+    ASSERT_TRUE(AssetBundleUpdateManager::Instance()->StartUpdateAssetBundle());
+    auto* manager = AssetBundleUpdateManager::Instance();
+    const uint64_t stalledSize = site.content.Find("counter_scene")->size;
+    int framesChecked = 0;
+    ASSERT_TRUE(launch.RunUntil([&] {
+        const ContentDownloadFigures f = manager->GetDownloadFigures();
+        if (f.archivesTotal == 0) return false;
+        int arrived = 0;
+        uint64_t arrivedBytes = 0;
+        for (const auto& e : site.content.entries)
+            if (e.name != "counter_scene" && Launch::Cache()->IsVersionCached(e.name, e.hash)) {
+                ++arrived;
+                arrivedBytes += e.size;
+            }
+        EXPECT_EQ(f.archivesDone, arrived);
+        EXPECT_GE(f.bytesDone, arrivedBytes);
+        EXPECT_LT(f.bytesDone, arrivedBytes + stalledSize) << "only a little of the stalled archive came";
+        ++framesChecked;
+        return arrived == f.archivesTotal - 1;
+    }));
+    EXPECT_GT(framesChecked, 0);
+    // The server hangs up on the stalled archive: the update ends in an error.
+    ASSERT_TRUE(launch.RunUntil([&] { return !launch.finished.empty(); }));
+    EXPECT_EQ(launch.finished, std::vector<bool>{true});
+}
+
 TEST(ContentUpdate, SecondLaunchDownloadsOnlyTheManifestAndKeepsTheVersion) {
     Site site;
     { Launch first(site.data, site.server.Url()); ASSERT_TRUE(first.Update()); }
