@@ -1,7 +1,5 @@
 #include "game/content/AssetBundleUpdaterBase.h"
 
-#include <cstdlib>
-
 #include "game/app/AppConst.h"
 #include "game/app/DeviceUtils.h"
 #include "game/content/AssetBundleManager.h"
@@ -25,17 +23,6 @@ void DestroyObjectNamed(const std::string& name) {
 }
 
 }  // namespace
-
-double AssetBundleUpdaterBase::StallSeconds() {
-    if (auto given = rt::CommandLine::Get("content-stall-seconds")) {
-        char* end = nullptr;
-        const double v = std::strtod(given->c_str(), &end);
-        if (end && *end == '\0' && v > 0) return v;
-        rt::Log::Warning("AssetBundleUpdater: --content-stall-seconds '{}' is not a positive number; using {}", *given,
-                         kDefaultStallSeconds);
-    }
-    return kDefaultStallSeconds;
-}
 
 void AssetBundleUpdaterBase::Awake() {
     rt::DontDestroyOnLoad(gameObject());
@@ -117,7 +104,7 @@ rt::Routine AssetBundleUpdaterBase::UpdateCachedAssetBundles(int manifestVersion
         }
         auto request = AssetBundleManager::DownloadAssetBundleAsync(name, hash);
         request->SetTimeout(0);  // a slow line may take long; only a dead one is ended
-        request->SetStallTimeout(StallSeconds());
+        request->SetStallTimeout(AssetBundleManager::StallSeconds());
         request->Send();
         const rt::ManifestEntry* entry = manifest->Find(name);
         _downloadingList.push_back({request, name, hash, entry ? entry->size : 0});

@@ -28,10 +28,6 @@ public:
         uint64_t size = 0;
     };
 
-    // No bytes for this long ends a download as a network error ("--content-stall-seconds").
-    static constexpr double kDefaultStallSeconds = 120;
-    static double StallSeconds();
-
     void StartUpdate();
     float Progress() const { return _progress; }
     ContentDownloadFigures Figures() const;

@@ -248,6 +248,18 @@ TEST(ContentUpdate, EveryServerFaultEndsInAnErrorAndAGoodLaunchRecovers) {
     }
 }
 
+TEST(ContentUpdate, AStalledManifestEndsTheUpdateAtTheStallLimit) {
+    Site site;
+    site.server.SetStallSeconds(60);  // far past the limit: only the limit can end it in time
+    site.server.SetFault("/quillamber/assets/v6/Linux/Linux", Fault::Stall);
+    rt::CommandLine::Set("content-stall-seconds", "1");
+    Launch launch(site.data, site.server.Url());
+    ASSERT_TRUE(launch.Update()) << "still waiting on the stalled manifest";
+    EXPECT_EQ(launch.finished, std::vector<bool>{true});
+    EXPECT_EQ(Launch::LocalVersion(), 0);
+    EXPECT_FALSE(AssetBundleManager::isProcessing());
+}
+
 TEST(ContentUpdate, AnUpdateCutShortByAKillLeavesACacheTheNextLaunchAccepts) {
     Site site;
     site.server.SetStallSeconds(30);
