@@ -58,6 +58,11 @@ rt::Routine AssetBundleUpdaterBase::UpdateCachedAssetBundles(int manifestVersion
     _cachedAssetBundle.name = GetCachedManifestAssetBundleName();
     _cachedAssetBundle.hash =
         AssetBundleUtils::GetManifestHashVersionByIntVersion(GetPrefsKeyOfLastManifestIntVersion(), manifestVersion);
+    // A manifest already cached under the version this update works towards was left by an
+    // update that never finished: the server may have changed since, so it is asked again.
+    if (rt::ArchiveCache* cache = AssetBundleUtils::CurrentCache();
+        cache && cache->RemoveVersion(_cachedAssetBundle.name, _cachedAssetBundle.hash))
+        rt::Log::Info("{}: the manifest of an update that did not finish is fetched again", ClassName());
     auto op = AssetBundleManager::Initialize(_cachedAssetBundle, gameObject()->GetInstanceID());
     AssetBundleLoadManifestOperation* waitOn = op.get();  // the frame keeps it alive
     co_await rt::Until([waitOn] { return waitOn->IsDone(); });
