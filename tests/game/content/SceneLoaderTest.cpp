@@ -200,10 +200,44 @@ TEST(SceneLoader, AMissingArchiveReportsToTheStateMachineFirstThenPublishesOnce)
     EXPECT_EQ(StateManager::Instance()->GetCurrentScene(), ST::StartScene);
     EXPECT_FALSE(AssetBundleUpdateManager::Instance()->IsInitialContentDownloadDone());
     EXPECT_FALSE(rt::PlayerPrefs::HasKey(AppConst::PREFS_KEY_INITIAL_CONTENT_DOWNLOAD_DONE));
-    EXPECT_TRUE(Launch::Cache()->ArchiveNames().empty());  // emptied for the next initial download
+    EXPECT_FALSE(Launch::Cache()->IsCached("counter_scene"));
+    EXPECT_TRUE(Launch::Cache()->IsCached("counter_audios")) << "what did not fail stays cached";
     EXPECT_EQ(DeviceUtils::SleepTimeout(), 30);            // the sleep setting is back
     EXPECT_FALSE(Exists("Loading"));
     EXPECT_FALSE(LoadingOpen());
+}
+
+// A cached archive changed on disk fails its scene; the next launch fetches that one again,
+// not the whole content.
+TEST(SceneLoader, ATamperedCachedArchiveIsTheOnlyOneFetchedAgain) {
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        {"not a zip", std::string(5000, 'x')},
+        {"a zip with a broken scene", MakeZip({{"Counter.json", "{\"name\": broken"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        const rt::Hash128 hash = game.content.Find("counter_scene")->hash;
+        auto path = Launch::Cache()->PathOf("counter_scene", hash);
+        ASSERT_TRUE(path);
+        ASSERT_TRUE(rt::WriteFileAtomic(*path, c.bytes));
+        game.Request(API::GoToNextScene);
+        ASSERT_TRUE(game.Settle());
+        EXPECT_EQ(ErrorEvents(game.events), 1);
+        EXPECT_FALSE(Launch::Cache()->IsCached("counter_scene"));
+
+        game.launch.reset();
+        const size_t before = game.server.RequestCount();
+        Launch next(game.data, game.server.Url());
+        ASSERT_TRUE(next.RunUntil([&] { return !next.finished.empty(); }));
+        EXPECT_EQ(next.finished, std::vector<bool>{false});
+        std::vector<std::string> asked;
+        for (size_t i = before; i < game.server.Requests().size(); ++i) asked.push_back(game.server.Requests()[i].path);
+        EXPECT_EQ(asked, (std::vector<std::string>{"/quillamber/assets/v6/Linux/Linux",
+                                                   "/quillamber/assets/v6/Linux/counter_scene"}));
+        EXPECT_TRUE(Launch::Cache()->IsVersionCached("counter_scene", hash));
+    }
 }
 
 TEST(SceneLoader, ACancelledLoadClearsTheRequestAndReportsNothing) {
