@@ -11,6 +11,7 @@
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Time.h"
+#include "runtime/platform/BackgroundWrites.h"
 #include "runtime/platform/DataDirectory.h"
 #include "runtime/platform/PlayerPrefs.h"
 
@@ -224,6 +225,7 @@ void AssetBundleUpdaterBase::OnEnded(bool isError, bool completed) {
     _running = false;
     if (auto cb = std::move(_onUpdateEndedCallback)) cb(isError, completed);
     ClearCachedManifestOfOldVersions();
+    AssetBundleUtils::CommitCaches();
     rt::Destroy(gameObject());
 }
 
@@ -272,7 +274,8 @@ void AssetBundleUpdaterBase::CopyMasterDBFile(const std::shared_ptr<rt::Archive>
     }
     const std::filesystem::path path = dir / AppConst::MASTER_SQLITE_FILE_NAME;
     rt::Log::Debug("savePath={}", path.string());
-    if (!rt::WriteFileAtomic(path, *bytes)) rt::Log::Error("{}.CopyMasterDBFile: cannot write {}", ClassName(), path.string());
+    // No part of the game reads it back while running: the sync need not hold up a frame.
+    rt::BackgroundWrites::Write(path, std::move(*bytes));
 }
 
 ContentDownloadFigures AssetBundleUpdaterBase::Figures() const {

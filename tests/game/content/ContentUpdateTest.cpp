@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "game/content/AssetBundleManager.h"
 #include "tests/game/content/ContentFixture.h"
@@ -134,6 +136,41 @@ TEST(ContentUpdate, TheProgressFiguresCountTheArchivesAndBytesThatArrived) {
     // The server hangs up on the stalled archive: the update ends in an error.
     ASSERT_TRUE(launch.RunUntil([&] { return !launch.finished.empty(); }));
     EXPECT_EQ(launch.finished, std::vector<bool>{true});
+}
+
+// The cache's index is one file rewritten whole with a disk sync: an update writes it once,
+// not once per archive it stores, opens or prunes.
+TEST(ContentUpdate, AnUpdateWritesTheCacheIndexOnce) {
+    Site site;
+    const fs::path cacheDir = site.data / "ContentCache" / "main";
+    fs::create_directories(cacheDir);
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    // Created, moved from and moved to alternate, so the kernel merges none of them.
+    ASSERT_GE(::inotify_add_watch(watch, cacheDir.c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+    auto indexWrites = [&] {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        ssize_t len;
+        while ((len = ::read(watch, buf, sizeof buf)) > 0)
+            for (char* p = buf; p < buf + len;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                if ((e->mask & IN_MOVED_TO) && e->len && std::string(e->name) == "index.json") ++n;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return n;
+    };
+    for (int launchNo = 1; launchNo <= 2; ++launchNo) {
+        SCOPED_TRACE(launchNo);
+        {
+            Launch launch(site.data, site.server.Url());
+            ASSERT_TRUE(launch.Update());
+            EXPECT_EQ(launch.finished, std::vector<bool>{false});
+        }
+        rt::ArchiveCache::Open("main");  // reads the index as the next launch would
+        EXPECT_EQ(indexWrites(), 1);
+    }
+    ::close(watch);
 }
 
 TEST(ContentUpdate, SecondLaunchDownloadsOnlyTheManifestAndKeepsTheVersion) {
