@@ -80,7 +80,6 @@ public:
     // cache goes. The files are the truth, so an index a kill kept from the disk costs only
     // the use order of the latest changes.
     void CommitIndex();
-    bool indexChanged() const { return _indexChanged; }
 
 private:
     struct Item {
