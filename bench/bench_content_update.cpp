@@ -4,9 +4,12 @@
 #include <curl/curl.h>
 #include <time.h>
 
+#include <chrono>
+
 #include "game/app/AppConfig.h"
 #include "game/content/AssetBundleUpdateManager.h"
 #include "runtime/content/ContentPaths.h"
+#include "runtime/platform/BackgroundWrites.h"
 #include "tests/game/content/ContentFixture.h"
 
 namespace {
@@ -23,7 +26,10 @@ double ThreadSeconds() {
 double RunLaunchUpdate(const fs::path& data, const std::string& url, bool* ok) {
     Launch launch(data, url);
     double cpu = 0;
-    for (int i = 0; i < 200000 && launch.finished.empty(); ++i) {
+    // Bounded by the clock, not by frames: frames here are as fast as the main thread can go,
+    // so a count of them says nothing about how long the downloads may take on a busy machine.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (launch.finished.empty() && std::chrono::steady_clock::now() < giveUp) {
         const double t0 = ThreadSeconds();
         launch.world.Step();
         cpu += ThreadSeconds() - t0;
@@ -81,6 +87,7 @@ void BM_ColdDownloadOverLoopback(benchmark::State& state) {
         RunLaunchUpdate(data, server.Url(), &ok);
         if (!ok) state.SkipWithError("the update failed");
         state.PauseTiming();
+        rt::BackgroundWrites::WaitIdle();  // the index's sync belongs to no launch's time
         std::error_code ec;
         fs::remove_all(data, ec);
         state.ResumeTiming();

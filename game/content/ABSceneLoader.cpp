@@ -1,7 +1,10 @@
 #include "game/content/ABSceneLoader.h"
 
 #include "game/app/AppConfig.h"
+#include "game/content/AssetBundleManager.h"
 #include "game/content/AssetBundleUpdateManager.h"
+#include "game/content/AssetBundleUtils.h"
+#include "runtime/content/ArchiveCache.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
 
@@ -14,7 +17,11 @@ void ABSceneLoader::OnLoadingFinished(bool isError, bool isCanceled) {
     // The state machine drops the request first, so whoever hears the error may ask again.
     StateManager::Instance()->OnLoadingAssetBundleSceneFinished(requestedScene(), true);
     if (isCanceled) return;  // a cancelled load reports nothing
-    AssetBundleUpdateManager::Instance()->ResetInitialContentDownloadDone(true);
+    // Only the scene's own archive leaves the cache (a damaged cached file of any archive was
+    // dropped as it failed to open): the next update fetches that, not the whole content.
+    AssetBundleUpdateManager::Instance()->ResetInitialContentDownloadDone(false);
+    if (rt::ArchiveCache* cache = AssetBundleUtils::CurrentCache())
+        cache->RemoveAllVersions(AssetBundleManager::RemapVariantName(sceneAssetBundle()));
     EventManager::Instance()->TriggerEvent(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR);
 }
 

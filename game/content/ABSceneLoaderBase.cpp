@@ -120,6 +120,7 @@ rt::Routine ABSceneLoaderBase::Load() {
     AssetBundleManager::set_progressViewVisible(false);
     AssetBundleManager::set_isProcessing(false);
     _markedBusy = false;
+    AssetBundleUtils::CommitCaches();
 
     DestroyObjectNamed(AssetBundleManager::ManagerObjectName(id));
     rt::Destroy(gameObject());

@@ -1,6 +1,7 @@
 #include "game/content/AssetBundleManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "game/content/AssetBundleUtils.h"
 #include "runtime/content/ContentName.h"
@@ -106,6 +107,17 @@ void AssetBundleManager::LoadAssetBundle(const std::string& assetBundleName, boo
     if (!isLoadingAssetBundleManifest) LoadDependencies(assetBundleName);
 }
 
+double AssetBundleManager::StallSeconds() {
+    if (auto given = rt::CommandLine::Get("content-stall-seconds")) {
+        char* end = nullptr;
+        const double v = std::strtod(given->c_str(), &end);
+        if (end && *end == '\0' && v > 0) return v;
+        rt::Log::Warning("AssetBundleManager: --content-stall-seconds '{}' is not a positive number; using {}", *given,
+                         kDefaultStallSeconds);
+    }
+    return kDefaultStallSeconds;
+}
+
 bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleName, bool isLoadingAssetBundleManifest) {
     auto& s = S();
     if (s.m_IsLoadingCanceled) return false;
@@ -125,6 +137,7 @@ bool AssetBundleManager::LoadAssetBundleInternal(const std::string& assetBundleN
 
     rt::ArchiveDownload::Options options;
     options.timeoutSeconds = kDownloadTimeoutSeconds;
+    options.stallSeconds = StallSeconds();
     rt::ArchiveCache* cache = AssetBundleUtils::CurrentCache();
     std::string cacheName = assetBundleName;
     if (isLoadingAssetBundleManifest) {

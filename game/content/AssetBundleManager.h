@@ -24,6 +24,10 @@ public:
     enum class LogType : int { Info = 0, Warning = 1, Error = 2 };
 
     static constexpr double kDownloadTimeoutSeconds = 180;
+    // No bytes for this long ends a download as a network error ("--content-stall-seconds"):
+    // every download of content, the manifest's included.
+    static constexpr double kDefaultStallSeconds = 120;
+    static double StallSeconds();
     static constexpr const char* kManifestAssetName = "AssetBundleManifest";
 
     // Every archive URL is this + the archive name.

@@ -56,6 +56,7 @@ void AssetBundleUpdateManager::ResetInitialContentDownloadDone(bool clearCache) 
         // Nothing may still be writing into the cache while it is emptied.
         AssetBundleManager::AbortDownloads();
         if (!AssetBundleUtils::ClearAllCaches()) rt::Log::Error("AssetBundleUpdateManager: the cache could not be emptied");
+        AssetBundleUtils::CommitCaches();
     }
     _isInitialContentDownloadDone = false;
 }

@@ -1,7 +1,5 @@
 #include "game/content/AssetBundleUpdaterBase.h"
 
-#include <cstdlib>
-
 #include "game/app/AppConst.h"
 #include "game/app/DeviceUtils.h"
 #include "game/content/AssetBundleManager.h"
@@ -13,6 +11,7 @@
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Time.h"
+#include "runtime/platform/BackgroundWrites.h"
 #include "runtime/platform/DataDirectory.h"
 #include "runtime/platform/PlayerPrefs.h"
 
@@ -25,17 +24,6 @@ void DestroyObjectNamed(const std::string& name) {
 }
 
 }  // namespace
-
-double AssetBundleUpdaterBase::StallSeconds() {
-    if (auto given = rt::CommandLine::Get("content-stall-seconds")) {
-        char* end = nullptr;
-        const double v = std::strtod(given->c_str(), &end);
-        if (end && *end == '\0' && v > 0) return v;
-        rt::Log::Warning("AssetBundleUpdater: --content-stall-seconds '{}' is not a positive number; using {}", *given,
-                         kDefaultStallSeconds);
-    }
-    return kDefaultStallSeconds;
-}
 
 void AssetBundleUpdaterBase::Awake() {
     rt::DontDestroyOnLoad(gameObject());
@@ -71,6 +59,11 @@ rt::Routine AssetBundleUpdaterBase::UpdateCachedAssetBundles(int manifestVersion
     _cachedAssetBundle.name = GetCachedManifestAssetBundleName();
     _cachedAssetBundle.hash =
         AssetBundleUtils::GetManifestHashVersionByIntVersion(GetPrefsKeyOfLastManifestIntVersion(), manifestVersion);
+    // A manifest already cached under the version this update works towards was left by an
+    // update that never finished: the server may have changed since, so it is asked again.
+    if (rt::ArchiveCache* cache = AssetBundleUtils::CurrentCache();
+        cache && cache->RemoveVersion(_cachedAssetBundle.name, _cachedAssetBundle.hash))
+        rt::Log::Info("{}: the manifest of an update that did not finish is fetched again", ClassName());
     auto op = AssetBundleManager::Initialize(_cachedAssetBundle, gameObject()->GetInstanceID());
     AssetBundleLoadManifestOperation* waitOn = op.get();  // the frame keeps it alive
     co_await rt::Until([waitOn] { return waitOn->IsDone(); });
@@ -117,7 +110,7 @@ rt::Routine AssetBundleUpdaterBase::UpdateCachedAssetBundles(int manifestVersion
         }
         auto request = AssetBundleManager::DownloadAssetBundleAsync(name, hash);
         request->SetTimeout(0);  // a slow line may take long; only a dead one is ended
-        request->SetStallTimeout(StallSeconds());
+        request->SetStallTimeout(AssetBundleManager::StallSeconds());
         request->Send();
         const rt::ManifestEntry* entry = manifest->Find(name);
         _downloadingList.push_back({request, name, hash, entry ? entry->size : 0});
@@ -232,6 +225,7 @@ void AssetBundleUpdaterBase::OnEnded(bool isError, bool completed) {
     _running = false;
     if (auto cb = std::move(_onUpdateEndedCallback)) cb(isError, completed);
     ClearCachedManifestOfOldVersions();
+    AssetBundleUtils::CommitCaches();
     rt::Destroy(gameObject());
 }
 
@@ -280,7 +274,8 @@ void AssetBundleUpdaterBase::CopyMasterDBFile(const std::shared_ptr<rt::Archive>
     }
     const std::filesystem::path path = dir / AppConst::MASTER_SQLITE_FILE_NAME;
     rt::Log::Debug("savePath={}", path.string());
-    if (!rt::WriteFileAtomic(path, *bytes)) rt::Log::Error("{}.CopyMasterDBFile: cannot write {}", ClassName(), path.string());
+    // No part of the game reads it back while running: the sync need not hold up a frame.
+    rt::BackgroundWrites::Write(path, std::move(*bytes));
 }
 
 ContentDownloadFigures AssetBundleUpdaterBase::Figures() const {
@@ -293,10 +288,18 @@ ContentDownloadFigures AssetBundleUpdaterBase::Figures() const {
     f.archivesTotal = _assetBundleCount;
     f.archivesDone = _doneAssetBundleCount;
     f.bytesTotal = _bytesTotal;
-    uint64_t inFlight = 0;
-    for (const auto& info : _downloadingList)
-        if (info.webRequest) inFlight += static_cast<uint64_t>(info.webRequest->progress() * static_cast<float>(info.size));
-    f.bytesDone = _bytesDone + inFlight;
+    f.bytesDone = _bytesDone;
+    // What is shown counts what has arrived: a download that came in counts whole at once,
+    // though the update takes it up only on a later frame (one a frame).
+    for (const auto& info : _downloadingList) {
+        if (!info.webRequest) continue;
+        if (info.webRequest->isDone() && info.webRequest->error() == rt::ArchiveDownload::Error::None) {
+            ++f.archivesDone;
+            f.bytesDone += info.size;
+        } else if (!info.webRequest->isDone()) {
+            f.bytesDone += static_cast<uint64_t>(info.webRequest->progress() * static_cast<float>(info.size));
+        }
+    }
     if (_downloadStartTime >= 0) {
         const double elapsed = rt::Time::unscaledTimeAsDouble() - _downloadStartTime;
         if (elapsed > 0) f.bytesPerSecond = static_cast<double>(f.bytesDone) / elapsed;
@@ -307,9 +310,12 @@ ContentDownloadFigures AssetBundleUpdaterBase::Figures() const {
 
 void AssetBundleUpdaterBase::LogProgressLine(bool force) {
     const double now = rt::Time::unscaledTimeAsDouble();
+    const ContentDownloadFigures f = Figures();
+    // Forced lines are for archives that arrived; one line per new count is enough.
+    if (force && f.archivesDone == _lastLoggedArchivesDone) force = false;
     if (!force && _lastProgressLogTime >= 0 && now - _lastProgressLogTime < 1.0) return;
     _lastProgressLogTime = now;
-    const ContentDownloadFigures f = Figures();
+    _lastLoggedArchivesDone = f.archivesDone;
     // Written past the debug switch: whoever watches a launch wants to see the content arrive.
     rt::Log::Write(rt::LogLevel::Info,
                    fmt::format("{}: archive {} of {}, {:.2f} of {:.2f} MB, {:.2f} MB/s", ClassName(), f.archivesDone,

@@ -28,10 +28,6 @@ public:
         uint64_t size = 0;
     };
 
-    // No bytes for this long ends a download as a network error ("--content-stall-seconds").
-    static constexpr double kDefaultStallSeconds = 120;
-    static double StallSeconds();
-
     void StartUpdate();
     float Progress() const { return _progress; }
     ContentDownloadFigures Figures() const;
@@ -80,6 +76,7 @@ private:
     uint64_t _bytesTotal = 0, _bytesDone = 0;
     double _downloadStartTime = -1;
     double _lastProgressLogTime = -1;
+    int _lastLoggedArchivesDone = -1;
     std::optional<ContentDownloadFigures> _finalFigures;  // kept for the gauge once it ended
 };
 

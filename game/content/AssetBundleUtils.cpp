@@ -113,6 +113,10 @@ bool AssetBundleUtils::ClearAllCaches() {
     return ok;
 }
 
+void AssetBundleUtils::CommitCaches() {
+    for (auto& [path, cache] : C().caches) cache->CommitIndex();
+}
+
 std::string AssetBundleUtils::HashKey(const std::string& prefsKey, int intVersion) {
     return prefsKey + "_HASH_for_" + std::to_string(intVersion);
 }

@@ -28,6 +28,9 @@ public:
     static std::string MegabytesText(uint64_t bytes);
     // Empties every cache opened so far, and the main one.
     static bool ClearAllCaches();
+    // Hands what changed in the caches' indexes to the disk: once at the end of each update and
+    // each scene load, never once per archive.
+    static void CommitCaches();
 
     // The manifest hash of a local content version, stored under prefsKey + "_HASH_for_" + n;
     // made and stored when absent, empty or unreadable.

@@ -248,6 +248,7 @@ void MasterTableParser::DropUnknownReferences(Neta& neta, const Pack& pack, Coll
             }
         return false;
     });
+    neta.RowsChanged();
 }
 
 bool MasterTableParser::CheckCollection(const Collection& collection, const Neta& neta, std::string& error) {

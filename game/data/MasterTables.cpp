@@ -5,18 +5,12 @@
 namespace sushi {
 namespace {
 
-// Rows grouped by one of their keys, in table order; built once, on first use.
+// Rows grouped by one of their keys, in table order.
 template <typename Row, typename Key>
-std::vector<Row> RowsByKey(const std::vector<Row>& rows, std::optional<std::map<int, std::vector<size_t>>>& index,
-                           Key key, int wanted) {
-    if (!index) {
-        index.emplace();
-        for (size_t i = 0; i < rows.size(); ++i) (*index)[key(rows[i])].push_back(i);
-    }
+std::vector<Row> RowsByKey(const std::vector<Row>& rows, RowIndex& index, Key key, int wanted) {
     std::vector<Row> out;
-    auto it = index->find(wanted);
-    if (it == index->end()) return out;
-    for (size_t i : it->second) out.push_back(rows[i]);
+    if (const auto* found = index.Find(rows, key, wanted))
+        for (size_t i : *found) out.push_back(rows[i]);
     return out;
 }
 
@@ -35,13 +29,9 @@ const CharacterData* Character::FindByName(const std::string& name) const {
 }
 
 const NetaData& Neta::FindById(int id) const {
-    if (!_byId) {
-        _byId.emplace();
-        for (size_t i = 0; i < dataArray.size(); ++i) (*_byId)[dataArray[i].id] = i;
-    }
-    auto it = _byId->find(id);
-    if (it == _byId->end()) throw KeyNotFoundException("no topping with id " + std::to_string(id));
-    return dataArray[it->second];
+    const auto* found = _byId.Find(dataArray, [](const NetaData& r) { return r.id; }, id);
+    if (!found) throw KeyNotFoundException("no topping with id " + std::to_string(id));
+    return dataArray[found->back()];  // a later row with the same id wins
 }
 
 std::vector<NetaData> Neta::FindByPackId(int packId) const {

@@ -1,6 +1,5 @@
 #pragma once
 #include <map>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,6 +64,42 @@ struct MasterTable {
     std::vector<Row> dataArray;
 };
 
+// Row positions by one key, built on first use. It belongs to one state of the rows: it notes
+// how many rows it was built from and every look-up checks the rows it names still carry the
+// key, so rows that were dropped or replaced since rebuild it instead of naming a stale row.
+class RowIndex {
+public:
+    template <typename Row, typename Key>
+    const std::vector<size_t>* Find(const std::vector<Row>& rows, Key key, int wanted) {
+        if (!Fresh(rows, key, wanted)) Build(rows, key);
+        auto it = _rows.find(wanted);
+        return it == _rows.end() ? nullptr : &it->second;
+    }
+    void Drop() { _built = false; }
+
+private:
+    template <typename Row, typename Key>
+    bool Fresh(const std::vector<Row>& rows, Key key, int wanted) const {
+        if (!_built || _count != rows.size()) return false;
+        auto it = _rows.find(wanted);
+        if (it == _rows.end()) return true;
+        for (size_t i : it->second)
+            if (i >= rows.size() || key(rows[i]) != wanted) return false;
+        return true;
+    }
+    template <typename Row, typename Key>
+    void Build(const std::vector<Row>& rows, Key key) {
+        _rows.clear();
+        for (size_t i = 0; i < rows.size(); ++i) _rows[key(rows[i])].push_back(i);
+        _count = rows.size();
+        _built = true;
+    }
+
+    std::map<int, std::vector<size_t>> _rows;
+    size_t _count = 0;
+    bool _built = false;
+};
+
 class Character : public MasterTable<CharacterData> {
 public:
     const CharacterData* FindById(int characterId) const;
@@ -80,10 +115,15 @@ public:
     // Order-able rows (orderprice > 0) of the packs, pack by pack, leaving out the excluded ids.
     std::vector<NetaData> FindOrderNetaByPackIds(const std::vector<int>& sushiPacks,
                                                  const std::map<int, int>* netaExcluded) const;
+    // Called after the rows were edited in place: the look-up indexes are built again.
+    void RowsChanged() const {
+        _byId.Drop();
+        _byPack.Drop();
+    }
 
 private:
-    mutable std::optional<std::map<int, size_t>> _byId;
-    mutable std::optional<std::map<int, std::vector<size_t>>> _byPack;
+    mutable RowIndex _byId;
+    mutable RowIndex _byPack;
 };
 
 class Pack : public MasterTable<PackData> {
@@ -93,9 +133,10 @@ public:
     // The same, narrowed to one sub-menu (maki: 1 fillings, 2 decorations); 0 or less: every row.
     std::vector<PackData> FindByKitchenId(int kitchenId, int subKitchenId) const;
     const PackData* FindById(int packId) const;
+    void RowsChanged() const { _byKitchen.Drop(); }
 
 private:
-    mutable std::optional<std::map<int, std::vector<size_t>>> _byKitchen;
+    mutable RowIndex _byKitchen;
 };
 
 class Collection : public MasterTable<CollectionData> {

@@ -8,6 +8,7 @@
 #include "runtime/content/ContentName.h"
 #include "runtime/content/Sha256.h"
 #include "runtime/core/Log.h"
+#include "runtime/platform/BackgroundWrites.h"
 #include "runtime/platform/DataDirectory.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,8 @@ std::unique_ptr<ArchiveCache> ArchiveCache::Open(std::string_view cacheName) {
         Log::Error("ArchiveCache {}: cannot create {}: {}", cacheName, dir.string(), ec.message());
         return nullptr;
     }
+    // An index of this cache may still be on its way to the disk.
+    BackgroundWrites::WaitIdle();
     std::unique_ptr<ArchiveCache> c(new ArchiveCache(std::string(cacheName), dir));
     fs::remove_all(dir / "incoming", ec);  // half downloads of a run that did not end
     c->Scan();
@@ -97,15 +100,18 @@ void ArchiveCache::Scan() {
     }
 }
 
-void ArchiveCache::SaveIndex() const {
+ArchiveCache::~ArchiveCache() { CommitIndex(); }
+
+void ArchiveCache::CommitIndex() {
+    if (!_indexChanged) return;
+    _indexChanged = false;
     nlohmann::json doc;
     doc["clock"] = _clock;
     doc["entries"] = nlohmann::json::array();
     for (const auto& [archive, versions] : _items)
         for (const auto& [hash, item] : versions)
             doc["entries"].push_back({{"name", archive}, {"hash", hash.ToString()}, {"lastUsed", item.lastUsed}});
-    if (!WriteFileAtomic(_dir / kIndex, doc.dump()))
-        Log::Warning("ArchiveCache {}: cannot save the index", _name);
+    BackgroundWrites::Write(_dir / kIndex, doc.dump());
 }
 
 void ArchiveCache::Touch(Item& item) { item.lastUsed = ++_clock; }
@@ -156,7 +162,7 @@ bool ArchiveCache::Erase(const std::string& archive, const Hash128& hash) {
 bool ArchiveCache::RemoveVersion(std::string_view archive, const Hash128& hash) {
     if (!CheckName(_name, archive)) return false;
     bool removed = Erase(std::string(archive), hash);
-    if (removed) SaveIndex();
+    if (removed) _indexChanged = true;
     return removed;
 }
 
@@ -165,7 +171,7 @@ int ArchiveCache::RemoveOtherVersions(std::string_view archive, const Hash128& k
     int n = 0;
     for (const auto& h : Versions(archive))
         if (h != keep && Erase(std::string(archive), h)) ++n;
-    if (n) SaveIndex();
+    if (n) _indexChanged = true;
     return n;
 }
 
@@ -174,7 +180,7 @@ int ArchiveCache::RemoveAllVersions(std::string_view archive) {
     int n = 0;
     for (const auto& h : Versions(archive))
         if (Erase(std::string(archive), h)) ++n;
-    if (n) SaveIndex();
+    if (n) _indexChanged = true;
     return n;
 }
 
@@ -185,7 +191,7 @@ bool ArchiveCache::ClearAll() {
     fs::create_directories(_dir / kArchives, ec);
     _items.clear();
     _bytesUsed = 0;
-    SaveIndex();
+    _indexChanged = true;
     if (!ok) Log::Warning("ArchiveCache {}: could not clear every file", _name);
     return ok;
 }
@@ -194,7 +200,7 @@ void ArchiveCache::SetMaximumBytes(uint64_t bytes) {
     _maxBytes = bytes;
     if (_bytesUsed > _maxBytes) {
         Evict({}, Hash128{});
-        SaveIndex();
+        _indexChanged = true;
     }
 }
 
@@ -238,7 +244,7 @@ bool ArchiveCache::Store(std::string_view archive, const Hash128& hash, std::str
     Touch(item);
     _bytesUsed += item.size;
     Evict(archive, hash);
-    SaveIndex();
+    _indexChanged = true;
     return true;
 }
 
@@ -293,7 +299,7 @@ bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, cons
     Touch(item);
     _bytesUsed += item.size;
     Evict(archive, hash);
-    SaveIndex();
+    _indexChanged = true;
     return true;
 }
 
@@ -304,7 +310,7 @@ std::optional<fs::path> ArchiveCache::PathOf(std::string_view archive, const Has
     auto h = a->second.find(hash);
     if (h == a->second.end()) return std::nullopt;
     Touch(h->second);
-    SaveIndex();
+    _indexChanged = true;
     return FileOf(archive, hash);
 }
 

@@ -33,6 +33,10 @@ public:
     // single segment or the folder cannot be made.
     static std::unique_ptr<ArchiveCache> Open(std::string_view cacheName);
 
+    ~ArchiveCache();
+    ArchiveCache(const ArchiveCache&) = delete;
+    ArchiveCache& operator=(const ArchiveCache&) = delete;
+
     const std::string& name() const { return _name; }
     const std::filesystem::path& path() const { return _dir; }
 
@@ -71,6 +75,12 @@ public:
     std::optional<std::filesystem::path> PathOf(std::string_view archive, const Hash128& hash);
     std::shared_ptr<Archive> OpenArchive(std::string_view archive, const Hash128& hash);
 
+    // The index (the use order) changes in memory and reaches the disk here, once for a batch
+    // of changes (an update, a scene load), written off the calling thread; also when the
+    // cache goes. The files are the truth, so an index a kill kept from the disk costs only
+    // the use order of the latest changes.
+    void CommitIndex();
+
 private:
     struct Item {
         uint64_t size = 0;
@@ -80,7 +90,6 @@ private:
     ArchiveCache(std::string name, std::filesystem::path dir);
     std::filesystem::path FileOf(std::string_view archive, const Hash128& hash) const;
     void Scan();
-    void SaveIndex() const;
     void Touch(Item& item);
     bool Erase(const std::string& archive, const Hash128& hash);
     void Evict(std::string_view keepArchive, const Hash128& keepHash);
@@ -92,6 +101,7 @@ private:
     uint64_t _maxBytes = std::numeric_limits<uint64_t>::max();
     uint64_t _clock = 0;
     uint64_t _incoming = 0;
+    bool _indexChanged = false;
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -15,6 +16,8 @@
 namespace rt {
 namespace {
 using Clock = std::chrono::steady_clock;
+constexpr double kIdleWaitSeconds = 1.0;
+constexpr long kMaxHostConnections = 6;
 
 std::once_flag g_curlInit;
 
@@ -129,6 +132,10 @@ bool FollowRedirect(WebTransfer& t) {
 WebRequests::WebRequests() {
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     _multi = curl_multi_init();
+    // As browsers do: a launch's dozen archives share a few connections to the content host
+    // instead of each opening its own (a server with a small pool served the last of twelve
+    // only once an earlier connection timed out).
+    curl_multi_setopt(static_cast<CURLM*>(_multi), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
     _thread = std::thread([this] { Worker(); });
 }
 
@@ -225,7 +232,7 @@ void WebRequests::Worker() {
             t->curlError = curl_easy_strerror(msg->data.result);
             finish(t);
         }
-        // Aborts, stalls and the expected size, checked between polls.
+        // Aborts, stalls and the expected size, checked each time the thread wakes.
         const auto now = Clock::now();
         for (size_t i = 0; i < active.size();) {
             auto& t = active[i];
@@ -243,7 +250,20 @@ void WebRequests::Worker() {
             }
             ++i;
         }
-        curl_multi_poll(multi, nullptr, 0, active.empty() ? 1000 : 50, nullptr);
+        // Asleep until a socket is ready, libcurl's own timer is due, a request comes or goes
+        // (Wake), or the nearest stall limit is reached: no fixed tick, so a finished transfer
+        // is handed over as soon as libcurl reports it.
+        double waitSeconds = kIdleWaitSeconds;
+        long curlMs = -1;
+        curl_multi_timeout(multi, &curlMs);
+        if (curlMs >= 0) waitSeconds = std::min(waitSeconds, static_cast<double>(curlMs) / 1000.0);
+        for (const auto& t : active)
+            if (t->stall > 0)
+                waitSeconds = std::min(waitSeconds,
+                                       t->stall - std::chrono::duration<double>(now - t->lastData).count());
+        const int waitMs = static_cast<int>(std::clamp(std::ceil(waitSeconds * 1000.0), 0.0, kIdleWaitSeconds * 1000.0));
+        curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+        _wakeups.fetch_add(1, std::memory_order_relaxed);
     }
     for (auto& t : active) {
         curl_multi_remove_handle(multi, static_cast<CURL*>(t->easy));

@@ -1,5 +1,7 @@
 #pragma once
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,6 +29,8 @@ public:
     // Main thread, once a frame: copies progress, finishes what the worker finished, runs callbacks.
     void Poll();
     size_t inFlight() const { return _requests.size(); }
+    // How often the download thread woke up so far: it sleeps until there is something to do.
+    uint64_t workerWakeups() const { return _wakeups.load(std::memory_order_relaxed); }
 
 private:
     void Worker();
@@ -42,6 +46,7 @@ private:
     std::vector<std::shared_ptr<WebTransfer>> _finished;  // guarded
     std::condition_variable _finishedAdded;
     bool _stop = false;                                   // guarded
+    std::atomic<uint64_t> _wakeups{0};
     void* _multi = nullptr;
     std::thread _thread;
 };

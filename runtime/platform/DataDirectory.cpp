@@ -64,32 +64,36 @@ bool DataDirectory::Ensure(std::string_view sub) {
     return true;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) {
+            *error = std::move(why);
+        } else {
+            Log::Error("WriteFileAtomic: {}", why);
+        }
+        return false;
+    };
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     fs::path tmp = path;
     tmp += ".tmp" + std::to_string(::getpid());
     {
         FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) {
-            Log::Error("WriteFileAtomic: cannot open {}", tmp.string());
-            return false;
-        }
+        if (!f) return fail("cannot open " + tmp.string());
         bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
         ok = std::fflush(f) == 0 && ok;
         ok = ::fsync(fileno(f)) == 0 && ok;
         ok = std::fclose(f) == 0 && ok;
         if (!ok) {
-            Log::Error("WriteFileAtomic: writing {} failed", tmp.string());
             fs::remove(tmp, ec);
-            return false;
+            return fail("writing " + tmp.string() + " failed");
         }
     }
     fs::rename(tmp, path, ec);
     if (ec) {
-        Log::Error("WriteFileAtomic: cannot rename onto {}: {}", path.string(), ec.message());
+        const std::string why = "cannot rename onto " + path.string() + ": " + ec.message();
         fs::remove(tmp, ec);
-        return false;
+        return fail(why);
     }
     // The rename itself is only durable once the directory is on disk too.
     fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");

@@ -25,7 +25,8 @@ public:
 };
 
 // Writes a whole file through a temporary name and a rename, so a crash never leaves half a file.
-bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+// A failure is logged, or, with `error`, only described there (for threads other than the main).
+bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 std::optional<std::string> ReadFile(const std::filesystem::path& path, size_t maxBytes = 256u << 20);
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -10,6 +12,7 @@
 #include <variant>
 
 #include "runtime/core/Application.h"
+#include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/DataDirectory.h"
 
@@ -51,6 +54,8 @@ struct Store {
 
     bool attached = false;  // `dir` is the directory the values belong to
     fs::path dir;
+    bool loaded = false;   // the values on disk were read (perhaps without write access)
+    bool failing = false;  // the store cannot be written; Save is retried until it can
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* erase = nullptr;
@@ -71,6 +76,8 @@ struct Store {
         dirty.clear();
         clearAll = false;
         attached = false;
+        loaded = false;
+        failing = false;
         dir.clear();
     }
 
@@ -81,7 +88,7 @@ struct Store {
         int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
         if (rcOut) *rcOut = rc;
         if (rc != SQLITE_OK) {
-            Log::Error("PlayerPrefs: '{}' failed in {}: {}", sql, File().string(), err ? err : sqlite3_errstr(rc));
+            Fail("PlayerPrefs: '{}' failed in {}: {}", sql, File().string(), err ? err : sqlite3_errstr(rc));
             sqlite3_free(err);
             return false;
         }
@@ -115,17 +122,49 @@ struct Store {
         Log::Warning("PlayerPrefs: skipped the unreadable value of '{}' in {}", key, File().string());
     }
 
+    // While the store is known to be failing, repeated retries log quietly.
+    template <typename... Args>
+    void Fail(fmt::format_string<Args...> f, Args&&... args) {
+        if (failing) {
+            Log::Debug(f, std::forward<Args>(args)...);
+        } else {
+            Log::Error(f, std::forward<Args>(args)...);
+        }
+    }
+
+    // Every row of the open `db` into `loaded`; a failing read leaves nothing of itself behind.
+    int ReadRows(std::map<std::string, Value>& loaded) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+            LoadRow(st, loaded);
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            Fail("PlayerPrefs: cannot read {}: {}", File().string(), sqlite3_errmsg(db));
+            loaded.clear();
+            return rc == SQLITE_OK ? SQLITE_ERROR : rc;
+        }
+        return SQLITE_OK;
+    }
+
+    void Merge(std::map<std::string, Value>& loaded) {
+        for (auto& [k, v] : loaded) values[k] = std::move(v);
+        this->loaded = true;
+    }
+
     Opened TryOpen() {
         Close();
         std::error_code ec;
         fs::create_directories(dir, ec);
         if (ec) {
-            Log::Error("PlayerPrefs: cannot create {}: {}", dir.string(), ec.message());
+            Fail("PlayerPrefs: cannot create {}: {}", dir.string(), ec.message());
             return Opened::Unavailable;
         }
         int rc = sqlite3_open_v2(File().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            Log::Error("PlayerPrefs: cannot open {}: {}", File().string(), sqlite3_errstr(rc));
+            Fail("PlayerPrefs: cannot open {}: {}", File().string(), sqlite3_errstr(rc));
             Close();
             return IsDamage(rc) && fs::exists(File()) ? Opened::Damaged : Opened::Unavailable;
         }
@@ -143,26 +182,64 @@ struct Store {
             Close();
             return IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
         }
-        // Read into a side map: a store that fails half-way leaves nothing of itself behind.
-        std::map<std::string, Value> loaded;
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &st, nullptr);
-        while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-            LoadRow(st, loaded);
-            rc = SQLITE_OK;
-        }
-        sqlite3_finalize(st);
-        if (rc == SQLITE_DONE)
+        std::map<std::string, Value> rows;
+        rc = ReadRows(rows);
+        if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1,
                                     &upsert, nullptr);
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &erase, nullptr);
         if (rc != SQLITE_OK) {
-            Log::Error("PlayerPrefs: cannot read {}: {}", File().string(), sqlite3_errmsg(db));
             Close();
             return IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
         }
-        for (auto& [k, v] : loaded) values[k] = std::move(v);
+        Merge(rows);
+        return Opened::Ok;
+    }
+
+    // A store that cannot be opened for writing (a read-only or full disk) is still read, and
+    // nothing is written beside it: through a copy in the temporary folder, which also takes
+    // in a write-ahead log a killed run left; without room for a copy, the file as it stands.
+    Opened ReadWithoutWriting() {
+        Close();
+        std::error_code ec;
+        static int copies = 0;
+        const fs::path tmp = fs::temp_directory_path(ec) /
+                             ("sushi-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(++copies));
+        bool copied = !ec && fs::create_directories(tmp, ec) && !ec;
+        if (copied) fs::copy_file(File(), tmp / kFileName, ec), copied = !ec;
+        fs::path wal = File();
+        wal += "-wal";
+        if (copied && fs::exists(wal, ec)) {
+            fs::path to = tmp / kFileName;
+            to += "-wal";
+            fs::copy_file(wal, to, ec);
+            copied = !ec;
+        }
+        int rc;
+        if (copied) {
+            rc = sqlite3_open_v2((tmp / kFileName).c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        } else {
+            std::string uri = "file:";
+            for (char c : File().string()) {
+                if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02x}", static_cast<unsigned char>(c));
+                else uri += c;
+            }
+            uri += "?mode=ro&immutable=1";
+            rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        }
+        std::map<std::string, Value> rows;
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(db, 0);
+            rc = Check();
+        } else {
+            Fail("PlayerPrefs: cannot read {}: {}", File().string(), sqlite3_errstr(rc));
+        }
+        if (rc == SQLITE_OK) rc = ReadRows(rows);
+        Close();
+        if (copied || fs::exists(tmp)) fs::remove_all(tmp, ec);
+        if (rc != SQLITE_OK) return IsDamage(rc) ? Opened::Damaged : Opened::Unavailable;
+        Merge(rows);
         return Opened::Ok;
     }
 
@@ -178,7 +255,7 @@ struct Store {
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_OK)
-            Log::Error("PlayerPrefs: {} failed its check: {}", File().string(),
+            Fail("PlayerPrefs: {} failed its check: {}", File().string(),
                        verdict.empty() ? sqlite3_errstr(rc) : verdict);
         return rc;
     }
@@ -212,12 +289,30 @@ struct Store {
 
     bool Open() {
         Opened r = TryOpen();
-        if (r == Opened::Damaged && SetAside()) r = TryOpen();
-        if (r != Opened::Ok) {
-            Log::Error("PlayerPrefs: {} is not available; preferences are kept in memory only", File().string());
-            Close();
+        if (r == Opened::Ok) {
+            if (failing) Log::Info("PlayerPrefs: {} can be written again; progress is saved", File().string());
+            failing = false;
+            return true;
         }
-        return r == Opened::Ok;
+        std::error_code ec;
+        // Unwritable is not damaged: only a store that cannot be read either is set aside.
+        Opened read = loaded ? Opened::Ok : fs::exists(File(), ec) ? ReadWithoutWriting() : Opened::Unavailable;
+        if (r == Opened::Damaged && read == Opened::Damaged && SetAside()) {
+            if (TryOpen() == Opened::Ok) return true;
+        }
+        if (!failing) {
+            if (read == Opened::Ok) {
+                Log::Error("PlayerPrefs: {} cannot be written; progress cannot be saved until it can (the saved "
+                           "values are shown, and saving is retried)",
+                           File().string());
+            } else {
+                Log::Error("PlayerPrefs: {} is not available; preferences are kept in memory only until it is",
+                           File().string());
+            }
+        }
+        failing = true;
+        Close();
+        return false;
     }
 
     // Values belong to the data directory they were read from; a new directory is a new store.
@@ -255,7 +350,7 @@ struct Store {
         int rc = sqlite3_step(st);
         sqlite3_reset(st);
         if (rc != SQLITE_DONE) {
-            Log::Error("PlayerPrefs: writing '{}' failed: {}", key, sqlite3_errmsg(db));
+            Fail("PlayerPrefs: writing '{}' failed: {}", key, sqlite3_errmsg(db));
             return false;
         }
         return true;
@@ -281,9 +376,12 @@ struct Store {
         if (ok) ok = Exec("COMMIT");
         if (!ok) {
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            Log::Error("PlayerPrefs: Save failed; the values stay in memory for the next Save");
+            Fail("PlayerPrefs: Save failed; the values stay in memory and saving is retried");
+            failing = true;
             return false;
         }
+        if (failing) Log::Info("PlayerPrefs: {} can be written again; progress is saved", File().string());
+        failing = false;
         dirty.clear();
         clearAll = false;
         return true;
@@ -311,6 +409,27 @@ Store& S() {
 
 // Tests start every case from nothing; unsaved values are dropped as a killed process would.
 const bool kReset = Application::AddResetHook([] { S().Forget(); });
+
+// While saving fails (a read-only or full disk), it is tried again every few seconds of frames
+// and once more as the engine ends, so what was earned meanwhile is kept once the disk takes it.
+// Only the disk changes here, never a value the game reads.
+constexpr int kRetryFrames = 120;
+
+struct PendingSave : EngineService {
+    int frames = 0;
+    ~PendingSave() override {
+        if (S().attached && S().failing) S().Write();
+    }
+};
+
+RT_ENGINE_MODULE("PlayerPrefs", [](Engine& e) {
+    e.Service<PendingSave>();
+    e.AddHook(Phase::EndOfFrame, [] {
+        auto* pending = Engine::Current().FindService<PendingSave>();
+        if (!pending || !S().attached || !S().failing) return;
+        if (++pending->frames % kRetryFrames == 0) S().Write();
+    });
+});
 
 }  // namespace
 

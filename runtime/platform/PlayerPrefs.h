@@ -5,8 +5,9 @@ namespace rt {
 
 // Small key/value settings kept in "prefs.sqlite" in the data directory. Values live in memory
 // as soon as they are set; Save() writes what changed in one transaction and returns once it is
-// on disk. Reading a key stored as another kind gives the default. A store that cannot be read
-// is set aside and replaced by an empty one, so the game always starts.
+// on disk. Reading a key stored as another kind gives the default. A damaged store is set aside
+// and replaced by an empty one, so the game always starts; one that only cannot be written (a
+// read-only or full disk) is still read, and saving is retried until the disk takes it.
 class PlayerPrefs {
 public:
     static void SetInt(const std::string& key, int value);

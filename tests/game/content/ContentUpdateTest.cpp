@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "game/content/AssetBundleManager.h"
 #include "tests/game/content/ContentFixture.h"
@@ -100,6 +102,75 @@ TEST(ContentUpdate, FirstLaunchOverHttpDownloadsTheDevicesContentAndSetsTheDoneF
     EXPECT_EQ(f.bytesDone, f.bytesTotal);
     EXPECT_GT(f.bytesTotal, 40000u);
     EXPECT_TRUE(launch.world.log().Contains(rt::LogLevel::Info, "archive 4 of 4"));
+}
+
+// What the gauge and the progress line show is what has arrived: archives and their bytes
+// agree on every frame, though the update takes the arrived archives up one a frame.
+TEST(ContentUpdate, TheProgressFiguresCountTheArchivesAndBytesThatArrived) {
+    Site site;
+    site.server.SetStallSeconds(2);
+    site.server.SetFault("/quillamber/assets/v6/Linux/counter_scene", Fault::Stall);
+    rt::CommandLine::Set("content-stall-seconds", "30");
+    Launch launch(site.data, site.server.Url());
+    ASSERT_TRUE(AssetBundleUpdateManager::Instance()->StartUpdateAssetBundle());
+    auto* manager = AssetBundleUpdateManager::Instance();
+    const uint64_t stalledSize = site.content.Find("counter_scene")->size;
+    int framesChecked = 0;
+    ASSERT_TRUE(launch.RunUntil([&] {
+        const ContentDownloadFigures f = manager->GetDownloadFigures();
+        if (f.archivesTotal == 0) return false;
+        int arrived = 0;
+        uint64_t arrivedBytes = 0;
+        for (const auto& e : site.content.entries)
+            if (e.name != "counter_scene" && Launch::Cache()->IsVersionCached(e.name, e.hash)) {
+                ++arrived;
+                arrivedBytes += e.size;
+            }
+        EXPECT_EQ(f.archivesDone, arrived);
+        EXPECT_GE(f.bytesDone, arrivedBytes);
+        EXPECT_LT(f.bytesDone, arrivedBytes + stalledSize) << "only a little of the stalled archive came";
+        ++framesChecked;
+        return arrived == f.archivesTotal - 1;
+    }));
+    EXPECT_GT(framesChecked, 0);
+    // The server hangs up on the stalled archive: the update ends in an error.
+    ASSERT_TRUE(launch.RunUntil([&] { return !launch.finished.empty(); }));
+    EXPECT_EQ(launch.finished, std::vector<bool>{true});
+}
+
+// The cache's index is one file rewritten whole with a disk sync: an update writes it once,
+// not once per archive it stores, opens or prunes.
+TEST(ContentUpdate, AnUpdateWritesTheCacheIndexOnce) {
+    Site site;
+    const fs::path cacheDir = site.data / "ContentCache" / "main";
+    fs::create_directories(cacheDir);
+    const int watch = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    // Created, moved from and moved to alternate, so the kernel merges none of them.
+    ASSERT_GE(::inotify_add_watch(watch, cacheDir.c_str(), IN_CREATE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+    auto indexWrites = [&] {
+        int n = 0;
+        alignas(inotify_event) char buf[4096];
+        ssize_t len;
+        while ((len = ::read(watch, buf, sizeof buf)) > 0)
+            for (char* p = buf; p < buf + len;) {
+                auto* e = reinterpret_cast<inotify_event*>(p);
+                if ((e->mask & IN_MOVED_TO) && e->len && std::string(e->name) == "index.json") ++n;
+                p += sizeof(inotify_event) + e->len;
+            }
+        return n;
+    };
+    for (int launchNo = 1; launchNo <= 2; ++launchNo) {
+        SCOPED_TRACE(launchNo);
+        {
+            Launch launch(site.data, site.server.Url());
+            ASSERT_TRUE(launch.Update());
+            EXPECT_EQ(launch.finished, std::vector<bool>{false});
+        }
+        rt::ArchiveCache::Open("main");  // reads the index as the next launch would
+        EXPECT_EQ(indexWrites(), 1);
+    }
+    ::close(watch);
 }
 
 TEST(ContentUpdate, SecondLaunchDownloadsOnlyTheManifestAndKeepsTheVersion) {
@@ -212,6 +283,18 @@ TEST(ContentUpdate, EveryServerFaultEndsInAnErrorAndAGoodLaunchRecovers) {
         EXPECT_EQ(Launch::LocalVersion(), 2);
         EXPECT_TRUE(Launch::Cache()->IsVersionCached("counter_scene", site.content.Find("counter_scene")->hash));
     }
+}
+
+TEST(ContentUpdate, AStalledManifestEndsTheUpdateAtTheStallLimit) {
+    Site site;
+    site.server.SetStallSeconds(60);  // far past the limit: only the limit can end it in time
+    site.server.SetFault("/quillamber/assets/v6/Linux/Linux", Fault::Stall);
+    rt::CommandLine::Set("content-stall-seconds", "1");
+    Launch launch(site.data, site.server.Url());
+    ASSERT_TRUE(launch.Update()) << "still waiting on the stalled manifest";
+    EXPECT_EQ(launch.finished, std::vector<bool>{true});
+    EXPECT_EQ(Launch::LocalVersion(), 0);
+    EXPECT_FALSE(AssetBundleManager::isProcessing());
 }
 
 TEST(ContentUpdate, AnUpdateCutShortByAKillLeavesACacheTheNextLaunchAccepts) {

@@ -34,12 +34,14 @@ struct Game {
     std::optional<Launch> launch;
     std::vector<std::string> events;
 
-    Game() {
+    // `before` runs earlier launches over the same data directory.
+    explicit Game(const std::function<void(Game&)>& before = {}) {
         content.Standard();
         for (const auto& [type, row] : AppConst::ABScenes)
             if (!content.Find(row.ABFielName) && !content.Find(row.ABFielName + ".ld"))
                 content.Put(row.ABFielName, {{row.ABSceneName + ".json", SceneJson(row.ABSceneName, row.ABSceneName)}});
         content.Publish();
+        if (before) before(*this);
         launch.emplace(data, server.Url());
         EventManager::Instance()->StartListening(AppConst::EVENT_ASSET_BUNDLE_LOADING_ERROR,
                                                  [this] { events.push_back("LOADING_ERROR"); });
@@ -98,6 +100,36 @@ TEST(SceneLoader, TheCounterOpensSingleFromTheStartSceneAndTheLoaderCleansUp) {
     EXPECT_EQ(ErrorEvents(game.events), 0);
     // Everything came from the cache the update filled.
     EXPECT_EQ(game.server.RequestCount(), updateRequests);
+}
+
+// Killed after the new manifest came and before its archives; the server changes again
+// before the next launch, which must not play from the manifest nobody finished.
+TEST(SceneLoader, ALaunchAfterAnUpdateKilledPastItsManifestAsksForTheManifestAgain) {
+    Game game([](Game& g) {
+        { Launch first(g.data, g.server.Url()); ASSERT_TRUE(first.Update()); }
+        g.content.Put("counter_scene", {{"Counter.json", SceneJson("Counter", "SecondCounter")}}, {"counter_audios"});
+        g.content.Publish();
+        g.server.SetStallSeconds(30);
+        g.server.SetFault("/quillamber/assets/v6/Linux/counter_scene", Fault::Stall);
+        {
+            Launch killed(g.data, g.server.Url());
+            ASSERT_TRUE(AssetBundleUpdateManager::Instance()->StartUpdateAssetBundle());
+            ASSERT_TRUE(killed.RunUntil([] { return Launch::Cache()->VersionCount("main_manifest") == 2; }));
+            EXPECT_TRUE(killed.finished.empty());
+        }  // the process goes mid-update
+        g.server.ClearFaults();
+        g.content.Put("counter_scene", {{"Counter.json", SceneJson("Counter", "ThirdCounter")}}, {"counter_audios"});
+        g.content.Publish();
+    });
+    EXPECT_EQ(Launch::LocalVersion(), 2);
+    game.Request(API::GoToNextScene);
+    ASSERT_TRUE(game.launch->RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::CounterScene; }));
+    ASSERT_TRUE(game.Settle());
+    rt::Scene* counter = rt::SceneManager::GetSceneByName("Counter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->roots().front()->name(), "ThirdCounter");
+    EXPECT_EQ(ErrorEvents(game.events), 0);
+    EXPECT_EQ(Launch::Cache()->VersionCount("main_manifest"), 1);
 }
 
 TEST(SceneLoader, AKitchenOpensAdditiveOverTheCounterAndLoadingCloses) {
@@ -168,10 +200,44 @@ TEST(SceneLoader, AMissingArchiveReportsToTheStateMachineFirstThenPublishesOnce)
     EXPECT_EQ(StateManager::Instance()->GetCurrentScene(), ST::StartScene);
     EXPECT_FALSE(AssetBundleUpdateManager::Instance()->IsInitialContentDownloadDone());
     EXPECT_FALSE(rt::PlayerPrefs::HasKey(AppConst::PREFS_KEY_INITIAL_CONTENT_DOWNLOAD_DONE));
-    EXPECT_TRUE(Launch::Cache()->ArchiveNames().empty());  // emptied for the next initial download
+    EXPECT_FALSE(Launch::Cache()->IsCached("counter_scene"));
+    EXPECT_TRUE(Launch::Cache()->IsCached("counter_audios")) << "what did not fail stays cached";
     EXPECT_EQ(DeviceUtils::SleepTimeout(), 30);            // the sleep setting is back
     EXPECT_FALSE(Exists("Loading"));
     EXPECT_FALSE(LoadingOpen());
+}
+
+// A cached archive changed on disk fails its scene; the next launch fetches that one again,
+// not the whole content.
+TEST(SceneLoader, ATamperedCachedArchiveIsTheOnlyOneFetchedAgain) {
+    struct Case { const char* what; std::string bytes; };
+    const Case cases[] = {
+        {"not a zip", std::string(5000, 'x')},
+        {"a zip with a broken scene", MakeZip({{"Counter.json", "{\"name\": broken"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game game;
+        const rt::Hash128 hash = game.content.Find("counter_scene")->hash;
+        auto path = Launch::Cache()->PathOf("counter_scene", hash);
+        ASSERT_TRUE(path);
+        ASSERT_TRUE(rt::WriteFileAtomic(*path, c.bytes));
+        game.Request(API::GoToNextScene);
+        ASSERT_TRUE(game.Settle());
+        EXPECT_EQ(ErrorEvents(game.events), 1);
+        EXPECT_FALSE(Launch::Cache()->IsCached("counter_scene"));
+
+        game.launch.reset();
+        const size_t before = game.server.RequestCount();
+        Launch next(game.data, game.server.Url());
+        ASSERT_TRUE(next.RunUntil([&] { return !next.finished.empty(); }));
+        EXPECT_EQ(next.finished, std::vector<bool>{false});
+        std::vector<std::string> asked;
+        for (size_t i = before; i < game.server.Requests().size(); ++i) asked.push_back(game.server.Requests()[i].path);
+        EXPECT_EQ(asked, (std::vector<std::string>{"/quillamber/assets/v6/Linux/Linux",
+                                                   "/quillamber/assets/v6/Linux/counter_scene"}));
+        EXPECT_TRUE(Launch::Cache()->IsVersionCached("counter_scene", hash));
+    }
 }
 
 TEST(SceneLoader, ACancelledLoadClearsTheRequestAndReportsNothing) {

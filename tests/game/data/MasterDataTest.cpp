@@ -153,6 +153,43 @@ TEST_F(DataTest, ARowNamingAMissingPackOrToppingIsLeftOutAlone) {
     EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "collection 2 names topping 1003"));
 }
 
+TEST_F(DataTest, ATableLookedUpBeforeItsCheckForgetsTheRowsTheCheckDropped) {
+    // Looked up once (the indexes are built), then handed over and checked: the bad row goes.
+    std::string err;
+    Neta neta;
+    ASSERT_TRUE(MasterTableParser::Parse(kNetaHeader + "1002,1,Tuna,10,20,0,0,0,0,0\n1003,42,Ghost,1,1,0,0,0,0,0\n"
+                                                       "1004,1,Salmon,10,20,0,0,0,0,0\n",
+                                         "Neta.csv", neta, err)) << err;
+    Pack pack;
+    ASSERT_TRUE(MasterTableParser::Parse(kPacks, "Pack.csv", pack, err)) << err;
+    Character ch;
+    Collection col;
+    Theme theme;
+    EXPECT_EQ(neta.FindById(1003).name, "Ghost");
+    EXPECT_EQ(neta.FindById(1004).name, "Salmon");
+    EXPECT_EQ(neta.FindByPackId(42).size(), 1u);
+    EXPECT_EQ(pack.FindByKitchenId(2).size(), 2u);
+    ScriptableAssetManager::Instance()->SetTables(ch, neta, col, pack, theme);
+
+    const auto& checked = ScriptableAssetManager::Instance()->Neta();
+    ASSERT_EQ(checked.dataArray.size(), 2u);
+    EXPECT_THROW(checked.FindById(1003), KeyNotFoundException) << "the dropped row is not found";
+    EXPECT_EQ(checked.FindById(1004).name, "Salmon");
+    EXPECT_TRUE(checked.FindByPackId(42).empty());
+    ASSERT_EQ(checked.FindByPackId(1).size(), 2u);
+    EXPECT_EQ(checked.FindByPackId(1)[1].name, "Salmon");
+
+    // Rows edited by hand after a look-up: the index follows them.
+    Neta edited = checked;
+    edited.dataArray.erase(edited.dataArray.begin());
+    EXPECT_THROW(edited.FindById(1002), KeyNotFoundException);
+    EXPECT_EQ(edited.FindById(1004).name, "Salmon");
+    edited.dataArray[0].id = 1005;
+    edited.RowsChanged();
+    EXPECT_EQ(edited.FindById(1005).name, "Salmon");
+    EXPECT_THROW(edited.FindById(1004), KeyNotFoundException);
+}
+
 TEST(ScriptableAssetManager, ABadRowOfABuiltInTableIsLeftOutWithAnErrorLine) {
     rt::testing::World world;
     std::filesystem::create_directories(world.dataDir() / "MasterData");

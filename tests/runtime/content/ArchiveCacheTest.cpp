@@ -4,6 +4,7 @@
 
 #include "runtime/content/Archive.h"
 #include "runtime/content/ArchiveCache.h"
+#include "runtime/platform/BackgroundWrites.h"
 #include "runtime/content/Sha256.h"
 #include "runtime/platform/DataDirectory.h"
 #include "tests/runtime/content/ContentTestSupport.h"
@@ -189,6 +190,7 @@ TEST(ArchiveCache, ADamagedIndexOnlyForgetsTheUseOrder) {
         auto cache = ArchiveCache::Open("main");
         ASSERT_TRUE(cache->Store("a", H(1), a, Expect(a)));
     }
+    rt::BackgroundWrites::WaitIdle();  // the closed cache's index is on the disk before it is damaged
     ASSERT_TRUE(rt::WriteFileAtomic(world.dataDir() / "ContentCache" / "main" / "index.json", "{not json"));
     auto cache = ArchiveCache::Open("main");
     ASSERT_TRUE(cache);

@@ -5,7 +5,9 @@
 #include "runtime/content/ContentPaths.h"
 #include "runtime/content/RedirectPolicy.h"
 #include "runtime/content/WebRequest.h"
+#include "runtime/content/WebRequests.h"
 #include "runtime/core/Application.h"
+#include "runtime/core/Engine.h"
 #include "runtime/platform/DataDirectory.h"
 #include "tests/runtime/content/ContentTestSupport.h"
 #include "tests/support/TestHttpServer.h"
@@ -125,6 +127,24 @@ TEST(WebRequest, OverallTimeoutAndSizeCap) {
     EXPECT_EQ(big->error(), WebError::Network);
     EXPECT_NE(big->errorText().find("larger than 1000"), std::string::npos);
     EXPECT_LE(big->data().size(), 1000u);
+}
+
+// The download thread sleeps until there is something to do: a transfer that receives nothing
+// wakes it once its stall limit is due, not on a fixed tick.
+TEST(WebRequest, TheDownloadThreadSleepsThroughAStallUntilItsLimit) {
+    Served s;
+    s.server->SetStallSeconds(20);
+    s.server->SetFault("/files/blob.bin", Fault::Stall);
+    auto r = WebRequest::Get(s.server->Url("files/blob.bin"));
+    r->SetStallTimeout(1.5);
+    r->Send();
+    auto& service = rt::Engine::Current().Service<rt::WebRequests>();
+    ASSERT_TRUE(s.world.RunUntil([&] { return r->bytesReceived() > 0; }, 1 << 30));
+    const uint64_t before = service.workerWakeups();
+    ASSERT_TRUE(WaitDone(s.world, *r));
+    EXPECT_EQ(r->error(), WebError::Timeout);
+    // A 50 ms tick would have woken it about 30 times in those 1.5 s.
+    EXPECT_LT(service.workerWakeups() - before, 10u);
 }
 
 TEST(WebRequest, AbortEndsAtOnceAndCallsBackAtTheNextPoll) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -314,17 +316,93 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeOpenedKeepsValuesInMemoryUntilItCan) {
     fs::path blocked = dir / "blocked";
     WriteBytes(blocked, "a file");
     rt::DataDirectory::Set(blocked);
+    world.log().Clear();
     PlayerPrefs::SetInt("kept", 8);
     EXPECT_EQ(PlayerPrefs::GetInt("kept"), 8);
-    world.log().Clear();
     EXPECT_FALSE(PlayerPrefs::Save());
     EXPECT_GE(world.log().Count(rt::LogLevel::Error), 1);
+    // Said once; the retries after it are quiet.
+    world.log().Clear();
+    EXPECT_FALSE(PlayerPrefs::Save());
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
     EXPECT_EQ(ReadBytes(blocked), "a file");
 
     fs::remove(blocked);
     EXPECT_TRUE(PlayerPrefs::Save());
     Relaunch(blocked);
     EXPECT_EQ(PlayerPrefs::GetInt("kept"), 8);
+}
+
+// A disk that will not take writes, made in a child process: a data directory it may only
+// read (as an unprivileged user), or a disk with no room (a file size limit of 0).
+struct Unwritable {
+    const char* what;
+    void (*restrict)(const fs::path& dir);
+    void (*lift)(const fs::path& dir);
+};
+
+const Unwritable kUnwritable[] = {
+    {"a read-only data directory",
+     [](const fs::path& dir) {
+         ::chmod(dir.c_str(), 0555);
+         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(20);
+     },
+     [](const fs::path& dir) { ::chmod(dir.c_str(), 0755); }},
+    {"a full disk",
+     [](const fs::path&) {
+         ::signal(SIGXFSZ, SIG_IGN);
+         rlimit none{0, RLIM_INFINITY};
+         if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(20);
+     },
+     [](const fs::path&) {
+         rlimit all{RLIM_INFINITY, RLIM_INFINITY};
+         ::setrlimit(RLIMIT_FSIZE, &all);
+     }},
+};
+
+// The player's saved progress shows though it cannot be written, and what is earned meanwhile
+// is saved by the retries once the disk takes writes again.
+TEST_F(PlayerPrefsTest, AnUnwritableStoreShowsTheSavedValuesAndSavesOnceItCan) {
+    for (const auto& c : kUnwritable) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::SetInt("coins", 180);
+        PlayerPrefs::SetString("theme", "Sushi");
+        ASSERT_TRUE(PlayerPrefs::Save());
+        Relaunch(dir);  // closes the store, as an ended run leaves it
+        // The unprivileged user must own what it will be allowed to write once the disk lets it.
+        for (const auto& e : fs::recursive_directory_iterator(dir)) ASSERT_EQ(::chown(e.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(dir.c_str(), 65534, 65534), 0);
+        pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            c.restrict(dir);
+            Relaunch(dir);
+            world.log().Clear();
+            if (PlayerPrefs::GetInt("coins") != 180) ::_exit(10);
+            if (PlayerPrefs::GetString("theme") != "Sushi") ::_exit(11);
+            if (!world.log().Contains(rt::LogLevel::Error, "progress cannot be saved")) ::_exit(12);
+            PlayerPrefs::SetInt("coins", 208);
+            if (PlayerPrefs::Save()) ::_exit(13);
+            if (PlayerPrefs::GetInt("coins") != 208) ::_exit(14);
+            world.log().Clear();
+            world.Step(130);  // still unwritable: retried quietly
+            if (world.log().Count(rt::LogLevel::Error) != 0) ::_exit(15);
+            c.lift(dir);
+            world.Step(130);
+            if (!world.log().Contains(rt::LogLevel::Info, "can be written again")) ::_exit(16);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::chmod(dir.c_str(), 0700);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        Relaunch(dir);
+        EXPECT_EQ(PlayerPrefs::GetInt("coins"), 208) << "earned while the disk refused writes";
+        EXPECT_FALSE(fs::exists(fs::path(StoreFile(dir)) += ".corrupt-1")) << "an unwritable store is not damaged";
+        PlayerPrefs::DeleteAll();
+        ASSERT_TRUE(PlayerPrefs::Save());
+        Relaunch(dir);
+    }
 }
 
 TEST_F(PlayerPrefsTest, EachDataDirectoryHasItsOwnStore) {
