@@ -36,13 +36,16 @@ Usage: sushi-lane [options]
   --fish-preview F    a caught fish (salmon, tuna...) lands on a board and is cut; its slices drop on rice
   --kappa-preview F   the kappa cut-scene with that fish's slices
   --nigiri FISH       go straight to the nigiri kitchen with that fish (Salmon, Tuna...), through the aquarium
+  --album             go straight to the collections album, through the counter
+  --shop              go straight to the theme shop, through the counter
+  --coins N           with --shop: set the coin balance to N first
   --help              this text
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;

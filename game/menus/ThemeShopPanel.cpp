@@ -59,7 +59,9 @@ void ThemeShopPanel::RefreshDisplay() {
     if (!go) return;
     rt::Text* price = PriceText(go);
     auto* b = go->GetComponent<rt::Button>();
-    if (themes->CurrentTheme() == themeId || themes->HasTheme(themeId)) {
+    const bool owned = themes->CurrentTheme() == themeId || themes->HasTheme(themeId);
+    if (rt::Transform* coin = go->transform()->Find("Coin")) coin->gameObject()->SetActive(!owned);
+    if (owned) {
         if (price) price->SetText("");
         if (auto* image = go->GetComponent<rt::Image>(); image && btnChecked) image->sprite = btnChecked;
         if (b) b->set_interactable(true);

@@ -9,7 +9,7 @@
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Time.h"
-#include "runtime/scenefile/ArchiveScenes.h"
+#include "runtime/scenefile/AssetSource.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/ScrollRect.h"
 
@@ -20,13 +20,13 @@ using API = StateManager::SceneManagementAPI;
 
 namespace {
 
-// The shop plays the very clips the counter dresses itself with, so their data is shared by count.
+// The shop plays the very clips the counter dresses itself with (their data is shared by
+// count): the configuration the counter's archive brought, still loaded while the counter is.
 ThemeConfigList* CounterThemeConfigs() {
-    auto row = AppConst::ABScenes.find(ST::CounterScene);
-    if (row == AppConst::ABScenes.end()) return nullptr;
-    rt::AssetSource* source = rt::ArchiveScenes::SourceOf(row->second.ABFielName);
-    auto* root = source ? source->Load<rt::GameObject>("templates/theme_configs") : nullptr;
-    return root ? root->GetComponent<ThemeConfigList>() : nullptr;
+    for (ThemeConfigList* list : rt::Object::FindAllOfType<ThemeConfigList>())
+        if (auto path = rt::AssetSource::FindPathOf(list->gameObject()); path && *path == "templates/theme_configs")
+            return list;
+    return nullptr;
 }
 
 std::optional<rt::Vec2> CentreOf(const rt::Component* c) {

@@ -416,7 +416,7 @@ Picture DrawAlbumBoard(int size) {
 Picture DrawDot(int size, bool on) {
     Canvas c(size, size);
     const float s = static_cast<float>(size);
-    c.Ellipse(0.5f * s, 0.5f * s, 0.44f * s, 0.44f * s, on ? kRed : kWoodDark, on ? 1.0f : 0.55f);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.44f * s, 0.44f * s, on ? kRed : kCream, on ? 1.0f : 0.45f);
     if (on) c.Ellipse(0.42f * s, 0.40f * s, 0.14f * s, 0.12f * s, Hex(0xffffff), 0.45f);
     return c.ToPicture();
 }
