@@ -47,7 +47,7 @@ rt::Routine CollectionsUIHandler::RevealVisit(int collectionId) {
 }
 
 void CollectionsUIHandler::OnBackKeyDown() {
-    if (_closed) return;
+    if (_closed || StateManager::Instance()->GetCurrentScene() != AppConst::SceneType::CollectionsScene) return;
     PlayUIButtonSE(true);
     CloseScene();
 }

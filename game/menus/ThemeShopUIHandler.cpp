@@ -86,7 +86,10 @@ void ThemeShopUIHandler::Start() {
     if (auto* view = scrollSnap.get()) OnPageSelectionPageChanged(view->currentPage());
 }
 
-void ThemeShopUIHandler::OnBackKeyDown() { OnClickCloseBtn(); }
+// A dialog over the shop hears the back key in the same frame: the shop answers only its own.
+void ThemeShopUIHandler::OnBackKeyDown() {
+    if (StateManager::Instance()->GetCurrentScene() == ST::ThemeShopScene) OnClickCloseBtn();
+}
 
 void ThemeShopUIHandler::OnClickCloseBtn() {
     if (_closing) return;
@@ -95,7 +98,8 @@ void ThemeShopUIHandler::OnClickCloseBtn() {
 }
 
 void ThemeShopUIHandler::CloseScene() {
-    if (_closing) return;
+    // Refused while another scene is in front, and then the shop must stay usable.
+    if (_closing || StateManager::Instance()->GetCurrentScene() != ST::ThemeShopScene) return;
     _closing = true;
     StateManager::Instance()->Request(API::PopScene, this);
     FadeAudioTo(bgmAudioSource.get(), kMusicFadeSeconds, 0);
