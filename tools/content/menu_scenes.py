@@ -109,7 +109,7 @@ def sound(path, wave, volume, notes):
 
 def collections():
     cell = {"name": "Cell", "components": [
-        rect(size=(150, 150)),
+        rect(size=(136, 136)),
         {"type": "CollectionContent", "fields": {"sushiBGPicture": "Album/cell_board.png", "effect": "New",
                                                  "captureImageObj": "Photo", "BG": "BG"}}],
         "children": [
@@ -126,15 +126,15 @@ def collections():
     for p in range(1, PAGES + 1):
         page_path = f"{pages_path}/Content/Page{p}"
         pages.append(obj(f"Page{p}", [
-            rect(size=(1040, 440)),
+            rect(size=(1000, 470)),
             {"type": "CollectionPanel", "fields": {
                 "content": {"asset": "templates/collection_cell"}, "page": p,
                 "pageCompleteStamp": page_path + "/Stamp", "menuNumber": page_path + "/Number",
                 "stampEffect": page_path + "/Stamp/Shine", "matchingSE": prefix + "/Audio/Matching",
-                "completionSE": prefix + "/Audio/Completion", "columns": 6, "cellSize": [150, 150],
-                "cellSpacing": [18, 18]}}],
+                "completionSE": prefix + "/Audio/Completion", "columns": 6, "cellSize": [136, 136],
+                "cellSpacing": [12, 12]}}],
             [obj("Number", [rect((0.5, 0), (0.5, 0), (0, 26), (120, 40))] + text(26, SOY)),
-             obj("Stamp", [rect((1, 1), (1, 1), (-70, -40), (170, 170)), image(), picture("Album/stamp.png")],
+             obj("Stamp", [rect((1, 1), (1, 1), (-60, -36), (150, 150)), image(), picture("Album/stamp.png")],
                  [obj("Shine", [stretch(-10), image("#FFF6A060")], active=False)], active=False)]))
 
     dots = []
@@ -153,9 +153,9 @@ def collections():
                                                     "uiButtonSE": prefix + "/Audio/Button"}}), [
         obj("Backdrop", [stretch(), image(INDIGO, raycast=True)]),
         title("album_title"),
-        obj("Book", [rect(pos=(0, -10), size=(1120, 520)), image(SOY)], [
+        obj("Book", [rect(pos=(0, -10), size=(1040, 520)), image(SOY)], [
             obj("Paper", [stretch(8), image(CREAM)]),
-            pager(prefix, pages_path, pages, (1080, 470)),
+            pager(prefix, pages_path, pages, (1000, 470)),
         ]),
         round_button("PrevButton", (64, -10), (0, 0.5), "Menu/button_prev.png"),
         round_button("NextButton", (-64, -10), (1, 0.5), "Menu/button_next.png"),
