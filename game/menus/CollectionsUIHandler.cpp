@@ -14,19 +14,16 @@ void CollectionsUIHandler::Start() {
     UIHandlerBase::Start();
     _openedAt = rt::Time::timeAsDouble();
     rt::Ref<CollectionsUIHandler> self(this);
-    auto bind = [&](const rt::Ref<rt::Button>& ref, std::function<void()> fn) {
-        if (auto* b = ref.get()) _bindings.push_back({ref, b->onClick.Add(std::move(fn))});
-    };
-    bind(closeButton, [self] {
+    _bindings.Add(closeButton, [self] {
         if (auto* h = self.get(); h && !h->_closed) {
             h->PlayUIButtonSE(true);
             h->CloseScene();
         }
     });
-    bind(prevButton, [self] {
+    _bindings.Add(prevButton, [self] {
         if (auto* h = self.get()) h->PlayUIButtonSE();
     });
-    bind(nextButton, [self] {
+    _bindings.Add(nextButton, [self] {
         if (auto* h = self.get()) h->PlayUIButtonSE();
     });
 
@@ -62,9 +59,7 @@ void CollectionsUIHandler::CloseScene() {
 }
 
 void CollectionsUIHandler::OnDestroy() {
-    for (auto& b : _bindings)
-        if (auto* button = b.button.get()) button->onClick.Remove(b.id);
-    _bindings.clear();
+    _bindings.Clear();
 }
 
 std::optional<AutoplayTarget::Tap> CollectionsUIHandler::NextAutoplayTap(const Context&) {

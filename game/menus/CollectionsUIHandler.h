@@ -1,5 +1,6 @@
 #pragma once
 #include "game/app/AutoplayTarget.h"
+#include "game/ui/ButtonBindings.h"
 #include "game/ui/UIHandlerBase.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/PageView.h"
@@ -48,11 +49,7 @@ private:
     rt::RoutineHandle _visit;
     double _openedAt = 0;
     int _botPageTurns = 0;
-    struct Binding {
-        rt::Ref<rt::Button> button;
-        int id;
-    };
-    std::vector<Binding> _bindings;
+    ButtonBindings _bindings;
 };
 
 }  // namespace sushi

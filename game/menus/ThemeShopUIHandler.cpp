@@ -70,16 +70,13 @@ void ThemeShopUIHandler::Start() {
     UIHandlerBase::Start();
     _openedAt = rt::Time::timeAsDouble();
     rt::Ref<ThemeShopUIHandler> self(this);
-    auto bind = [&](const rt::Ref<rt::Button>& ref, std::function<void()> fn) {
-        if (auto* b = ref.get()) _bindings.push_back({ref, b->onClick.Add(std::move(fn))});
-    };
-    bind(closeButton, [self] {
+    _bindings.Add(closeButton, [self] {
         if (auto* h = self.get()) h->OnClickCloseBtn();
     });
-    bind(prevButton, [self] {
+    _bindings.Add(prevButton, [self] {
         if (auto* h = self.get()) h->PlayUIButtonSE();
     });
-    bind(nextButton, [self] {
+    _bindings.Add(nextButton, [self] {
         if (auto* h = self.get()) h->PlayUIButtonSE();
     });
     // The page view may have announced its first page before this handler listened.
@@ -145,9 +142,7 @@ void ThemeShopUIHandler::PlayPageMusic(int index) {
 }
 
 void ThemeShopUIHandler::OnDestroy() {
-    for (auto& b : _bindings)
-        if (auto* button = b.button.get()) button->onClick.Remove(b.id);
-    _bindings.clear();
+    _bindings.Clear();
     if (auto* source = bgmAudioSource.get()) {
         source->Stop();
         source->clip.reset();

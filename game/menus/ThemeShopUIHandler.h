@@ -3,6 +3,7 @@
 
 #include "game/app/AutoplayTarget.h"
 #include "game/data/ThemeConfigList.h"
+#include "game/ui/ButtonBindings.h"
 #include "game/ui/UIHandlerBase.h"
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/AudioSource.h"
@@ -62,11 +63,7 @@ private:
     std::vector<rt::Ref<rt::AudioClip>> _loadedClipList;
     bool _closing = false;
     int _changeStartListener = -1, _pageChangedListener = -1, _changeEndListener = -1;
-    struct Binding {
-        rt::Ref<rt::Button> button;
-        int id;
-    };
-    std::vector<Binding> _bindings;
+    ButtonBindings _bindings;
     double _openedAt = 0;
 };
 
