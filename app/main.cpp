@@ -39,13 +39,16 @@ Usage: sushi-lane [options]
   --nigiri FISH       go straight to the nigiri kitchen with that fish (Salmon, Tuna...), through the aquarium
   --state-hash-log F  every N frames, a line with a hash of the game's state (same seed and options: same file)
   --state-hash-every N  the N of --state-hash-log (default 60)
+  --album             go straight to the collections album, through the counter
+  --shop              go straight to the theme shop, through the counter
+  --coins N           with --shop: set the coin balance to N first
   --help              this text
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;

@@ -411,8 +411,10 @@ std::optional<AutoplayTarget::Tap> CounterSceneManager::NextAutoplayTap(const Co
     ChatBalloon* balloon = c ? c->chatBalloon() : nullptr;
     rt::Camera* camera = rt::Camera::main();
     if (!c || c->CurrentState() != Customer::State::ReadyForEating || !balloon || !balloon->isActiveAndEnabled() ||
-        !camera)
+        !camera) {
+        if (auto errand = _autoplayErrands.Next()) return errand;  // the album, the shop
         return Wait();
+    }
     const rt::Vec3 p = camera->WorldToScreenPoint(balloon->transform()->position());
     if (p.z <= 0) return Wait();
     return At(rt::Vec2(p.x, p.y), "ChatBalloon");

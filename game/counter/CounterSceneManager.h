@@ -6,6 +6,7 @@
 
 #include "game/app/AppConst.h"
 #include "game/app/AutoplayTarget.h"
+#include "game/counter/CounterAutoplayErrands.h"
 #include "game/audio/AudioBeatMonitor.h"
 #include "game/counter/CoinGenerator.h"
 #include "game/counter/CounterLane.h"
@@ -99,6 +100,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    CounterAutoplayErrands _autoplayErrands;
     void CreateNextCustomer();
     void OnKitchenStarted();
     void OnKitchenCanceled();

@@ -13,8 +13,12 @@ std::shared_ptr<rt::Sprite> LoadMenuPicture(const std::string& path) {
         rt::Log::Warning("MenuPicture: no picture at '{0}'", path);
         return nullptr;
     }
-    auto pixels = std::make_shared<rt::PixelTexture>(tex->width(), tex->height());
-    const auto colors = tex->GetPixels32();
+    return SpriteFromTexture(*tex);
+}
+
+std::shared_ptr<rt::Sprite> SpriteFromTexture(const rt::Texture2D& tex) {
+    auto pixels = std::make_shared<rt::PixelTexture>(tex.width(), tex.height());
+    const auto colors = tex.GetPixels32();
     auto& out = pixels->mutable_pixels();
     for (size_t i = 0; i < colors.size(); ++i) {
         out[i * 4 + 0] = colors[i].r;
@@ -22,7 +26,7 @@ std::shared_ptr<rt::Sprite> LoadMenuPicture(const std::string& path) {
         out[i * 4 + 2] = colors[i].b;
         out[i * 4 + 3] = colors[i].a;
     }
-    return rt::Sprite::Create(pixels, rt::UIRect{0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())});
+    return rt::Sprite::Create(pixels, rt::UIRect{0, 0, static_cast<float>(tex.width()), static_cast<float>(tex.height())});
 }
 
 void MenuPicture::Awake() {

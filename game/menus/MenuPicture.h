@@ -9,11 +9,17 @@
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Sprite.h"
 
+namespace rt {
+class Texture2D;
+}
+
 namespace sushi {
 
 // A built-in picture ("Title/kappa.png") as a sprite, the whole picture; null (logged) when the
 // resource is missing or not a PNG.
 std::shared_ptr<rt::Sprite> LoadMenuPicture(const std::string& path);
+// The whole of a texture as an interface sprite (a copy of its pixels).
+std::shared_ptr<rt::Sprite> SpriteFromTexture(const rt::Texture2D& texture);
 
 // Puts a built-in picture into the image on its object when created, unless the image already
 // has a sprite (an atlas got there first).

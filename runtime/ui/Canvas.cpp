@@ -124,6 +124,8 @@ void Canvas::OnDisable() {
 }
 
 RT_REGISTER_COMPONENT(Canvas);
+// Scroll views in scene files clip their pages.
+RT_REGISTER_COMPONENT(RectMask2D);
 
 // --- UISystem ---
 

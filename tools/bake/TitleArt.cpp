@@ -392,15 +392,6 @@ Picture DrawGaugeGlyph(const std::string& glyph, int width, int height) {
     return c.ToPicture();
 }
 
-Picture DrawCoin(int size) {
-    Canvas c(size, size);
-    const float s = static_cast<float>(size);
-    c.Ellipse(0.5f * s, 0.5f * s, 0.48f * s, 0.48f * s, Hex(0x9a6a12));
-    c.Ellipse(0.5f * s, 0.5f * s, 0.42f * s, 0.42f * s, Hex(0xf2c230));
-    c.Ellipse(0.42f * s, 0.4f * s, 0.16f * s, 0.12f * s, Hex(0xfff0a0), 0.7f);
-    return c.ToPicture();
-}
-
 Picture DrawCaption(const std::string& text, const std::string& language, int width, int height) {
     Canvas c(width, height);
     const Face& face = language == "ja" ? FontFace("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0)
@@ -417,6 +408,228 @@ Picture DrawCaption(const std::string& text, const std::string& language, int wi
     const auto mask = TextMask(c, face, text, size, 0.5f * width, 0.5f * height + 0.36f * size);
     Paint(c, Grow(c, mask, std::max(1, height / 20)), kCream, 1);
     Paint(c, mask, kSoy, 1);
+    return c.ToPicture();
+}
+
+// --- The album's and the theme shop's pictures ---------------------------------------------
+
+// A stroke of `thickness` from (x0, y0) to (x1, y1) with round ends.
+void Segment(Canvas& c, float x0, float y0, float x1, float y1, float thickness, Rgb colour, float alpha = 1) {
+    const float r = thickness / 2;
+    const int minX = static_cast<int>(std::min(x0, x1) - r - 2), maxX = static_cast<int>(std::max(x0, x1) + r + 2);
+    const int minY = static_cast<int>(std::min(y0, y1) - r - 2), maxY = static_cast<int>(std::max(y0, y1) + r + 2);
+    const float dx = x1 - x0, dy = y1 - y0, len2 = dx * dx + dy * dy;
+    for (int y = minY; y <= maxY; ++y)
+        for (int x = minX; x <= maxX; ++x) {
+            const float px_ = x + 0.5f, py = y + 0.5f;
+            const float t = len2 > 0 ? std::clamp(((px_ - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f) : 0;
+            const float ex = px_ - (x0 + t * dx), ey = py - (y0 + t * dy);
+            const float d = std::sqrt(ex * ex + ey * ey) - r;
+            c.Blend(x, y, colour, alpha * std::clamp(0.5f - d, 0.0f, 1.0f));
+        }
+}
+
+// A filled triangle (no soft edge: the pictures are small and drawn at their size).
+void Triangle(Canvas& c, float ax, float ay, float bx, float by, float cx, float cy, Rgb colour) {
+    auto edge = [](float x0, float y0, float x1, float y1, float x, float y) { return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0); };
+    const int minX = static_cast<int>(std::min({ax, bx, cx})), maxX = static_cast<int>(std::max({ax, bx, cx})) + 1;
+    const int minY = static_cast<int>(std::min({ay, by, cy})), maxY = static_cast<int>(std::max({ay, by, cy})) + 1;
+    const float area = edge(ax, ay, bx, by, cx, cy);
+    for (int y = minY; y <= maxY; ++y)
+        for (int x = minX; x <= maxX; ++x) {
+            const float px_ = x + 0.5f, py = y + 0.5f;
+            const float e0 = edge(ax, ay, bx, by, px_, py), e1 = edge(bx, by, cx, cy, px_, py), e2 = edge(cx, cy, ax, ay, px_, py);
+            if (area > 0 ? (e0 >= 0 && e1 >= 0 && e2 >= 0) : (e0 <= 0 && e1 <= 0 && e2 <= 0)) c.Blend(x, y, colour, 1);
+        }
+}
+
+Rgb Mix(Rgb a, Rgb b, float t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+
+void Label(Canvas& c, const std::string& text, float size, float cx, float baseline, Rgb fill, Rgb edge) {
+    const Face& face = FontFace("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", 0);
+    const auto mask = TextMask(c, face, text, size, cx, baseline);
+    Paint(c, Grow(c, mask, std::max(1, static_cast<int>(size / 12))), edge, 1);
+    Paint(c, mask, fill, 1);
+}
+
+// An album cell still to be earned: a cream tile with an empty plate and a question mark.
+Picture DrawAlbumCell(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.RoundRect(0, 0, s, s, 0.14f * s, kWoodDark);
+    c.RoundRect(0.04f * s, 0.04f * s, 0.96f * s, 0.96f * s, 0.12f * s, kCream);
+    c.Ellipse(0.5f * s, 0.62f * s, 0.36f * s, 0.14f * s, Hex(0xe6dcc4));
+    c.Ellipse(0.5f * s, 0.60f * s, 0.28f * s, 0.09f * s, Hex(0xf4ecd8));
+    Label(c, "?", 0.42f * s, 0.5f * s, 0.52f * s, Hex(0xd8c8a8), Hex(0xc0ab86));
+    return c.ToPicture();
+}
+
+// What an earned photo sits on: a wooden board.
+Picture DrawAlbumBoard(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.RoundRect(0, 0, s, s, 0.14f * s, kWoodDark);
+    c.RoundRect(0.04f * s, 0.04f * s, 0.96f * s, 0.96f * s, 0.12f * s, kWood);
+    for (int i = 1; i < 5; ++i) c.RoundRect(0.08f * s, i * 0.2f * s - 0.006f * s, 0.92f * s, i * 0.2f * s + 0.006f * s, 0.004f * s, kWoodDark, 0.35f);
+    c.Ellipse(0.5f * s, 0.72f * s, 0.40f * s, 0.12f * s, Hex(0x000000), 0.15f);
+    return c.ToPicture();
+}
+
+Picture DrawDot(int size, bool on) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.44f * s, 0.44f * s, on ? kRed : kCream, on ? 1.0f : 0.45f);
+    if (on) c.Ellipse(0.42f * s, 0.40f * s, 0.14f * s, 0.12f * s, Hex(0xffffff), 0.45f);
+    return c.ToPicture();
+}
+
+// The stamp of a complete page: a red seal.
+Picture DrawStamp(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.47f * s, 0.47f * s, kRed, 0.92f);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.41f * s, 0.41f * s, kCream);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.37f * s, 0.37f * s, kRed, 0.92f);
+    Label(c, "COMPLETE", 0.15f * s, 0.5f * s, 0.56f * s, kCream, kRed);
+    return c.ToPicture();
+}
+
+// A round button with an arrow (pointing right, or left when `left`).
+Picture DrawArrowButton(int size, bool left) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.46f * s, 0.46f * s, kSoy);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.40f * s, 0.40f * s, kSalmon);
+    const float tip = left ? 0.30f * s : 0.72f * s, back = left ? 0.62f * s : 0.40f * s;
+    Triangle(c, tip, 0.5f * s, back, 0.28f * s, back, 0.72f * s, kCream);
+    return c.ToPicture();
+}
+
+Picture DrawCloseButton(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.46f * s, 0.46f * s, kSoy);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.40f * s, 0.40f * s, kRed);
+    Segment(c, 0.33f * s, 0.33f * s, 0.67f * s, 0.67f * s, 0.11f * s, kCream);
+    Segment(c, 0.67f * s, 0.33f * s, 0.33f * s, 0.67f * s, 0.11f * s, kCream);
+    return c.ToPicture();
+}
+
+Picture DrawCoin(int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    c.Ellipse(0.5f * s, 0.5f * s, 0.46f * s, 0.46f * s, Hex(0xb7861f));
+    c.Ellipse(0.5f * s, 0.5f * s, 0.39f * s, 0.39f * s, Hex(0xf5c542));
+    c.RoundRect(0.40f * s, 0.34f * s, 0.60f * s, 0.66f * s, 0.04f * s, Hex(0xb7861f));  // the hole of an old coin
+    c.Ellipse(0.38f * s, 0.32f * s, 0.10f * s, 0.07f * s, Hex(0xffffff), 0.5f);
+    return c.ToPicture();
+}
+
+// A button of an owned theme: green, with a tick.
+Picture DrawOwnedButton(int width, int height) {
+    Picture p = DrawPill(width, height, 0x5fb85a, 0x24502a);
+    Canvas c(width, height);
+    for (size_t i = 0; i < p.rgba.size(); ++i) c.px[i] = p.rgba[i] / 255.0f;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    Segment(c, 0.5f * w - 0.22f * h, 0.52f * h, 0.5f * w - 0.06f * h, 0.68f * h, 0.12f * h, kCream);
+    Segment(c, 0.5f * w - 0.06f * h, 0.68f * h, 0.5f * w + 0.26f * h, 0.30f * h, 0.12f * h, kCream);
+    return c.ToPicture();
+}
+
+// How a theme dresses the restaurant, as the shop shows it: the wall and doors in the theme's
+// colour, its ornaments, the counter with a plate on the lane.
+struct ThemeLook {
+    const char* name;
+    uint32_t wall, accent;
+    int ornament;  // 0 waves, 1 sushi, 2 stars and stripes, 3 palms, 4 snow, 5 leaves, 6 towers, 7 rings, 8 planets, 9 dunes, 10 ghosts
+};
+const ThemeLook kThemeLooks[] = {
+    {"Default", 0xF3ECD8, 0x8a5a2e, 0},  {"Sushi", 0xF6C9A8, 0xd7332f, 1},   {"Freedom", 0xBFD8F2, 0x2f4b7c, 2},
+    {"Tropical", 0x9FE0C8, 0xff8a5c, 3}, {"Ice", 0xDDF2FF, 0x7fb4e0, 4},     {"Jungle", 0x7FB069, 0x2e5a2e, 5},
+    {"Castle", 0xC9C2B8, 0x6a5a8a, 6},   {"Future", 0xB8B8D8, 0x30d0e0, 7},  {"Universe", 0x2A2A5A, 0xf6cf3f, 8},
+    {"Desert", 0xE8C890, 0xc06a30, 9},   {"Horror", 0x4A3A4A, 0x9a2a4a, 10},
+};
+
+void Ornament(Canvas& c, const ThemeLook& look, float x, float y, float r) {
+    const Rgb a = Hex(look.accent);
+    switch (look.ornament) {
+        case 0:  // noren waves
+            for (int i = -1; i <= 1; ++i) c.Ellipse(x + i * r * 0.9f, y, r * 0.5f, r * 0.5f, a, 0.8f);
+            break;
+        case 1: Nigiri(c, x, y, r * 0.8f); break;
+        case 2:
+            for (int i = 0; i < 5; ++i) {
+                const float t = i * 1.2566f - 1.5708f, u = t + 0.6283f;
+                Triangle(c, x, y, x + r * std::cos(t), y + r * std::sin(t), x + 0.4f * r * std::cos(u), y + 0.4f * r * std::sin(u), a);
+                Triangle(c, x, y, x + 0.4f * r * std::cos(u), y + 0.4f * r * std::sin(u), x + r * std::cos(t + 1.2566f), y + r * std::sin(t + 1.2566f), a);
+            }
+            break;
+        case 3:  // a palm
+            c.RoundRect(x - 0.08f * r, y - 0.2f * r, x + 0.08f * r, y + 1.2f * r, 0.05f * r, kWoodDark);
+            for (int i = -2; i <= 2; ++i) c.Ellipse(x + i * 0.35f * r, y - 0.25f * r + std::abs(i) * 0.15f * r, 0.42f * r, 0.16f * r, Hex(0x2e8a4a));
+            break;
+        case 4:  // a snow crystal
+            for (int i = 0; i < 3; ++i) {
+                const float t = i * 1.0472f;
+                Segment(c, x - r * std::cos(t), y - r * std::sin(t), x + r * std::cos(t), y + r * std::sin(t), 0.14f * r, a);
+            }
+            break;
+        case 5: c.Ellipse(x, y, 0.9f * r, 0.45f * r, a); c.Ellipse(x + 0.5f * r, y - 0.5f * r, 0.6f * r, 0.3f * r, Hex(0x3f8a3f)); break;
+        case 6:  // a tower with its battlements
+            c.RoundRect(x - 0.45f * r, y - 0.6f * r, x + 0.45f * r, y + r, 0.02f * r, a);
+            for (int i = -1; i <= 1; ++i) c.RoundRect(x + i * 0.3f * r - 0.1f * r, y - 0.85f * r, x + i * 0.3f * r + 0.1f * r, y - 0.55f * r, 0.01f * r, a);
+            c.RoundRect(x - 0.12f * r, y + 0.3f * r, x + 0.12f * r, y + r, 0.1f * r, Hex(0x2a2030));
+            break;
+        case 7:
+            c.Ellipse(x, y, r, r, a, 0.9f);
+            c.Ellipse(x, y, 0.7f * r, 0.7f * r, Hex(look.wall));
+            c.Ellipse(x, y, 0.35f * r, 0.35f * r, a);
+            break;
+        case 8:
+            c.Ellipse(x, y, 0.6f * r, 0.6f * r, a);
+            c.Ellipse(x, y, 1.1f * r, 0.22f * r, Hex(0xff8a5c), 0.8f);
+            for (int i = 0; i < 4; ++i) c.Ellipse(x - 1.6f * r + i * 1.1f * r, y - 0.9f * r + (i % 2) * 1.6f * r, 0.08f * r, 0.08f * r, kCream);
+            break;
+        case 9: c.Ellipse(x, y + 0.4f * r, 1.3f * r, 0.5f * r, a); c.Ellipse(x + 0.5f * r, y - 0.6f * r, 0.35f * r, 0.35f * r, Hex(0xf6cf3f)); break;
+        case 10:  // a little ghost
+            c.Ellipse(x, y - 0.2f * r, 0.6f * r, 0.6f * r, kCream, 0.9f);
+            c.RoundRect(x - 0.6f * r, y - 0.2f * r, x + 0.6f * r, y + 0.7f * r, 0.05f * r, kCream, 0.9f);
+            c.Ellipse(x - 0.22f * r, y - 0.25f * r, 0.1f * r, 0.14f * r, Hex(0x202020));
+            c.Ellipse(x + 0.22f * r, y - 0.25f * r, 0.1f * r, 0.14f * r, Hex(0x202020));
+            break;
+    }
+}
+
+Picture DrawThemePreview(const ThemeLook& look, int width, int height) {
+    Canvas c(width, height);
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    const Rgb wall = Hex(look.wall), dark = Mix(wall, Hex(0x000000), 0.25f), light = Mix(wall, Hex(0xffffff), 0.35f);
+    c.RoundRect(0, 0, w, h, 0.06f * h, kSoy);
+    Canvas room(width, height);
+    room.VerticalGradient(light, wall);
+    // Two sliding doors with their lattice.
+    for (int d = 0; d < 2; ++d) {
+        const float x0 = (0.10f + d * 0.42f) * w, x1 = x0 + 0.38f * w;
+        room.RoundRect(x0, 0.10f * h, x1, 0.62f * h, 0.01f * h, dark);
+        room.RoundRect(x0 + 0.012f * w, 0.12f * h, x1 - 0.012f * w, 0.60f * h, 0.01f * h, light);
+        for (int i = 1; i < 4; ++i) room.RoundRect(x0 + i * (x1 - x0) / 4 - 1.5f, 0.12f * h, x0 + i * (x1 - x0) / 4 + 1.5f, 0.60f * h, 1, dark, 0.7f);
+        for (int i = 1; i < 3; ++i) room.RoundRect(x0, 0.12f * h + i * 0.16f * h - 1.5f, x1, 0.12f * h + i * 0.16f * h + 1.5f, 1, dark, 0.7f);
+    }
+    Ornament(room, look, 0.30f * w, 0.34f * h, 0.10f * h);
+    Ornament(room, look, 0.72f * w, 0.34f * h, 0.10f * h);
+    // The counter, the lane and a plate.
+    room.RoundRect(0, 0.64f * h, w, 0.74f * h, 0, kLane);
+    room.RoundRect(0, 0.74f * h, w, h, 0, kWood);
+    room.RoundRect(0, 0.74f * h, w, 0.76f * h, 0, kWoodDark);
+    Nigiri(room, 0.5f * w, 0.62f * h, 0.08f * h);
+    // Framed by the soy border.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const float inset = 0.025f * h;
+            if (x < inset || y < inset || x >= w - inset || y >= h - inset) continue;
+            const float* p = &room.px[(static_cast<size_t>(y) * width + x) * 4];
+            c.Blend(x, y, {p[0], p[1], p[2]}, p[3]);
+        }
     return c.ToPicture();
 }
 
@@ -481,6 +694,18 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Title/guide_hand.png"] = EncodePng(DrawGuideHand(128, 160));
     for (int d = 0; d <= 9; ++d) out["Title/DL_" + std::to_string(d) + ".png"] = EncodePng(DrawGaugeGlyph(std::to_string(d), 48, 64));
     out["Title/DL_percent.png"] = EncodePng(DrawGaugeGlyph("%", 56, 64));
+    out["Album/cell_empty.png"] = EncodePng(DrawAlbumCell(160));
+    out["Album/cell_board.png"] = EncodePng(DrawAlbumBoard(160));
+    out["Album/dot_on.png"] = EncodePng(DrawDot(32, true));
+    out["Album/dot_off.png"] = EncodePng(DrawDot(32, false));
+    out["Album/stamp.png"] = EncodePng(DrawStamp(220));
+    out["Menu/button_next.png"] = EncodePng(DrawArrowButton(96, false));
+    out["Menu/button_prev.png"] = EncodePng(DrawArrowButton(96, true));
+    out["Menu/button_close.png"] = EncodePng(DrawCloseButton(96));
+    out["Shop/coin.png"] = EncodePng(DrawCoin(64));
+    out["Shop/button_buy.png"] = EncodePng(DrawPill(300, 96, 0xf5a623, 0x7a4a10));
+    out["Shop/button_owned.png"] = EncodePng(DrawOwnedButton(300, 96));
+    for (const auto& look : kThemeLooks) out[std::string("Shop/theme_") + look.name + ".png"] = EncodePng(DrawThemePreview(look, 560, 340));
     return out;
 }
 
