@@ -36,6 +36,7 @@ Usage: sushi-lane [options]
   --fish-preview F    a caught fish (salmon, tuna...) lands on a board and is cut; its slices drop on rice
   --kappa-preview F   the kappa cut-scene with that fish's slices
   --nigiri FISH       go straight to the nigiri kitchen with that fish (Salmon, Tuna...), through the aquarium
+  --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
   --help              this text
 )";
 

@@ -71,3 +71,16 @@ RT_ENUM_NAMES(sushi::SushiConfig::NigiriNetaType,
                {"Gurukun", 1402}, {"Mibai", 1403}, {"Kahaja", 1404}, {"Kure", 1405}, {"AncientFish1", 1501},
                {"AncientFish2", 1502}, {"AncientFish3", 1503}, {"AncientFish4", 1504}, {"AncientFish5", 1505},
                {"None", 1999}});
+
+RT_ENUM_NAMES(sushi::SushiConfig::GunkanNetaType,
+              {{"Natto", 2001}, {"Ikura", 2002}, {"Wasabi", 2003}, {"Popcorn", 2004}, {"Photo", 2005},
+               {"Cornmayo", 2006}, {"Banana", 2007}, {"Okura", 2008}, {"Kimchi", 2009}, {"Gummi", 2010},
+               {"Tobikko", 2011}, {"Negitoro", 2101}, {"Sakuraebi", 2102}, {"Uni", 2103}, {"Takoyaki", 2104},
+               {"Shirasu", 2105}, {"Larva", 2201}, {"Mealworm", 2202}, {"Scorpion", 2203}, {"Spider", 2204},
+               {"Grasshopper", 2205}, {"Beef", 2301}, {"Caviar", 2302}, {"Truffle", 2303}, {"Lobster", 2304},
+               {"Gold", 2305}, {"Fishcanning", 2401}, {"Shutofu", 2402}, {"Coriander", 2403}, {"Cheese", 2404},
+               {"Dorian", 2405}, {"Mango", 2501}, {"Coconut", 2502}, {"Tapioka", 2503}, {"Starfruit", 2504},
+               {"Pineapple", 2505}, {"Doritos", 2601}, {"MnM", 2602}, {"Nut", 2603}, {"Sunflower", 2604},
+               {"Konpeto", 2605}, {"Sun", 2701}, {"Earth", 2702}, {"Moon", 2703}, {"Jupiter", 2704},
+               {"Saturn", 2705}, {"Camera", 2998}, {"None", 2999}, {"Negi", 20003}, {"Onion", 20004},
+               {"Mayonnaise", 20005}});

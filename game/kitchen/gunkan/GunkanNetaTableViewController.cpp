@@ -16,6 +16,14 @@ namespace sushi {
 
 using NetaType = SushiConfig::GunkanNetaType;
 
+void GunkanNetaTableViewController::Describe(rt::Fields<GunkanNetaTableViewController>& f) {
+    auto base = f.template As<KitchenLoopTableViewBaseController>();
+    KitchenLoopTableViewBaseController::Describe(base);
+    f.Field("nozzleController", &GunkanNetaTableViewController::nozzleController)
+        .Field("tableViewAppearanceController", &GunkanNetaTableViewController::tableViewAppearanceController)
+        .Field("gunkanUIHandler", &GunkanNetaTableViewController::gunkanUIHandler);
+}
+
 void GunkanNetaTableViewController::Initialize() {
     KitchenLoopTableViewBaseController::Initialize();
     // The nozzles have already dropped the camera's entries on a device without one.

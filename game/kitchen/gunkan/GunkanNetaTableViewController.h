@@ -21,13 +21,7 @@ public:
     rt::Ref<UIAppearanceController> tableViewAppearanceController;  // serialized
     rt::Ref<GunkanUIHandler> gunkanUIHandler;                       // serialized
 
-    static void Describe(rt::Fields<GunkanNetaTableViewController>& f) {
-        auto base = f.template As<KitchenLoopTableViewBaseController>();
-        KitchenLoopTableViewBaseController::Describe(base);
-        f.Field("nozzleController", &GunkanNetaTableViewController::nozzleController)
-            .Field("tableViewAppearanceController", &GunkanNetaTableViewController::tableViewAppearanceController)
-            .Field("gunkanUIHandler", &GunkanNetaTableViewController::gunkanUIHandler);
-    }
+    static void Describe(rt::Fields<GunkanNetaTableViewController>& f);
 
     const std::vector<rt::Ref<GunkanNozzleConfig>>& Configs() const { return configs; }
     // The item of a topping, or -1.

@@ -15,6 +15,8 @@
 #include "runtime/input/Input.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Physics.h"
+#include "runtime/render/Material.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/ui/EventSystem.h"
 
 namespace sushi {
@@ -90,7 +92,11 @@ void GunkanNozzleControllerBase::OnPhotoNetaTextureUpdated(const EventObject& pa
 
 void GunkanNozzleControllerBase::UpdatePhotoNetaTexture(rt::Texture2D* texture) {
     auto* manager = GunkanManager::Instance();
-    if (!texture || !manager->PhotoNetaPrefab) return;
+    rt::GameObject* prefab = manager->PhotoNetaPrefab.get();
+    if (!texture || !prefab) return;
+    // Loading the saved photo already announced it; a second copy would be waste.
+    if (const auto* renderer = prefab->GetComponentInChildren<rt::Renderer>(true))
+        if (const rt::Material* shown = renderer->sharedMaterial(); shown && shown->mainTexture() == texture) return;
     manager->ApplyPhotoNetaToPrefab();
 }
 
