@@ -11,7 +11,7 @@ LIGHT = 1.0
 # nothing; the kitchen lies above the counter, which stays loaded underneath.
 KITCHEN_Y = 100
 RICE_R, RICE_H = 0.42, 0.34
-NORI_R, NORI_H = 0.46, 0.62
+NORI_R, NORI_H = 0.46, 0.5
 
 for d in ('meshes', 'materials', 'templates', 'textures', 'animators', 'clips'):
     os.makedirs(f'{A}/{d}', exist_ok=True)
@@ -348,8 +348,8 @@ def button(name, anchor, pos, size, label, color, away):
 
 # ---- the scene -----------------------------------------------------------------------------------
 kitchen = [
- obj("Main Camera", [0, 2.3, -3.0], [{"type": "Camera", "fields": {"fieldOfView": 40, "depth": 10, "clearFlags": "SolidColor", "backgroundColor": "#F6E7CF"}},
-     {"type": "Animator", "fields": {"controller": "animators/gunkan_camera.json"}}], tag="MainCamera", rot=[33, 0, 0]),
+ obj("Main Camera", [0, 2.5, -2.7], [{"type": "Camera", "fields": {"fieldOfView": 40, "depth": 10, "clearFlags": "SolidColor", "backgroundColor": "#F6E7CF"}},
+     {"type": "Animator", "fields": {"controller": "animators/gunkan_camera.json"}}], tag="MainCamera", rot=[40, 0, 0]),
  obj("Light", [0, 5, -2], [{"type": "Light", "fields": {"type": "Directional", "intensity": LIGHT, "cullingMask": 1 << KITCHEN_LAYER}}], rot=[50, 30, 0]),
  obj("Counter", [0, -0.35, 0], [prim("Box", [14, 0.4, 6], "#B07C4E"), {"type": "BoxCollider", "fields": {"size": [14, 0.4, 6]}}, {"type": "ParticleColliderLink"}], children=[
    obj("Grain", [0, 0.201, 0.8], [prim("Box", [13.9, 0.005, 0.06], "#9A6A40")]),

@@ -67,9 +67,9 @@ public:
 
     // The headless player (GunkanUIHandlerAutoplay.cpp): picks a topping, mostly the ordered
     // one, pours it with the finger over the cup until it is full enough, presses done.
-    static constexpr int kAutoplayPieces = 8;
+    static constexpr int kAutoplayPieces = 24;
     static constexpr int kAutoplayPourFrames = 150;
-    static constexpr int kAutoplayMaxPours = 6;
+    static constexpr int kAutoplayMaxPours = 8;
     static constexpr float kAutoplayOrderedShare = 0.8f;
     std::optional<Tap> NextAutoplayTap(const Context& context) override;
 

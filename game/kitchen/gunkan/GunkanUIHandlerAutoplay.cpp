@@ -74,9 +74,12 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextAutoplayTap(const Contex
             if (Pourable(c.get())) pourable.push_back(static_cast<int>(c->itemType));
         if (pourable.empty()) return Wait();
         const bool ordered = std::find(pourable.begin(), pourable.end(), context.order) != pourable.end();
-        _autoplayWanted = ordered && rt::Random::value() < kAutoplayOrderedShare
-                              ? context.order
-                              : pourable[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(pourable.size())))];
+        const int selected = static_cast<int>(GunkanManager::Instance()->SelectedNetaType);
+        const bool keep = std::find(pourable.begin(), pourable.end(), selected) != pourable.end();
+        // Mostly what was ordered; without a gunkan order, what the menu shows.
+        if (ordered && rt::Random::value() < kAutoplayOrderedShare) _autoplayWanted = context.order;
+        else if (!ordered && keep) _autoplayWanted = selected;
+        else _autoplayWanted = pourable[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(pourable.size())))];
     }
     const auto wanted = static_cast<NetaType>(_autoplayWanted);
     if (GunkanManager::Instance()->SelectedNetaType != wanted) {
