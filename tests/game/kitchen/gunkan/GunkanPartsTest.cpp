@@ -290,5 +290,215 @@ TEST(ParticleToMeshConverter, LocalParticlesArePlacedThroughTheirSystem) {
     EXPECT_NEAR(rig.root->GetChild(0)->gameObject()->layer(), rt::LayerMask::NameToLayer("KitchenMain"), 0);
 }
 
+// A soft topping under the solver, settling on touch, as the shipped soft toppings are.
+struct SoftPiece {
+    SoftPiece(rt::ParticleSolver* solver, rt::Vec3 at) {
+        go = rt::GameObject::Create("Negitoro");
+        go->SetActive(false);
+        go->transform()->SetParent(solver->transform(), false);
+        go->transform()->set_position(at);
+        mesh = rt::Primitives::Box({0.2f, 0.1f, 0.2f});
+        auto* skinned = go->AddComponent<rt::SkinnedMeshRenderer>();
+        skinned->set_sharedMesh(mesh.get());
+        skinned->set_sharedMaterial(&material);
+        body = go->AddComponent<rt::SoftBody>();
+        body->particleSpacing = 0.05f;
+        body->particleRadius = 0.025f;
+        go->AddComponent<rt::ParticleSkinner>();
+        go->AddComponent<rt::ParticleColliderLink>()->set_enabled(false);
+        immobilizer = go->AddComponent<GunkanSoftbodyImmobilizer>();
+        immobilizer->ProbabilityOfImmobilizedOnParticleCollision = 1;
+        go->AddComponent<GunkanNeta>()->netaType = NetaType::Negitoro;
+        go->SetActive(true);
+    }
+    rt::GameObject* go = nullptr;
+    std::unique_ptr<rt::Mesh> mesh;
+    rt::Material material{"Standard"};
+    rt::SoftBody* body = nullptr;
+    GunkanSoftbodyImmobilizer* immobilizer = nullptr;
+};
+
+TEST(GunkanNetaCollision, ASoftPieceTouchingTheRiceOrWhatLiesOnItJoinsTheRice) {
+    rt::testing::World world;
+    auto* solverObject = rt::GameObject::Create("Kitchen");
+    auto* solver = solverObject->AddComponent<rt::ParticleSolver>();
+    auto* watcher = solverObject->AddComponent<GunkanNetaCollision>();
+    auto* rice = rt::GameObject::Create("Syari");
+    rice->set_tag(AppConst::TAG_SYARI);
+    rice->transform()->set_position({0, -2, 0});
+    rice->AddComponent<rt::BoxCollider>()->set_size({1, 0.3f, 1});
+    auto* riceLink = rice->AddComponent<rt::ParticleColliderLink>();
+    auto* onRice = rt::GameObject::Create("Topping");
+    onRice->transform()->SetParent(rice->transform(), false);
+    onRice->AddComponent<rt::BoxCollider>();
+    auto* onRiceLink = onRice->AddComponent<rt::ParticleColliderLink>();
+    auto* loose = rt::GameObject::Create("Loose");
+    loose->AddComponent<rt::BoxCollider>();
+    auto* looseLink = loose->AddComponent<rt::ParticleColliderLink>();
+    GunkanManager::Instance()->SetSyari(rice->transform());
+    SoftPiece a(solver, {3, 1, 0}), b(solver, {-3, 1, 0}), c(solver, {0, 1, 3});
+    world.Step(2);
+    ASSERT_TRUE(a.body->isInSolver());
+    const int pa = a.body->solverIndices().front(), pb = b.body->solverIndices().front(), pc = c.body->solverIndices().front();
+
+    // A gap, a particle of no actor, an unknown collider, a loose collider at the top of the
+    // scene: the piece is not taken by the rice (touching, it settles where it is).
+    watcher->OnCollision(*solver, {{pc, riceLink->colliderId(), 0.02f},
+                                   {solver->particleCapacity() + 5, riceLink->colliderId(), 0},
+                                   {-1, riceLink->colliderId(), 0},
+                                   {pc, 987654, 0},
+                                   {pc, looseLink->colliderId(), 0}});
+    world.Step();
+    EXPECT_EQ(c.go->transform()->parent(), solverObject->transform());
+
+    watcher->OnCollision(*solver, {{pa, riceLink->colliderId(), 0}, {pb, onRiceLink->colliderId(), -0.01f}});
+    world.Step();
+    EXPECT_EQ(a.go->transform()->parent(), rice->transform()) << "on the rice";
+    EXPECT_EQ(b.go->transform()->parent(), rice->transform()) << "on a topping already on the rice";
+    EXPECT_EQ(a.go->GetComponent<rt::SoftBody>(), nullptr) << "settled into its shape";
+    EXPECT_EQ(b.go->GetComponent<GunkanSoftbodyImmobilizer>(), nullptr);
+    EXPECT_EQ(c.go->GetComponent<GunkanSoftbodyImmobilizer>(), nullptr) << "a touch settles it, wherever it is";
+}
+
+// Two toppings' nozzles under a finger: a camera looking along +z at the z = 0 plane.
+struct NozzleRig {
+    rt::GameObject* cameraObject = rt::GameObject::Create("Camera");
+    rt::Camera* camera = nullptr;
+    GunkanNozzleController* nozzles = nullptr;
+    rt::Transform* root = rt::GameObject::Create("NetaObjectRoot")->transform();
+    explicit NozzleRig(std::vector<NetaType> types) {
+        cameraObject->transform()->set_position({0, 0, -6});
+        camera = cameraObject->AddComponent<rt::Camera>();
+        auto* go = rt::GameObject::Create("Nozzles");
+        go->SetActive(false);
+        nozzles = go->AddComponent<GunkanNozzleController>();
+        for (NetaType t : types) nozzles->configs.emplace_back(Config(t, {Grain()}));
+        nozzles->targetCamera = camera;
+        nozzles->netaObjectRoot = root;
+        go->SetActive(true);
+    }
+    rt::Vec2 Screen(rt::Vec3 w) const {
+        const rt::Vec3 s = camera->WorldToScreenPoint(w);
+        return {s.x, s.y};
+    }
+    static rt::GameObject* Block(const char* name, rt::Vec3 at, const std::string& tag = {}) {
+        auto* go = rt::GameObject::Create(name);
+        go->transform()->set_position(at);
+        go->AddComponent<rt::BoxCollider>()->set_size({0.5f, 0.5f, 0.5f});
+        if (!tag.empty()) go->set_tag(tag);
+        return go;
+    }
+};
+
+TEST(GunkanNozzleController, WithoutACameraThePhotoAndCameraEntriesGoByType) {
+    rt::testing::World world;
+    rt::FrontCamera::SetHasCamera(false);
+    NozzleRig rig({NetaType::Photo, NetaType::Ikura, NetaType::Camera, NetaType::Natto});
+    world.Step();
+    ASSERT_EQ(rig.nozzles->configs.size(), 2u);
+    EXPECT_EQ(rig.nozzles->configs[0]->itemType, NetaType::Ikura);
+    EXPECT_EQ(rig.nozzles->configs[1]->itemType, NetaType::Natto);
+    EXPECT_EQ(rig.nozzles->GetNozzle(NetaType::Photo), nullptr);
+    ASSERT_NE(rig.nozzles->GetNozzle(NetaType::Natto), nullptr);
+    EXPECT_EQ(rig.nozzles->GetNozzle(NetaType::Natto)->name(), "Nozzle_1");
+    EXPECT_EQ(rig.nozzles->GetSpawner(NetaType::Natto)->basePhase, 2000);
+}
+
+TEST(GunkanNozzleController, PoursUnderTheFingerWhereTheRiceAndPlateAllow) {
+    rt::testing::World world;
+    NozzleRig rig({NetaType::Ikura, NetaType::Natto});
+    auto* rice = NozzleRig::Block("Syari", {-2, 0, -1}, AppConst::TAG_SYARI);
+    auto* plate = NozzleRig::Block("Plate", {2, -1.5f, -1}, AppConst::TAG_PLATE);
+    // A settled ikura (no immobilizer) and a falling one, and a falling piece of natto.
+    auto* settled = NozzleRig::Block("Settled", {0, 1.5f, -1});
+    settled->AddComponent<GunkanNeta>()->netaType = NetaType::Ikura;
+    auto* falling = NozzleRig::Block("Falling", {0, -1.5f, -1});
+    falling->AddComponent<GunkanNeta>()->netaType = NetaType::Ikura;
+    falling->AddComponent<GunkanRigidbodyImmobilizer>();
+    falling->AddComponent<rt::Rigidbody>()->set_isKinematic(true);
+    auto* natto = NozzleRig::Block("Natto", {1.5f, 0, -1});
+    natto->AddComponent<GunkanNeta>()->netaType = NetaType::Natto;
+    natto->AddComponent<GunkanRigidbodyImmobilizer>();
+    natto->AddComponent<rt::Rigidbody>()->set_isKinematic(true);
+    world.Step(2);
+    auto* manager = GunkanManager::Instance();
+    manager->SelectedNetaType = NetaType::Ikura;
+    GunkanNetaSpawner* ikura = rig.nozzles->GetSpawner(NetaType::Ikura);
+    GunkanNetaSpawner* nattoNozzle = rig.nozzles->GetSpawner(NetaType::Natto);
+    bool active = false;
+    int changes = 0;
+    rig.nozzles->OnNozzleActiveChanged().Add([&](bool a) {
+        active = a;
+        ++changes;
+    });
+    auto press = [&](rt::Vec3 w) {
+        rt::Input::FeedPointerDown(0, rig.Screen(w));
+        world.Step();
+    };
+    auto move = [&](rt::Vec3 w) {
+        rt::Input::FeedPointerMove(0, rig.Screen(w));
+        world.Step();
+    };
+    auto lift = [&] {
+        rt::Input::FeedPointerUp(0, rt::Input::mousePosition());
+        world.Step();
+    };
+
+    // Over nothing: at the finger's point on the z = 0 plane.
+    press({-1, 2, 0});
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(ikura->IsNozzleActive());
+    EXPECT_NEAR(ikura->transform()->position().x, -1, 1e-3f);
+    EXPECT_NEAR(ikura->transform()->position().z, 0, 1e-3f);
+    // Onto the rice: the nozzle stays where it was, still pouring.
+    move({-2, 0, -1});
+    EXPECT_TRUE(ikura->IsNozzleActive());
+    EXPECT_NEAR(ikura->transform()->position().x, -1, 1e-3f);
+    // A settled piece of the same kind is poured onto where the finger meets it.
+    move({0, 1.5f, -1});
+    EXPECT_LT(ikura->transform()->position().z, -1.0f);
+    // One of the same kind still falling is looked through, to the plane behind it.
+    move({0, -1.5f, -1});
+    EXPECT_NEAR(ikura->transform()->position().z, 0, 1e-3f);
+    // One of another kind is poured onto.
+    move({1.5f, 0, -1});
+    EXPECT_LT(ikura->transform()->position().z, -1.0f);
+    // Another topping chosen while the finger pours: the first nozzle stops.
+    manager->SelectedNetaType = NetaType::Natto;
+    move({-1, 2, 0});
+    EXPECT_FALSE(ikura->IsNozzleActive());
+    EXPECT_TRUE(nattoNozzle->IsNozzleActive());
+    lift();
+    EXPECT_FALSE(active);
+    EXPECT_FALSE(nattoNozzle->IsNozzleActive());
+    EXPECT_EQ(changes, 2);
+
+    // A touch that begins on the plate turns it and never pours.
+    press({2, -1.5f, -1});
+    move({-1, 2, 0});
+    EXPECT_TRUE(rig.nozzles->IsScratching());
+    EXPECT_FALSE(nattoNozzle->IsNozzleActive());
+    lift();
+    EXPECT_FALSE(rig.nozzles->IsScratching());
+    // A touch that begins on the rice pours nothing until it leaves the rice.
+    press({-2, 0, -1});
+    EXPECT_FALSE(nattoNozzle->IsNozzleActive());
+    move({-1, 2, 0});
+    EXPECT_TRUE(nattoNozzle->IsNozzleActive());
+    // The kitchen closing while a finger pours leaves no nozzle on.
+    rig.nozzles->set_enabled(false);
+    EXPECT_FALSE(nattoNozzle->IsNozzleActive());
+    EXPECT_FALSE(active);
+    rig.nozzles->set_enabled(true);
+    lift();
+    // The empty slot pours nothing.
+    manager->SelectedNetaType = NetaType::None;
+    press({-1, 2, 0});
+    EXPECT_FALSE(ikura->IsNozzleActive());
+    EXPECT_FALSE(nattoNozzle->IsNozzleActive());
+    lift();
+    (void)rice, (void)plate;
+}
+
 }  // namespace
 }  // namespace sushi
