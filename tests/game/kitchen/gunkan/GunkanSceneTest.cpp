@@ -18,7 +18,9 @@
 #include "game/kitchen/gunkan/GunkanNetaTableViewController.h"
 #include "game/kitchen/gunkan/GunkanNozzleController.h"
 #include "game/kitchen/gunkan/GunkanUIHandler.h"
+#include "game/kitchen/base/KitchenLoopTableViewBaseController.h"
 #include "game/kitchen/physics/BaseImmobilizer.h"
+#include "runtime/platform/PlayerPrefs.h"
 #include "runtime/content/Archive.h"
 #include "runtime/content/ContentPaths.h"
 #include "runtime/core/Engine.h"
@@ -243,6 +245,76 @@ TEST_F(GunkanScene, ThePhotoToppingPoursWithThePhotosTexture) {
     for (const GunkanNeta* neta : rice->GetComponentsInChildren<GunkanNeta>())
         EXPECT_NE(neta->GetComponentInChildren<rt::Renderer>()->sharedMaterial(), nullptr) << "its material lives on";
 }
+
+TEST_F(GunkanScene, BackLeavesAtOnceAndIsIgnoredOncePlatingStarted) {
+    OpenKitchen();
+    EXPECT_FALSE(handler->IsFirstDroppingDone()) << "the seaweed band on the rice is no topping";
+    handler->OnBackButtonClicked();
+    EXPECT_EQ(handler->CurrentState(), GunkanUIHandler::State::Closing);
+    handler->OnCompletionButtonClicked();
+    EXPECT_FALSE(handler->IsCompleted()) << "done is ignored once back was pressed";
+}
+
+TEST_F(GunkanScene, FinishingAttachesEveryPieceNearTheRiceNestedOrNot) {
+    OpenKitchen();
+    Choose(NetaType::Takoyaki);
+    rt::Transform* root = handler->netaObjectRoot.get();
+    const GunkanNozzleConfig* config = nullptr;
+    for (const auto& c : nozzles->configs)
+        if (c->itemType == NetaType::Takoyaki) config = c.get();
+    ASSERT_NE(config, nullptr);
+    // Two pieces still in the air above the cup, one caught on the other.
+    const rt::Vec3 top = rice->position() + rt::Vec3(0, 0.6f, 0);
+    rt::GameObject* outer = rt::Instantiate(config->netaPrefabs.front().get(), top, rt::Quat(1, 0, 0, 0), root);
+    rt::GameObject* inner = rt::Instantiate(config->netaPrefabs.front().get(), top + rt::Vec3(0.1f, 0, 0), rt::Quat(1, 0, 0, 0),
+                                            outer->transform());
+    world.Step();
+    handler->OnCompletionButtonClicked();
+    ASSERT_TRUE(handler->IsCompleted());
+    // Back once plating has started is ignored.
+    handler->OnBackButtonClicked();
+    EXPECT_EQ(handler->CurrentState(), GunkanUIHandler::State::NetaDropping);
+    rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(outer->transform()->IsChildOf(plate->transform()));
+    EXPECT_TRUE(inner->transform()->IsChildOf(plate->transform()));
+    EXPECT_EQ(plate->GetComponent<SushiPlateInfo>()->netaAndCount.CountOf(static_cast<int>(NetaType::Takoyaki)), 2);
+    world.Step(60);
+    EXPECT_TRUE(inner->transform()->IsChildOf(plate->transform())) << "no rest check moves it off the plate";
+}
+
+// A choice remembered from an earlier visit, as the menu's preference holds it.
+struct StoredChoice {
+    const char* what;
+    bool camera;
+    int stored;    // kCamera: the camera entry's index
+    int expected;  // kLast: the last item
+    static constexpr int kCamera = -100, kLast = -200;
+};
+
+class GunkanStoredChoice : public GunkanScene, public ::testing::WithParamInterface<StoredChoice> {};
+
+TEST_P(GunkanStoredChoice, IsBroughtIntoTheMenuAndNeverOntoTheCamera) {
+    const StoredChoice& c = GetParam();
+    rt::FrontCamera::SetHasCamera(c.camera);
+    // Every topping but the photo, then with a camera the photo and the camera entry.
+    const int cameraIndex = 45 + 1;
+    const std::string key = KitchenLoopTableViewBaseController::LastSelectedItemIndexKey("GunkanNetaTableViewController");
+    rt::PlayerPrefs::SetInt(key, c.stored == StoredChoice::kCamera ? cameraIndex : c.stored);
+    OpenKitchen();
+    ASSERT_EQ(menu->ItemIndexOf(NetaType::Camera), c.camera ? cameraIndex : -1);
+    const int expected = c.expected == StoredChoice::kLast ? static_cast<int>(menu->Configs().size()) - 1 : c.expected;
+    EXPECT_EQ(menu->SelectedItemIndex(), expected);
+    EXPECT_EQ(GunkanManager::Instance()->SelectedNetaType, menu->Configs()[static_cast<size_t>(expected)]->itemType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, GunkanStoredChoice,
+                         ::testing::Values(StoredChoice{"past the end, kept within the menu", false, 999, StoredChoice::kLast},
+                                           StoredChoice{"below the start", false, -5, 0},
+                                           StoredChoice{"the camera entry is no topping", true, StoredChoice::kCamera, 0},
+                                           StoredChoice{"the photo without a photo", true, 45, 0},
+                                           StoredChoice{"a topping in range stays", false, 3, 3}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
 }  // namespace sushi
