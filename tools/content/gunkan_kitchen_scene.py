@@ -193,6 +193,9 @@ def mat(name, color, gloss, texture=None):
 
 # The kitchen lies high above the world's origin: what falls off it is what falls below it.
 FALL = {"fallOutPositionYThreshold": KITCHEN_Y - 3, "distanceThreshold": KITCHEN_Y + 30}
+# A soft piece poured onto one that has settled starts out touching it: most slide down the heap
+# and settle when they rest, a few stick where they touch.
+SOFT_STICKS = 0.2
 configs = []
 for t in T:
     sn = snake(t['name'])
@@ -212,7 +215,7 @@ for t in T:
                                                      "maxParticles": 24, "deformationResistance": 0.6}},
                      {"type": "ParticleSkinner"},
                      {"type": "MeshCollider", "enabled": False}, {"type": "ParticleColliderLink", "enabled": False},
-                     {"type": "GunkanSoftbodyImmobilizer", "fields": {"ProbabilityOfImmobilizedOnParticleCollision": 1} | FALL}, marker]
+                     {"type": "GunkanSoftbodyImmobilizer", "fields": {"ProbabilityOfImmobilizedOnParticleCollision": SOFT_STICKS} | FALL}, marker]
         else:
             body = {"type": "Rigidbody", "fields": {"mass": 0.02, "angularDrag": 0.8, "drag": 0.3}}
             link = {"type": "ParticleColliderLink"}
@@ -332,7 +335,8 @@ slots = []
 for k, x in enumerate((-ICON - 12, 0, ICON + 12)):
     slots.append(obj(f"Item{k}", comps=[rect([0.5, 0.5], [x, 0], [ICON, ICON]), {"type": "Image"}, {"type": "Button"},
         {"type": "Animator", "fields": {"controller": "animators/gunkan_radio.json"}},
-        {"type": "StatePoses", "fields": {"poses": [{"state": "Selected", "fromScale": 1.22, "toScale": 1.22}]}},
+        {"type": "StatePoses", "fields": {"poses": [{"state": "Selected", "fromScale": 1.0, "toScale": 1.22},
+                                                    {"state": "Normal", "fromScale": 1.22, "toScale": 1.0}]}},
         {"type": "RadioCellItem", "fields": {"sort": k, "sort2": [1, 0, 2][k], "iconImage": {"object": f"Item{k}", "component": "Image"}}}]))
 dump('templates/gunkan_menu_cell.json', obj("GunkanMenuCell", comps=[rect([0.5, 0.5], [0, 0], [3 * ICON + 24, ICON + 16]),
      {"type": "TableViewCell"}], children=slots))

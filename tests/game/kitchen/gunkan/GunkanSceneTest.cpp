@@ -2,6 +2,7 @@
 // the scene loader, poured with a finger held over the cup.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,9 +83,20 @@ protected:
     }
     void CheckMenu(bool camera);
     void CheckLooks(const std::vector<rt::Ref<GunkanNozzleConfig>>& configs);
+    // Pieces of a topping resting in the cup: attached to the rice, and drawn in the seaweed
+    // band or heaped on it, not hanging in the air above.
     int OnRice(NetaType type) const {
+        const rt::Bounds b = rice->GetComponent<rt::Renderer>()->bounds();
+        const float top = b.center.y + b.extents.y;
         int n = 0;
-        for (const GunkanNeta* neta : rice->GetComponentsInChildren<GunkanNeta>()) n += neta->netaType == type ? 1 : 0;
+        for (const GunkanNeta* neta : rice->GetComponentsInChildren<GunkanNeta>()) {
+            if (neta->netaType != type) continue;
+            const rt::Renderer* r = neta->GetComponentInChildren<rt::Renderer>();
+            if (!r) continue;
+            const rt::Vec3 c = r->bounds().center;
+            const float off = std::hypot(c.x - b.center.x, c.z - b.center.z);
+            if (off < 0.6f && c.y > b.center.y - b.extents.y && c.y < top + 0.6f) ++n;
+        }
         return n;
     }
 
