@@ -18,19 +18,7 @@ using ST = AppConst::SceneType;
 using NetaType = SushiConfig::GunkanNetaType;
 
 bool ParseTopping(const std::string& text, NetaType& out) {
-    int value = 0;
-    const rt::EnumInfo& info = rt::EnumTraits<NetaType>::Info();
-    if (!info.ValueOf(text, value)) {
-        try {
-            size_t used = 0;
-            value = std::stoi(text, &used);
-            if (used != text.size() || !info.NameOf(value)) return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    out = static_cast<NetaType>(value);
-    return out != NetaType::None && out != NetaType::Camera;
+    return DeveloperLaunch::ParseValue(text, out) && out != NetaType::None && out != NetaType::Camera;
 }
 
 void Install(rt::Engine& engine) {

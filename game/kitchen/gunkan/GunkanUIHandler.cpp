@@ -118,15 +118,7 @@ void GunkanUIHandler::Update() {
     }
 }
 
-bool GunkanUIHandler::IsTouchOverDoneButton() const {
-    const UIAppearanceController* done = doneButtonAppearanceController.get();
-    return done && rt::EventSystem::current().IsPointerOverObject(rt::Input::mousePosition(), done->gameObject(), true);
-}
-
-bool GunkanUIHandler::IsOwnSceneCurrent() const {
-    const auto own = SceneStateLogicBase::SceneTypeOf(this);
-    return own != AppConst::SceneType::Invalid && own == StateManager::Instance()->GetCurrentScene();
-}
+bool GunkanUIHandler::IsTouchOverDoneButton() const { return IsTouchOver(doneButtonAppearanceController.get()); }
 
 void GunkanUIHandler::OnCompletionButtonClicked() {
     if (_currentState != State::NetaDropping) return;

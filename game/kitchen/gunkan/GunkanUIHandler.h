@@ -82,7 +82,6 @@ private:
     void FinishGunkan();
     void UpdatePhotoNetaButton();
     bool IsTouchOverDoneButton() const;
-    bool IsOwnSceneCurrent() const;
 
     State _currentState = State::NetaDropping;
     bool _isFirstDroppingDone = false;
