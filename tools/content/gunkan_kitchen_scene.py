@@ -370,6 +370,7 @@ kitchen = [
  obj("NetaObjectRoot"),
  obj("Nozzles", comps=[{"type": "GunkanNozzleController", "fields": {"configs": configs, "targetCamera": "Kitchen/Main Camera", "netaObjectRoot": {"object": "Kitchen/NetaObjectRoot", "component": "Transform"}}}]),
 ]
+# The menu fits a 4:3 screen too (960 canvas units wide at the reference height).
 MENU_Y = 92
 scene = {"name": "Gunkan", "children": [
  # The kitchen is the soft-body solver: a soft body joins the first solver above it.
@@ -382,12 +383,12 @@ scene = {"name": "Gunkan", "children": [
    obj("NetaMenu", comps=[rect([0.5, 0], [0, MENU_Y], [1280, 150]), {"type": "Image", "fields": {"color": "#00000000"}},
        {"type": "Animator", "fields": {"controller": "animators/gunkan_button.json"}}, {"type": "UIAppearanceController", "fields": {"delayToShow": 0.6}},
        {"type": "StatePoses", "fields": {"poses": [{"state": "Hiding", "to": [0, -260]}, {"state": "Hidden", "from": [0, -260], "to": [0, -260]}, {"state": "Showing", "from": [0, -260]}]}}], children=[
-     obj("Table", comps=[rect([0.5, 0.5], [0, 0], [1000, 130]), {"type": "Image", "fields": {"color": "#FFFFFF55"}},
+     obj("Table", comps=[rect([0.5, 0.5], [0, 0], [800, 130]), {"type": "Image", "fields": {"color": "#FFFFFF55"}},
          {"type": "LoopTableView", "fields": {"cellWidth": 3 * ICON + 60, "contentHolder": {"object": "Canvas/NetaMenu/Table/Content", "component": "RectTransform"}}}], children=[
        obj("Content", comps=[rect([0.5, 0.5], [0, 0], [0, 130])])]),
-     obj("Next", comps=[rect([0.5, 0.5], [560, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}],
+     obj("Next", comps=[rect([0.5, 0.5], [440, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}],
          children=[obj("Label", comps=[rect([0.5, 0.5], [0, 0], [70, 90]), {"type": "Text", "fields": {"text": ">", "fontSize": 40, "alignment": "MiddleCenter", "color": "#FFFFFF"}}])]),
-     obj("Prev", comps=[rect([0.5, 0.5], [-560, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}],
+     obj("Prev", comps=[rect([0.5, 0.5], [-440, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}],
          children=[obj("Label", comps=[rect([0.5, 0.5], [0, 0], [70, 90]), {"type": "Text", "fields": {"text": "<", "fontSize": 40, "alignment": "MiddleCenter", "color": "#FFFFFF"}}])])])]),
  obj("NetaMenuController", comps=[{"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "clips/se_button.wav"}},
      {"type": "GunkanNetaTableViewController", "fields": {
