@@ -42,6 +42,7 @@ Usage: sushi-lane [options]
   --album             go straight to the collections album, through the counter
   --shop              go straight to the theme shop, through the counter
   --coins N           with --shop: set the coin balance to N first
+  --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
   --help              this text
 )";
 

@@ -55,6 +55,7 @@ void CounterSceneManager::OnEnable() {
     bus->StartListening(AppConst::EVENT_ON_COLLECTION_MATCH_HANDLE_ENDED, this,
                         &CounterSceneManager::OnCollectionMatchHandleEnded);
     bus->StartListening(AppConst::EVENT_ON_SKUNK_START_GO_OUT, this, &CounterSceneManager::OnSkunkStartGoOut);
+    bus->StartListening<rt::GameObject*>(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, this, &CounterSceneManager::OnSushiPlateServed);
     bus->StartListeningObject(SceneStateLogic::EVENT_ON_CURRENT_SCENE_CHANGED, this,
                               &CounterSceneManager::OnCurrentSceneChanged);
 }
@@ -71,6 +72,7 @@ void CounterSceneManager::OnDisable() {
     bus->StopListening(AppConst::EVENT_ON_COLLECTION_MATCH_HANDLE_ENDED, this,
                        &CounterSceneManager::OnCollectionMatchHandleEnded);
     bus->StopListening(AppConst::EVENT_ON_SKUNK_START_GO_OUT, this, &CounterSceneManager::OnSkunkStartGoOut);
+    bus->StopListening<rt::GameObject*>(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, this, &CounterSceneManager::OnSushiPlateServed);
     bus->StopListeningObject(SceneStateLogic::EVENT_ON_CURRENT_SCENE_CHANGED, this,
                              &CounterSceneManager::OnCurrentSceneChanged);
 }
@@ -338,6 +340,11 @@ void CounterSceneManager::StartEndingScene() {
         kEndingSkunkDelay);
 }
 
+void CounterSceneManager::OnSushiPlateServed(rt::GameObject* plate) {
+    // The round's last lap brings every plate by again; it was counted when first served.
+    if (!_endingPlatesStarted) _plateTally.Count(plate);
+}
+
 void CounterSceneManager::OnSkunkStartGoOut() {
     if (_endingPlatesStarted) return;
     _endingPlatesStarted = true;
@@ -397,7 +404,8 @@ std::string CounterSceneManager::RoundSummary() const {
     return "Round summary: customers served " + std::to_string(_customersServed) + "; first looks: " +
            (looks.empty() ? std::string("none") : looks) + "; reactions: " +
            (reactions.empty() ? std::string("none") : reactions) + "; coins earned " +
-           std::to_string(balance - _coinsAtStart) + " (balance " + CoinManager::PriceFormat(balance) + ")";
+           std::to_string(balance - _coinsAtStart) + " (balance " + CoinManager::PriceFormat(balance) + "); " +
+           _plateTally.Summary();
 }
 
 void CounterSceneManager::FillAutoplayContext(Context& context) const {

@@ -11,6 +11,7 @@
 #include "game/counter/CoinGenerator.h"
 #include "game/counter/CounterLane.h"
 #include "game/counter/Customer.h"
+#include "game/counter/PlateTally.h"
 #include "game/counter/SlidingDoor.h"
 #include "game/counter/ThemeChanger.h"
 #include "game/flow/SceneStateLogic.h"
@@ -110,6 +111,7 @@ private:
     void OnCoinsCollected();
     void OnCollectionMatchHandleEnded();
     void OnSkunkStartGoOut();
+    void OnSushiPlateServed(rt::GameObject* plate);
     void OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSceneChangedEventParam& p);
     void OnInterstitialHandleEnded();
     void StartEndingScene();
@@ -133,6 +135,7 @@ private:
     int _customersServed = 0;
     std::map<AppConst::CharacterReaction, int> _reactionCounts;
     std::map<AppConst::CharacterReaction, int> _firstLookCounts;
+    PlateTally _plateTally;
     int _coinsAtStart = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "game/counter/KitchenStandIn.h"
 
+#include "game/counter/PlateTally.h"
 #include "game/counter/PrimitiveModel.h"
 #include "game/counter/SushiContainer.h"
 #include "game/data/ScriptableAssetManager.h"
@@ -67,6 +68,7 @@ rt::GameObject* KitchenStandIn::MakePlate(int orderNeta, float orderedShare) {
         if (!candidates.empty()) neta = candidates[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(candidates.size())))];
     }
     auto* plate = rt::GameObject::Create("Plate");
+    plate->AddComponent<StandInPlate>();
     auto* info = plate->AddComponent<SushiPlateInfo>();
     info->kitchenType = static_cast<AppConst::KitchenType>(std::clamp(kitchen, 1, 3));
     std::map<int, int> pieces;

@@ -1,9 +1,12 @@
 #pragma once
+#include <exception>
 #include <functional>
+#include <string>
 
 #include "game/app/AppConst.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Engine.h"
+#include "runtime/core/Fields.h"
 
 namespace sushi {
 
@@ -18,6 +21,25 @@ public:
     using StepFn = std::function<Step(AppConst::SceneType current, const rt::Component& caller)>;
 
     static void Walk(rt::Engine& engine, const char* name, StepFn step);
+
+    // A value of an enumeration by its name ("Salmon") or its number ("1004"); false for
+    // anything else.
+    template <typename E>
+    static bool ParseValue(const std::string& text, E& out) {
+        int value = 0;
+        const rt::EnumInfo& info = rt::EnumTraits<E>::Info();
+        if (!info.ValueOf(text, value)) {
+            try {
+                size_t used = 0;
+                value = std::stoi(text, &used);
+                if (used != text.size() || !info.NameOf(value)) return false;
+            } catch (const std::exception&) {
+                return false;
+            }
+        }
+        out = static_cast<E>(value);
+        return true;
+    }
 
     // Splash and start move on; the counter opens the nigiri path. Wait elsewhere.
     static Step TowardsTheAquarium(AppConst::SceneType current, const rt::Component& caller);

@@ -60,7 +60,10 @@ public:
     }
     virtual void SetPhotoNetaTexture(const rt::Texture2D* texture, int textureSize) {
         if (!texture) return;
+        // Poured pieces and finished plates may still show the old photo: it goes when they do.
+        if (_photoNetaTexture) _retiredPhotoNetaTextures.push_back(std::move(_photoNetaTexture));
         _photoNetaTexture = ProcessPhotoNetaTexture(texture, textureSize);
+        ReleaseUnusedPhotoNeta();
         _photoNetaIcon.reset();
         UpdatePhotoNetaIcon(_photoNetaTexture.get(), PhotoNetaMask.get(), PhotoNetaIconOutline.get());
         OnPhotoNetaTextureUpdated(_photoNetaTexture.get());
@@ -183,6 +186,10 @@ protected:
     std::unique_ptr<rt::Texture2D> _photoNetaTexture;
     std::shared_ptr<rt::Sprite> _photoNetaIcon;
     std::unique_ptr<rt::Material> _photoNetaMaterial;  // the template's copy showing the photo
+    // Copies and photos replaced since, kept while some renderer still shows them.
+    std::vector<std::unique_ptr<rt::Material>> _retiredPhotoNetaMaterials;
+    std::vector<std::unique_ptr<rt::Texture2D>> _retiredPhotoNetaTextures;
+    void ReleaseUnusedPhotoNeta();
 };
 
 }  // namespace sushi

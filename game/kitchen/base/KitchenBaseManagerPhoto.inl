@@ -1,4 +1,5 @@
 #pragma once
+#include <set>
 // The photo topping of KitchenBaseManager<T>; included by its header only.
 #include <cmath>
 #include <exception>
@@ -112,7 +113,22 @@ void KitchenBaseManager<T>::ApplyPhotoNetaToPrefab() {
     copy->set_name(original->name() + " (Photo)");
     copy->set_mainTexture(photo);
     renderer->set_sharedMaterial(copy.get());
-    _photoNetaMaterial = std::move(copy);  // the copy it replaces is released
+    if (_photoNetaMaterial) _retiredPhotoNetaMaterials.push_back(std::move(_photoNetaMaterial));
+    _photoNetaMaterial = std::move(copy);
+    ReleaseUnusedPhotoNeta();
+}
+
+template <typename T>
+void KitchenBaseManager<T>::ReleaseUnusedPhotoNeta() {
+    if (_retiredPhotoNetaMaterials.empty() && _retiredPhotoNetaTextures.empty()) return;
+    std::set<const rt::Material*> used;
+    for (const rt::Renderer* r : rt::Object::FindAllOfType<rt::Renderer>())
+        for (const rt::Material* m : r->sharedMaterials()) used.insert(m);
+    std::erase_if(_retiredPhotoNetaMaterials, [&](const std::unique_ptr<rt::Material>& m) { return !used.count(m.get()); });
+    std::set<const rt::Texture*> shown;
+    for (const auto& m : _retiredPhotoNetaMaterials) shown.insert(m->mainTexture());
+    if (_photoNetaMaterial) shown.insert(_photoNetaMaterial->mainTexture());
+    std::erase_if(_retiredPhotoNetaTextures, [&](const std::unique_ptr<rt::Texture2D>& t) { return !shown.count(t.get()); });
 }
 
 template <typename T>

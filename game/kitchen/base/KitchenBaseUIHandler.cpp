@@ -1,12 +1,24 @@
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
 
 #include "game/counter/SushiContainer.h"
+#include "game/flow/SceneStateLogicBase.h"
 #include "game/flow/StateManager.h"
+#include "runtime/input/Input.h"
+#include "runtime/ui/EventSystem.h"
 
 namespace sushi {
 
 void KitchenBaseUIHandler::RequestNextScene() {
     StateManager::Instance()->Request(StateManager::SceneManagementAPI::GoToNextScene, this);
+}
+
+bool KitchenBaseUIHandler::IsOwnSceneCurrent() const {
+    const auto own = SceneStateLogicBase::SceneTypeOf(this);
+    return own != AppConst::SceneType::Invalid && own == StateManager::Instance()->GetCurrentScene();
+}
+
+bool KitchenBaseUIHandler::IsTouchOver(const rt::Component* element) {
+    return element && rt::EventSystem::current().IsPointerOverObject(rt::Input::mousePosition(), element->gameObject(), true);
 }
 
 void KitchenBaseUIHandler::HandToSushiContainer(rt::GameObject* plate) { SushiContainer::Instance()->AddSushi(plate); }

@@ -71,6 +71,10 @@ protected:
 
     // Asks the state machine for the next scene (the completion scene).
     void RequestNextScene();
+    // The state machine takes this kitchen's scene as the current one (no cut-scene in front).
+    bool IsOwnSceneCurrent() const;
+    // The finger is on that element (the done button does not make way for its own touch).
+    static bool IsTouchOver(const rt::Component* element);
     static void HandToSushiContainer(rt::GameObject* plate);
     static void LogNetaCounts(const std::vector<const rt::EnumInfo*>& enums, const NetaCounterView& counts);
     static rt::GameObject* MakePlate(const rt::GameObject* prefab);

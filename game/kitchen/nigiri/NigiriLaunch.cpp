@@ -18,19 +18,7 @@ using ST = AppConst::SceneType;
 using NetaType = SushiConfig::NigiriNetaType;
 
 bool ParseFish(const std::string& text, NetaType& out) {
-    int value = 0;
-    const rt::EnumInfo& info = rt::EnumTraits<NetaType>::Info();
-    if (!info.ValueOf(text, value)) {
-        try {
-            size_t used = 0;
-            value = std::stoi(text, &used);
-            if (used != text.size() || !info.NameOf(value)) return false;
-        } catch (const std::exception&) {
-            return false;
-        }
-    }
-    out = static_cast<NetaType>(value);
-    return out != NetaType::None;
+    return DeveloperLaunch::ParseValue(text, out) && out != NetaType::None;
 }
 
 void Install(rt::Engine& engine) {

@@ -334,16 +334,7 @@ void NigiriUIHandler::UpdateStacking() {
     }
 }
 
-bool NigiriUIHandler::IsTouchOverDoneButton() const {
-    const UIAppearanceController* done = doneButtonAppearanceController.get();
-    if (!done) return false;
-    return rt::EventSystem::current().IsPointerOverObject(rt::Input::mousePosition(), done->gameObject(), true);
-}
-
-bool NigiriUIHandler::IsOwnSceneCurrent() const {
-    const auto own = SceneStateLogicBase::SceneTypeOf(this);
-    return own != AppConst::SceneType::Invalid && own == StateManager::Instance()->GetCurrentScene();
-}
+bool NigiriUIHandler::IsTouchOverDoneButton() const { return IsTouchOver(doneButtonAppearanceController.get()); }
 
 void NigiriUIHandler::OnCompletionButtonClicked() {
     // While the cut-scene is in front the state machine would refuse the kitchen's request,

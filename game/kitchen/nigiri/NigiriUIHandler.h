@@ -106,7 +106,6 @@ private:
     rt::Routine UseDistanceFieldNextFrame();
     void OnNetaLanding();
     void FinishNigiri();
-    bool IsOwnSceneCurrent() const;
     bool IsTouchOverDoneButton() const;
 
     rt::Ref<NigiriNetaConfig> _netaConfig;

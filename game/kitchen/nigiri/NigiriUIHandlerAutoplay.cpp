@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/app/AutoplayButtons.h"
 #include "game/flow/StateManager.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
@@ -42,25 +43,6 @@ rt::Camera* BoardCamera(const CutNetaOperation* cut) {
     if (cut)
         if (auto* camera = cut->GetComponent<rt::Camera>(); camera && camera->isActiveAndEnabled()) return camera;
     return rt::Camera::main();
-}
-
-// A button a finger could press now: shown, and what the interface finds at its middle.
-std::optional<rt::Vec2> PressablePoint(const rt::Button* button) {
-    if (!button || !button->isActiveAndEnabled() || !button->interactable()) return std::nullopt;
-    const auto* rect = button->GetComponent<rt::RectTransform>();
-    if (!rect) return std::nullopt;
-    const rt::Vec2 centre = rect->ScreenRect().center();
-    const rt::Vec2 screen = rt::Canvas::screenSize();
-    if (centre.x < 0 || centre.y < 0 || centre.x >= screen.x || centre.y >= screen.y) return std::nullopt;
-    // A button that slides in and out is pressed once it is all the way in.
-    if (const auto* appearance = button->GetComponent<UIAppearanceController>()) {
-        const auto* animator = button->GetComponent<rt::Animator>();
-        if (!appearance->GetIsShown() ||
-            (animator && (animator->IsInTransition() || !animator->GetCurrentAnimatorStateInfo().IsName("Shown"))))
-            return std::nullopt;
-    }
-    if (!rt::EventSystem::current().IsPointerOverObject(centre, button->gameObject(), true)) return std::nullopt;
-    return centre;
 }
 
 rt::Vec2 Screen(const rt::Camera& camera, const rt::Vec3& world) {
@@ -115,18 +97,18 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
         case State::Initial:
             // The fish is still falling; a kitchen that could not start is left by its back button.
             if (_startFailed)
-                if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
+                if (auto p = AutoplayPressablePoint(backButton.get())) return At(*p, "back button");
             return Wait();
         case State::NetaCutting: {
             CutNetaOperation* cut = cutNetaOperation.get();
             const int cuts = cut ? cut->NumberOfCutting() : 0;
             const bool enough = cuts >= kAutoplayCuts || (cuts > 0 && _autoplaySwipes >= kAutoplayCuts * 3);
             if (enough) {
-                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
+                if (auto p = AutoplayPressablePoint(doneButton.get())) return At(*p, "done button");
                 return Wait();  // it shows a moment after the finger lifts
             }
             if (cuts == 0 && _autoplaySwipes >= kMaxSwipesWithoutCut) {
-                if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
+                if (auto p = AutoplayPressablePoint(backButton.get())) return At(*p, "back button");
                 return Wait();
             }
             rt::Camera* camera = BoardCamera(cut);
@@ -164,7 +146,7 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
             const bool enough = landed >= kAutoplaySlices ||
                                 (landed > 0 && (noMore || _autoplayDrags >= kAutoplaySlices + kSpareDrags));
             if (enough) {
-                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
+                if (auto p = AutoplayPressablePoint(doneButton.get())) return At(*p, "done button");
                 return Wait();
             }
             // The slice waiting in the holder, carried over the rice and let go.

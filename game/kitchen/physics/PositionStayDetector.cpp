@@ -5,9 +5,11 @@
 
 namespace sushi {
 
+rt::Vec3 PositionStayDetector::CheckedPosition() const { return transform()->localPosition(); }
+
 void PositionStayDetector::StartCheckPositionStay() {
     if (_isCheckingPositionStay) return;
-    _checkingStartPosition = transform()->localPosition();
+    _checkingStartPosition = CheckedPosition();
     _elapsedTimeForCheckingPositionStay = 0;
     StopRoutine(_stayCheckingCoroutine);
     _stayCheckingCoroutine = StartRoutine(CheckPositionStay());
@@ -23,7 +25,7 @@ void PositionStayDetector::CancelCheckPositionStay() {
 rt::Routine PositionStayDetector::CheckPositionStay() {
     while (true) {
         co_await rt::Seconds(_stayCheckingInterval);
-        const rt::Vec3 p = transform()->localPosition();
+        const rt::Vec3 p = CheckedPosition();
         if (glm::distance(p, _checkingStartPosition) < StayDistanceThreshold) {
             // The frame's time, not the check interval: at 60 frames a second the piece rests
             // about twice the threshold before it counts.

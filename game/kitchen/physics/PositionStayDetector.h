@@ -23,6 +23,9 @@ public:
 
 protected:
     virtual void OnPositionStayDetected() {}
+    // Where the piece is for the rest check: its own position, unless its body moves apart
+    // from it.
+    virtual rt::Vec3 CheckedPosition() const;
 
     float _stayCheckingInterval = 1.0f / 30.0f;
     float _elapsedTimeForCheckingPositionStay = 0;

@@ -21,6 +21,12 @@ void SoftbodyImmobilizer::Awake() {
     _softbody = GetComponentInChildren<rt::SoftBody>(true);
 }
 
+rt::Vec3 SoftbodyImmobilizer::CheckedPosition() const {
+    const rt::SoftBody* body = _softbody.get();
+    if (!body || !body->isInSolver()) return BaseImmobilizer::CheckedPosition();
+    return body->GetCenter();
+}
+
 void SoftbodyImmobilizer::RemoveComponentsOnImmobilized() {
     rt::GameObject* piece = gameObject();
     auto* skinned = GetComponentInChildren<rt::SkinnedMeshRenderer>(true);

@@ -16,6 +16,8 @@ public:
 protected:
     void Awake() override;
     void RemoveComponentsOnImmobilized() override;
+    // A soft body's particles move, not its object: the rest check follows their centre.
+    rt::Vec3 CheckedPosition() const override;
 
     rt::Ref<rt::SoftBody> _softbody;
 };

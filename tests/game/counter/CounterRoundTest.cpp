@@ -65,6 +65,7 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
     EXPECT_TRUE(m->endingLight->activeSelf());
     for (const auto& d : m->slidingDoors) EXPECT_EQ(d->CurrentState(), SlidingDoor::State::Closed);
     EXPECT_TRUE(w.world.log().Contains("Round summary: customers served 6"));
+    EXPECT_TRUE(w.world.log().Contains("; plates: stand-in 6")) << "the test kitchen cooked them all";
 
     // Play again: the counter reloads and a new round begins with an empty store.
     auto buttons = rt::Object::FindAllOfType<CounterUIHandler>();
