@@ -71,3 +71,19 @@ RT_ENUM_NAMES(sushi::SushiConfig::NigiriNetaType,
                {"Gurukun", 1402}, {"Mibai", 1403}, {"Kahaja", 1404}, {"Kure", 1405}, {"AncientFish1", 1501},
                {"AncientFish2", 1502}, {"AncientFish3", 1503}, {"AncientFish4", 1504}, {"AncientFish5", 1505},
                {"None", 1999}});
+
+RT_ENUM_NAMES(sushi::SushiConfig::MakiNetaType,
+              {{"Salmon", 3001}, {"Avocado", 3002}, {"RedPepper", 3003}, {"KaniKama", 3004}, {"Okura", 3005},
+               {"Cucumber", 3006}, {"Sausage", 3007}, {"Tuna", 3008}, {"Egg", 3009}, {"FriedPrawn", 3010},
+               {"Eel", 3011}, {"Photo", 3012}, {"Churros", 3201}, {"Chocolate", 3202}, {"Gummi", 3203},
+               {"Strawberry", 3204}, {"Kimchi", 3205}, {"Pencil", 3401}, {"Sanma", 3402}, {"Pocky", 3403},
+               {"StickCandy", 3404}, {"Camera", 3998}, {"None", 3999}});
+
+RT_ENUM_NAMES(sushi::SushiConfig::MakiDecoType,
+              {{"Tobikko", 3101}, {"Nori", 3102}, {"Ketchup", 3103}, {"Ikura", 3104}, {"Caviar", 3105},
+               {"Sakuradenbu", 3106}, {"ChocoSpray", 3107}, {"SoySauce", 3108}, {"AuroraSauce", 3109},
+               {"Sesame", 3110}, {"WhippedCream", 3111}, {"Tabasco", 3112}, {"Blueberry", 3113},
+               {"ChocoSauce", 3114}, {"KiwiSauce", 3115}, {"StrawberrySauce", 3301}, {"GrapeSauce", 3302},
+               {"MilkSauce", 3303}, {"BananaSauce", 3304}, {"BlueberrySauce", 3305}, {"NoriRollSheet", 3991},
+               {"TobikkoRollSheet", 3992}, {"AvocadoRollSheet", 3993}, {"SalmonRollSheet", 3994},
+               {"WhippedCreamRollSheet", 3995}, {"None", 3999}});
