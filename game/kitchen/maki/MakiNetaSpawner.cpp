@@ -46,18 +46,18 @@ void MakiNetaSpawner::Awake() {
 }
 
 void MakiNetaSpawner::OnEnable() {
-    EventManager::Instance()->StartListening<rt::Texture2D*>(AppConst::EVENT_MAKI_PHOTO_NETA_TEXTURE_UPDATED, this,
+    EventManager::Instance()->StartListening(AppConst::EVENT_MAKI_PHOTO_NETA_TEXTURE_UPDATED, this,
                                                               &MakiNetaSpawner::OnPhotoNetaTextureUpdated);
 }
 
 void MakiNetaSpawner::OnDisable() {
-    EventManager::Instance()->StopListening<rt::Texture2D*>(AppConst::EVENT_MAKI_PHOTO_NETA_TEXTURE_UPDATED, this,
+    EventManager::Instance()->StopListening(AppConst::EVENT_MAKI_PHOTO_NETA_TEXTURE_UPDATED, this,
                                                              &MakiNetaSpawner::OnPhotoNetaTextureUpdated);
 }
 
-void MakiNetaSpawner::OnPhotoNetaTextureUpdated(rt::Texture2D* const& texture) {
+void MakiNetaSpawner::OnPhotoNetaTextureUpdated(const EventObject& payload) {
     rt::Log::Debug("{}: OnPhotoNetaTextureUpdated", "MakiNetaSpawner");
-    UpdatePhotoNetaTexture(texture);
+    if (rt::Texture2D* const* texture = payload.As<rt::Texture2D*>()) UpdatePhotoNetaTexture(*texture);
 }
 
 void MakiNetaSpawner::UpdatePhotoNetaTexture(rt::Texture2D* texture) {

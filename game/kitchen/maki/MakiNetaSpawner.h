@@ -5,6 +5,7 @@
 
 #include "game/audio/SEPlayer.h"
 #include "game/data/SushiConfig.h"
+#include "game/events/EventObject.h"
 #include "game/kitchen/maki/MakiNetaConfig.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/core/Behaviour.h"
@@ -89,7 +90,7 @@ protected:
     void Update() override;
 
 private:
-    void OnPhotoNetaTextureUpdated(rt::Texture2D* const& texture);
+    void OnPhotoNetaTextureUpdated(const EventObject& payload);
     void UpdatePhotoNetaTexture(rt::Texture2D* texture);
 
     std::vector<rt::Ref<rt::GameObject>> _createdList;
