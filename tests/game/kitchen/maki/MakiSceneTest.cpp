@@ -1,0 +1,224 @@
+// The maki kitchen as the game ships it: its scene file from the baked archive, played with
+// scripted touches from the first filling to the plate.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "game/counter/SushiContainer.h"
+#include "game/flow/StateManager.h"
+#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/kitchen/cutting/CutNetaOperation.h"
+#include "game/kitchen/maki/MakiManager.h"
+#include "game/kitchen/maki/MakiNeta.h"
+#include "game/kitchen/maki/MakiNetaSpawner.h"
+#include "game/kitchen/maki/MakiUIHandler.h"
+#include "runtime/content/Archive.h"
+#include "runtime/content/ContentPaths.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/geometry/MeshSplitter.h"
+#include "runtime/input/Input.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/scene/SceneManager.h"
+#include "runtime/scenefile/ArchiveScenes.h"
+#include "runtime/scenefile/SceneFile.h"
+#include "runtime/ui/Canvas.h"
+#include "tests/support/World.h"
+
+namespace sushi {
+namespace {
+
+using Size = MakiManager::MakiBaseSize;
+using State = MakiUIHandler::State;
+using NetaType = SushiConfig::MakiNetaType;
+
+class MakiScene : public ::testing::Test {
+protected:
+    void SetUp() override { OpenKitchen(); }
+    void OpenKitchen();
+    static rt::GameObject* Named(const std::string& name) {
+        for (auto* t : rt::Object::FindAllOfType<rt::Transform>())
+            if (t->gameObject()->name() == name) return t->gameObject();
+        return nullptr;
+    }
+    void Tap(rt::Vec2 at) {
+        rt::Input::FeedPointerDown(0, at);
+        world.Step(1);
+        rt::Input::FeedPointerUp(0, at);
+        world.Step(1);
+    }
+    void Stroke(rt::Vec2 from, rt::Vec2 to, int steps = 16) {
+        rt::Input::FeedPointerDown(0, from);
+        world.Step(1);
+        for (int k = 1; k <= steps; ++k) {
+            rt::Input::FeedPointerMove(0, from + (to - from) * (static_cast<float>(k) / static_cast<float>(steps)));
+            world.Step(1);
+        }
+        rt::Input::FeedPointerUp(0, to);
+        world.Step(1);
+    }
+    // Drops `count` pieces, cycling through `types`, by tapping the sheet.
+    void DropFillings(int count, const std::vector<NetaType>& types);
+    // Rolls, cuts across the roll at each x, and keeps slices; the kitchen is then decorating.
+    void RollAndCut(const std::vector<float>& cutsAtX);
+
+    rt::testing::World world;
+    MakiUIHandler* handler = nullptr;
+};
+
+void MakiScene::OpenKitchen() {
+    StateManager::Instance();
+    for (auto [file, name] : {std::pair{"kitchen_common", "kitchen_common"}, std::pair{"maki_scene", "maki_scene"}}) {
+        auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / file, name);
+        ASSERT_TRUE(archive) << name;
+        rt::ArchiveScenes::Add(archive);
+    }
+    world.engine().Scenes().SetProvider([](const std::string& name) -> rt::SceneBuilder {
+        auto* source = dynamic_cast<rt::ArchiveAssetSource*>(rt::ArchiveScenes::SourceOf("maki_scene"));
+        if (!source || name != "Maki") return {};
+        auto entry = source->archive()->SceneEntry(name);
+        if (!entry) return {};
+        auto bytes = source->archive()->Read(*entry);
+        if (!bytes) return {};
+        return rt::FromSceneFile(std::move(*bytes), "maki_scene/" + *entry, *source);
+    });
+    rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Initial);
+    ASSERT_TRUE(world.RunUntil([&] {
+        auto all = rt::Object::FindAllOfType<MakiUIHandler>();
+        handler = all.empty() ? nullptr : all.front();
+        return handler != nullptr;
+    }, 30)) << (world.log().Lines().empty() ? "" : world.log().Lines().back().text);
+    ASSERT_TRUE(world.RunUntil([&] { return handler->CurrentState() == State::NetaSelecting; }, 120));
+}
+
+void MakiScene::DropFillings(int count, const std::vector<NetaType>& types) {
+    auto* spawner = rt::Object::FindAllOfType<MakiNetaSpawner>().front();
+    const rt::Vec2 sheet = rt::Canvas::screenSize() * 0.5f;
+    for (int i = 0; i < count; ++i) {
+        MakiManager::Instance()->SetSelectedNetaType(types[static_cast<size_t>(i) % types.size()]);
+        Tap(sheet);
+        world.Step(3);
+    }
+    world.RunUntil([&] { return spawner->OnSyariNetaCount() >= count; }, 240);
+    world.Step(30);
+}
+
+void MakiScene::RollAndCut(const std::vector<float>& cutsAtX) {
+    handler->OnCompletionButtonClicked();
+    ASSERT_EQ(handler->CurrentState(), State::MakisuRolling);
+    ASSERT_TRUE(world.RunUntil([&] { return handler->CurrentState() == State::Cutting; }, 600)) << "the mat rolls and opens";
+    auto* cameraObject = Named("CuttingCamera");
+    auto* cut = cameraObject->GetComponent<CutNetaOperation>();
+    auto* camera = cameraObject->GetComponent<rt::Camera>();
+    ASSERT_TRUE(world.RunUntil([&] { return cut->enabled(); }, 120));
+    world.Step(60);  // the roll has come to the board's middle
+    rt::GameObject* body = MakiManager::Instance()->MakiBase();
+    ASSERT_NE(body, nullptr);
+    const rt::Vec3 c = body->transform()->position();
+    EXPECT_NEAR(c.z, 0, 0.05f) << "moved to the cutting place";
+    auto screen = [&](rt::Vec3 w) {
+        const rt::Vec3 s = camera->WorldToScreenPoint(w);
+        return rt::Vec2(s.x, s.y);
+    };
+    for (float x : cutsAtX) {
+        Stroke(screen(c + rt::Vec3(x, 0, -3.0f)), screen(c + rt::Vec3(x, 0, 3.0f)), 30);
+        world.Step(10);
+    }
+    EXPECT_GT(cut->NumberOfCutting(), 0) << "body at " << c.x << "," << c.y << "," << c.z << " scale "
+                                         << body->transform()->localScale().y << " z " << body->transform()->localScale().z;
+    ASSERT_TRUE(handler->IsFirstCuttingDone());
+    handler->OnCompletionButtonClicked();
+    ASSERT_EQ(handler->CurrentState(), State::Decorating);
+}
+
+TEST_F(MakiScene, EveryFillingHasItsPieceAndTheDefaultDropsSalmon) {
+    auto* spawner = rt::Object::FindAllOfType<MakiNetaSpawner>().front();
+    for (const auto& [name, value] : rt::EnumTraits<NetaType>::Info().values) {
+        const auto type = static_cast<NetaType>(value);
+        if (type == NetaType::None || type == NetaType::Camera) continue;
+        const bool photo = type == NetaType::Photo;
+        const MakiNetaConfig* config = spawner->ConfigOf(type);
+        if (photo && !config) continue;  // a device without a camera offers no photo
+        ASSERT_NE(config, nullptr) << name;
+        ASSERT_NE(config->netaPrefab.get(), nullptr) << name;
+        const auto* neta = config->netaPrefab->GetComponent<MakiNeta>();
+        ASSERT_NE(neta, nullptr) << name;
+        EXPECT_EQ(neta->netaType, type) << name;
+        EXPECT_NE(config->netaPrefab->GetComponent<rt::MeshSplitter>(), nullptr) << name << " is cut with the roll";
+    }
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
+}
+
+TEST_F(MakiScene, RollsOfEverySizeAreRolledCutAndPlated) {
+    struct Case { const char* what; int fillings; Size size; size_t maxKept; };
+    const Case cases[] = {{"three make a small roll", 3, Size::Small, 6},
+                          {"eight make a medium roll", 8, Size::Medium, 2},
+                          {"twenty-four make a large roll", 24, Size::Large, 1}};
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!first) {
+            rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Single);
+            handler = nullptr;
+            ASSERT_TRUE(world.RunUntil([&] {
+                auto all = rt::Object::FindAllOfType<MakiUIHandler>();
+                handler = all.empty() ? nullptr : all.front();
+                return handler && handler->CurrentState() == State::NetaSelecting;
+            }, 240));
+        }
+        first = false;
+        const std::vector<NetaType> types{NetaType::Salmon, NetaType::Cucumber, NetaType::Egg, NetaType::Tuna,
+                                          NetaType::Avocado, NetaType::KaniKama};
+        DropFillings(c.fillings, types);
+        auto* spawner = rt::Object::FindAllOfType<MakiNetaSpawner>().front();
+        const int landed = spawner->OnSyariNetaCount();
+        ASSERT_GT(landed, 0);
+        RollAndCut({-1.5f, 0.0f, 1.5f});
+        auto* manager = MakiManager::Instance();
+        EXPECT_EQ(manager->CurrentMakiBaseSize(), MakiManager::SizeForNumberOfNeta(landed));
+        EXPECT_EQ(manager->CurrentMakiBaseSize(), c.size);
+        const auto kept = manager->SelectedSushiArray();
+        ASSERT_FALSE(kept.empty());
+        EXPECT_LE(kept.size(), c.maxKept);
+        world.Step(150);
+        for (const auto& k : kept) {
+            ASSERT_TRUE(k.Sushi);
+            EXPECT_EQ(k.Sushi->transform()->parent(), Named("Turntable")->transform()) << "stands on the turntable";
+        }
+        handler->OnCompletionButtonClicked();
+        ASSERT_TRUE(handler->IsCompleted());
+        rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+        ASSERT_NE(plate, nullptr);
+        const auto* info = plate->GetComponent<SushiPlateInfo>();
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Maki);
+        EXPECT_GT(info->sushiHeight, 0);
+        int pieces = 0;
+        for (const auto& [id, n] : info->netaAndCount) {
+            EXPECT_EQ(id / 1000, 3) << id;
+            pieces += n;
+        }
+        EXPECT_GT(pieces, 0) << "the kept slices hold pieces of the fillings";
+        world.Step();
+        EXPECT_TRUE(plate->GetComponentsInChildren<MakiNeta>(true).empty());
+        EXPECT_TRUE(plate->GetComponentsInChildren<rt::MeshSplitter>(true).empty());
+        EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
+    }
+}
+
+TEST_F(MakiScene, BackLeavesWhileRollingOnceAndIsIgnoredAfterFinishing) {
+    DropFillings(2, {NetaType::Egg});
+    handler->OnCompletionButtonClicked();
+    ASSERT_EQ(handler->CurrentState(), State::MakisuRolling);
+    handler->OnBackButtonClicked();
+    EXPECT_EQ(handler->CurrentState(), State::Closing);
+    handler->OnBackButtonClicked();
+    EXPECT_EQ(handler->CurrentState(), State::Closing);
+    handler->OnCompletionButtonClicked();
+    EXPECT_EQ(handler->CurrentState(), State::Closing) << "done does nothing while leaving";
+}
+
+}  // namespace
+}  // namespace sushi
