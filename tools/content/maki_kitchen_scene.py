@@ -63,11 +63,11 @@ for i,(n,tid,col,shape,size) in enumerate(FILLINGS):
         {"type":"BoxCollider","fields":{"size":half}},
         {"type":"MeshSplitter"},cap(i+2),
         {"type":"MakiNeta","fields":{"netaType":n}}]},open(A+f'/templates/makineta_{key}.json','w'))
-    json.dump({"name":"MakiNetaConfig_"+n,"components":[{"type":"MakiNetaConfig","fields":{"itemType":n,"netaPrefab":{"asset":f"templates/makineta_{key}"}}}]},
+    json.dump({"name":"MakiNetaConfig_"+n,"components":[{"type":"MakiNetaConfig","fields":{"itemType":n,"netaPrefab":{"asset":f"templates/makineta_{key}"},"iconColor":col}}]},
               open(A+f'/templates/maki_neta_config_{key}.json','w'))
     configs.append({"asset":f"templates/maki_neta_config_{key}","component":"MakiNetaConfig"})
 # The camera item closes the menu's list (it opens the camera; it drops nothing).
-json.dump({"name":"MakiNetaConfig_Camera","components":[{"type":"MakiNetaConfig","fields":{"itemType":"Camera"}}]},open(A+'/templates/maki_neta_config_camera.json','w'))
+json.dump({"name":"MakiNetaConfig_Camera","components":[{"type":"MakiNetaConfig","fields":{"itemType":"Camera","iconColor":"#607080"}}]},open(A+'/templates/maki_neta_config_camera.json','w'))
 configs.append({"asset":"templates/maki_neta_config_camera","component":"MakiNetaConfig"})
 
 for s,r in SIZES:
@@ -148,6 +148,15 @@ def camera(name,pos,look_rot,depth,fov=40,extra=None,active=None):
     c=[{"type":"Camera","fields":{"fieldOfView":fov,"depth":depth,"clearFlags":"SolidColor","backgroundColor":"#F1E2C4","cullingMask":1<<KITCHEN_LAYER}}]
     return obj(name,pos,c+(extra or []),rot=look_rot,active=active)
 
+# A menu cell: three icons on round plates; the selected one's plate lights up.
+ITEM=88; CELL_W=3*ITEM+36
+def menu_item(k):
+    return obj(f"Item{k}",comps=[rect([0.5,0.5],[(k-1)*(ITEM+12),0],[ITEM,ITEM]),{"type":"Image","fields":{"color":"#FFF7E6"}},{"type":"Button"},
+        {"type":"RadioCellItem","fields":{"sort":k,"sort2":k,"iconImage":f"Item{k}/Icon","bgImage":f"Item{k}"}}],
+        children=[obj("Icon",comps=[rect([0.5,0.5],[0,0],[ITEM-26,ITEM-26]),{"type":"Image","fields":{"color":"#FFFFFF"}}])])
+json.dump(obj("MakiNetaCell",comps=[rect([0.5,0.5],[0,0],[CELL_W,ITEM+12]),{"type":"TableViewCell"}],children=[menu_item(k) for k in range(3)]),
+          open(A+'/templates/maki_neta_cell.json','w'),indent=1)
+
 kitchen=[
  camera("Main Camera",[0,6.2,-4.6],[52,0,0],10,34,[{"type":"CameraProjectionChange","fields":{"duration":0.5,"orthographicSize":2.1}}]),
  camera("IntroCamera",[0,14,-9],[55,0,0],13),
@@ -179,7 +188,17 @@ scene={"name":"Maki","children":[
       "creationPoint":{"object":"Kitchen/Sheet/CreationPoint","component":"Transform"},"seAudioSource":"NetaSpawner"}}]),
  obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
-   obj("NetaSelector",comps=[rect([0.5,1],[0,-70],[900,110])]),
+   obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},
+       {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/NetaSelector/Content","component":"RectTransform"},"cellWidth":CELL_W}},
+       {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
+       {"type":"MakiNetaTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/NetaSelector",
+         "uiButtonSE":"Canvas/NetaSelector","nextButton":"Canvas/NetaSelector/Next","prevButton":"Canvas/NetaSelector/Prev",
+         "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler"}}],
+       children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])]),
+                 obj("Next",comps=[rect([1,0.5],[36,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+                     children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
+                 obj("Prev",comps=[rect([0,0.5],[-36,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+                     children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])]),
    obj("DecoSelector",comps=[rect([0.5,1],[0,-70],[900,110])],active=False),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
    button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),

@@ -5,6 +5,7 @@
 #include "runtime/core/Fields.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Ref.h"
+#include "runtime/core/Math.h"
 
 namespace sushi {
 
@@ -13,11 +14,14 @@ namespace sushi {
 class MakiNetaConfig : public rt::Component, public MakiNetaIconItem {
 public:
     rt::Ref<rt::GameObject> netaPrefab;  // serialized
+    // The menu shows this colour where the config has no icon sprite.
+    rt::Color iconColor{1, 1, 1, 1};     // serialized
 
     SushiConfig::MakiNetaType NetaType() const { return itemType; }
 
     static void Describe(rt::Fields<MakiNetaConfig>& f) {
-        f.Field("itemType", &MakiNetaConfig::itemType).Field("netaPrefab", &MakiNetaConfig::netaPrefab);
+        f.Field("itemType", &MakiNetaConfig::itemType).Field("netaPrefab", &MakiNetaConfig::netaPrefab)
+            .Field("iconColor", &MakiNetaConfig::iconColor);
     }
 };
 

@@ -137,9 +137,6 @@ void MakiUIHandler::Start() {
         if (const auto* clip = ParamValue<rt::Ref<rt::AudioClip>>(*param, "BgmClip"))
             if (AutoRotation* rotation = autoRotation.get()) rotation->UpdateAudioClip(clip->get());
 
-    // The headless player varies the roll: a small, a medium and a large one in turn.
-    static constexpr int kAutoplayNeta[] = {3, 8, 24};
-    _autoplayNetaTarget = kAutoplayNeta[rt::Random::Range(0, 3)];
     StartRoutine(StartSequence());
 }
 

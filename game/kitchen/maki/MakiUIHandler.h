@@ -128,6 +128,7 @@ private:
     bool _cuttingStarted = false;
     int _autoplayNetaTarget = 0;
     int _autoplaySwipes = 0;
+    int _autoplayTaps = 0;
 };
 
 }  // namespace sushi
