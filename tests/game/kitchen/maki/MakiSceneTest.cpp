@@ -11,6 +11,10 @@
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/maki/MakiManager.h"
 #include "game/kitchen/maki/MakiNeta.h"
+#include "game/kitchen/maki/MakiNetaImmobilizer.h"
+#include "game/kitchen/maki/MakiNetaTableViewController.h"
+#include "runtime/platform/FrontCamera.h"
+#include "runtime/platform/PlayerPrefs.h"
 #include "game/kitchen/maki/MakiNetaSpawner.h"
 #include "game/kitchen/maki/MakiUIHandler.h"
 #include "runtime/content/Archive.h"
@@ -58,6 +62,18 @@ protected:
         }
         rt::Input::FeedPointerUp(0, to);
         world.Step(1);
+    }
+    // A fresh visit: the old kitchen goes, the new one is choosing fillings.
+    void Reload() {
+        const rt::Ref<MakiUIHandler> old(handler);
+        rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Single);
+        handler = nullptr;
+        ASSERT_TRUE(world.RunUntil([&] {
+            if (old) return false;
+            auto all = rt::Object::FindAllOfType<MakiUIHandler>();
+            handler = all.empty() ? nullptr : all.front();
+            return handler && handler->CurrentState() == State::NetaSelecting;
+        }, 240));
     }
     // Drops `count` pieces, cycling through `types`, by tapping the sheet.
     void DropFillings(int count, const std::vector<NetaType>& types);
@@ -159,15 +175,8 @@ TEST_F(MakiScene, RollsOfEverySizeAreRolledCutAndPlated) {
     bool first = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!first) {
-            rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Single);
-            handler = nullptr;
-            ASSERT_TRUE(world.RunUntil([&] {
-                auto all = rt::Object::FindAllOfType<MakiUIHandler>();
-                handler = all.empty() ? nullptr : all.front();
-                return handler && handler->CurrentState() == State::NetaSelecting;
-            }, 240));
-        }
+        if (!first) Reload();
+        const bool waitForRest = first;
         first = false;
         const std::vector<NetaType> types{NetaType::Salmon, NetaType::Cucumber, NetaType::Egg, NetaType::Tuna,
                                           NetaType::Avocado, NetaType::KaniKama};
@@ -182,7 +191,8 @@ TEST_F(MakiScene, RollsOfEverySizeAreRolledCutAndPlated) {
         const auto kept = manager->SelectedSushiArray();
         ASSERT_FALSE(kept.empty());
         EXPECT_LE(kept.size(), c.maxKept);
-        world.Step(150);
+        // The first plate is finished once its slices rest, the others while they still settle.
+        world.Step(waitForRest ? 150 : 2);
         for (const auto& k : kept) {
             ASSERT_TRUE(k.Sushi);
             EXPECT_EQ(k.Sushi->transform()->parent(), Named("Turntable")->transform()) << "stands on the turntable";
@@ -204,7 +214,58 @@ TEST_F(MakiScene, RollsOfEverySizeAreRolledCutAndPlated) {
         world.Step();
         EXPECT_TRUE(plate->GetComponentsInChildren<MakiNeta>(true).empty());
         EXPECT_TRUE(plate->GetComponentsInChildren<rt::MeshSplitter>(true).empty());
+        EXPECT_TRUE(plate->GetComponentsInChildren<MakiNetaImmobilizer>(true).empty()) << "nothing settles on the plate";
+        handler->OnBackButtonClicked();
+        EXPECT_NE(handler->CurrentState(), State::Closing) << "the plate is on its way: back does nothing";
         EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
+    }
+}
+
+TEST_F(MakiScene, DoneBeforeAnyCutKeepsNoSliceAndPlacesNoCap) {
+    DropFillings(24, {NetaType::Egg, NetaType::Cucumber});
+    handler->OnCompletionButtonClicked();
+    ASSERT_TRUE(world.RunUntil([&] { return handler->CurrentState() == State::Cutting; }, 600));
+    handler->OnCompletionButtonClicked();
+    ASSERT_EQ(handler->CurrentState(), State::Decorating);
+    EXPECT_EQ(MakiManager::Instance()->CurrentMakiBaseSize(), Size::Large);
+    EXPECT_TRUE(MakiManager::Instance()->SelectedSushiArray().empty());
+    EXPECT_EQ(Named("SyariCenterHoleCap(Clone)"), nullptr);
+    handler->OnCompletionButtonClicked();
+    ASSERT_TRUE(handler->IsCompleted());
+    const auto* info = SushiContainer::Instance()->GetLatestSushi()->GetComponent<SushiPlateInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Maki);
+}
+
+TEST_F(MakiScene, TheMenuRestoresItsLastChoiceWithinItsItems) {
+    // A device with a camera: the menu ends with the photo and the camera items.
+    rt::FrontCamera::SetHasCamera(true, {});
+    Reload();
+    auto* menu = rt::Object::FindAllOfType<MakiNetaTableViewController>().front();
+    ASSERT_EQ(menu->Configs().back()->NetaType(), NetaType::Camera);
+    const int items = menu->SelectableItemCount();
+    const int camera = menu->IndexOfType(NetaType::Camera);
+    const int photo = menu->IndexOfType(NetaType::Photo);
+    // The last item is the camera where the device has one (which falls back to item 0).
+    const int last = menu->Configs().back()->NetaType() == NetaType::Camera ? 0 : items - 1;
+    const NetaType lastType = menu->Configs()[static_cast<size_t>(last)]->NetaType();
+    struct Case { const char* what; int stored; int selected; NetaType type; };
+    const Case cases[] = {
+        {"a filling", 3, 3, NetaType::KaniKama},
+        {"beyond the list: brought onto its last item", items + 7, last, lastType},
+        {"the camera drops nothing: item 0", camera, 0, NetaType::Salmon},
+        {"the photo without a photo: item 0", photo, 0, NetaType::Salmon},
+        {"below the list", -4, 0, NetaType::Salmon},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The menu keeps its last choice when its scene goes.
+        menu->set_SelectedItemIndex(c.stored);
+        Reload();
+        EXPECT_EQ(rt::PlayerPrefs::GetInt("LastSelectedItemIndex_MakiNetaTableViewController", -100), c.stored);
+        menu = rt::Object::FindAllOfType<MakiNetaTableViewController>().front();
+        EXPECT_EQ(menu->SelectedItemIndex(), c.selected);
+        EXPECT_EQ(MakiManager::Instance()->SelectedNetaType(), c.type);
     }
 }
 
