@@ -149,7 +149,7 @@ def camera(name,pos,look_rot,depth,fov=40,extra=None,active=None):
     return obj(name,pos,c+(extra or []),rot=look_rot,active=active)
 
 # A menu cell: three icons on round plates; the selected one's plate lights up.
-ITEM=88; CELL_W=3*ITEM+36
+ITEM=80; CELL_W=3*ITEM+36
 def menu_item(k):
     return obj(f"Item{k}",comps=[rect([0.5,0.5],[(k-1)*(ITEM+12),0],[ITEM,ITEM]),{"type":"Image","fields":{"color":"#FFF7E6"}},{"type":"Button"},
         {"type":"RadioCellItem","fields":{"sort":k,"sort2":k,"iconImage":f"Item{k}/Icon","bgImage":f"Item{k}"}}],
@@ -188,18 +188,18 @@ scene={"name":"Maki","children":[
       "creationPoint":{"object":"Kitchen/Sheet/CreationPoint","component":"Transform"},"seAudioSource":"NetaSpawner"}}]),
  obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
-   obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},
+   obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
        {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/NetaSelector/Content","component":"RectTransform"},"cellWidth":CELL_W}},
        {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
        {"type":"MakiNetaTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/NetaSelector",
-         "uiButtonSE":"Canvas/NetaSelector","nextButton":"Canvas/NetaSelector/Next","prevButton":"Canvas/NetaSelector/Prev",
+         "uiButtonSE":"Canvas/NetaSelector","nextButton":"Canvas/Next","prevButton":"Canvas/Prev",
          "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler"}}],
-       children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])]),
-                 obj("Next",comps=[rect([1,0.5],[36,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
-                     children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-                 obj("Prev",comps=[rect([0,0.5],[-36,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
-                     children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])]),
-   obj("DecoSelector",comps=[rect([0.5,1],[0,-70],[900,110])],active=False),
+       children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])
+       ]),
+   obj("Next",comps=[rect([0.5,1],[3*CELL_W/2+36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+       children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
+   obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+       children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
    button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),
  obj("MakiUIHandler",comps=[

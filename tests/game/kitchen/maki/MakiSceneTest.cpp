@@ -29,6 +29,7 @@
 #include "runtime/scenefile/ArchiveScenes.h"
 #include "runtime/scenefile/SceneFile.h"
 #include "runtime/ui/Canvas.h"
+#include "tests/support/ArchiveScene.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -86,20 +87,7 @@ protected:
 
 void MakiScene::OpenKitchen() {
     StateManager::Instance();
-    for (auto [file, name] : {std::pair{"kitchen_common", "kitchen_common"}, std::pair{"maki_scene", "maki_scene"}}) {
-        auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / file, name);
-        ASSERT_TRUE(archive) << name;
-        rt::ArchiveScenes::Add(archive);
-    }
-    world.engine().Scenes().SetProvider([](const std::string& name) -> rt::SceneBuilder {
-        auto* source = dynamic_cast<rt::ArchiveAssetSource*>(rt::ArchiveScenes::SourceOf("maki_scene"));
-        if (!source || name != "Maki") return {};
-        auto entry = source->archive()->SceneEntry(name);
-        if (!entry) return {};
-        auto bytes = source->archive()->Read(*entry);
-        if (!bytes) return {};
-        return rt::FromSceneFile(std::move(*bytes), "maki_scene/" + *entry, *source);
-    });
+    ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene", "maki_scene"}}, "Maki"));
     rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Initial);
     ASSERT_TRUE(world.RunUntil([&] {
         auto all = rt::Object::FindAllOfType<MakiUIHandler>();
