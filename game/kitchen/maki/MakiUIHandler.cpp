@@ -111,15 +111,8 @@ void MakiUIHandler::OnDisable() {
 
 void MakiUIHandler::Start() {
     KitchenBaseUIHandler::Start();
-    rt::Ref<MakiUIHandler> self(this);
-    if (rt::Button* b = doneButton.get())
-        b->onClick.Add([self] {
-            if (auto* h = self.get()) h->OnCompletionButtonClicked();
-        });
-    if (rt::Button* b = backButton.get())
-        b->onClick.Add([self] {
-            if (auto* h = self.get()) h->OnBackButtonClicked();
-        });
+    OnClick(doneButton.get(), this, &MakiUIHandler::OnCompletionButtonClicked);
+    OnClick(backButton.get(), this, &MakiUIHandler::OnBackButtonClicked);
 
     auto* manager = MakiManager::Instance();
     StartKitchenVisit(*manager, nullptr, turnTable ? turnTable->transform() : nullptr);
