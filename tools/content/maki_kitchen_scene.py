@@ -200,6 +200,7 @@ scene={"name":"Maki","children":[
        children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
    obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
        children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
+   obj("DecoSelector",comps=[rect([0.5,1],[0,-70],[900,110])],active=False),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
    button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),
  obj("MakiUIHandler",comps=[
