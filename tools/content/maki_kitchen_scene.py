@@ -188,18 +188,21 @@ scene={"name":"Maki","children":[
       "creationPoint":{"object":"Kitchen/Sheet/CreationPoint","component":"Transform"},"seAudioSource":"NetaSpawner"}}]),
  obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
-   obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
-       {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/NetaSelector/Content","component":"RectTransform"},"cellWidth":CELL_W}},
-       {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
-       {"type":"MakiNetaTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/NetaSelector",
-         "uiButtonSE":"Canvas/NetaSelector","nextButton":"Canvas/Next","prevButton":"Canvas/Prev",
-         "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler"}}],
-       children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])
-       ]),
-   obj("Next",comps=[rect([0.5,1],[3*CELL_W/2+36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
-       children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-   obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
-       children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
+   # The filling menu with its pager buttons, which go with it when rolling starts.
+   obj("NetaMenu",comps=[{"type":"RectTransform","fields":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}],children=[
+     obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
+         {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/NetaMenu/NetaSelector/Content","component":"RectTransform"},"cellWidth":CELL_W}},
+         {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
+         {"type":"MakiNetaTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/NetaMenu/NetaSelector",
+           "uiButtonSE":"Canvas/NetaMenu/NetaSelector","nextButton":"Canvas/NetaMenu/Next","prevButton":"Canvas/NetaMenu/Prev",
+           "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler"}}],
+         children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])
+         ]),
+     obj("Next",comps=[rect([0.5,1],[3*CELL_W/2+36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
+     obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
+   ]),
    obj("DecoSelector",comps=[rect([0.5,1],[0,-70],[900,110])],active=False),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
    button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),
@@ -216,7 +219,7 @@ scene={"name":"Maki","children":[
      "cutNetaOperation":"Kitchen/CuttingCamera","makiNetaSpawner":"NetaSpawner",
      "turnTable":"Kitchen/Turntable","autoRotation":"Kitchen/Turntable",
      "decoMeshes":{"object":"Kitchen/DecoMeshes","component":"Transform"},
-     "netaSelector":"Canvas/NetaSelector","decoSelector":"Canvas/DecoSelector",
+     "netaSelector":"Canvas/NetaMenu","decoSelector":"Canvas/DecoSelector",
      "operationGuide":"OperationGuide","buttonBackAnimator":"Canvas/BackButton",
      "syariCenterHoleCap":{"asset":"templates/syari_center_hole_cap"},
      "doneButton":"Canvas/DoneButton","backButton":"Canvas/BackButton"}}]),
