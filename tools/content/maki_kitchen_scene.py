@@ -3,6 +3,7 @@
 # animator with its clip events, the palette texture, materials and sounds.
 # Run from the repository root: python3 tools/content/maki_kitchen_scene.py
 import json, math, os
+from kitchen_scene_lib import prim, obj, on_layer, rect, button
 A='assets/archives/maki_scene'
 for d in ('templates','meshes','materials','textures','animators','clips'): os.makedirs(A+'/'+d,exist_ok=True)
 KITCHEN_LAYER=10  # "KitchenMain": the kitchen's light shines on its layer only
@@ -117,33 +118,10 @@ for name,sound in {"se_button":{"wave":"square","volume":0.15,"notes":[[1320,0.0
                    "se_cut":{"wave":"noise","volume":0.2,"notes":[[900,0.08]]}}.items():
     json.dump(sound,open(A+f'/clips/{name}.sound.json','w'))
 
-def prim(shape,size,color,gloss=0.2): return {"type":"PrimitiveModel","fields":{"shape":shape,"size":size,"color":color,"gloss":gloss}}
 def box(size,center=None):
     f={"size":size}
     if center: f["center"]=center
     return {"type":"BoxCollider","fields":f}
-def obj(name,pos=None,comps=None,children=None,tag=None,rot=None,active=None):
-    o={"name":name}
-    if tag: o["tag"]=tag
-    if active is not None: o["active"]=active
-    t={}
-    if pos: t["position"]=pos
-    if rot: t["rotation"]=rot
-    if t: o["transform"]=t
-    if comps: o["components"]=comps
-    if children: o["children"]=children
-    return o
-def on_layer(o,layer):
-    o["layer"]=layer
-    for c in o.get("children",[]): on_layer(c,layer)
-    return o
-def rect(anchor,pos,size): return {"type":"RectTransform","fields":{"anchorMin":anchor,"anchorMax":anchor,"anchoredPosition":pos,"sizeDelta":size}}
-def button(name,anchor,pos,size,label,color,away):
-    poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away}]
-    return obj(name,comps=[rect(anchor,pos,size),{"type":"Image","fields":{"color":color}},{"type":"Button"},
-        {"type":"Animator","fields":{"controller":"animators/maki_button.json"}},{"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
-        {"type":"StatePoses","fields":{"poses":poses}}],
-        children=[obj("Label",comps=[rect([0.5,0.5],[0,0],size),{"type":"Text","fields":{"text":label,"fontSize":26,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
 def camera(name,pos,look_rot,depth,fov=40,extra=None,active=None):
     c=[{"type":"Camera","fields":{"fieldOfView":fov,"depth":depth,"clearFlags":"SolidColor","backgroundColor":"#F1E2C4","cullingMask":1<<KITCHEN_LAYER}}]
     return obj(name,pos,c+(extra or []),rot=look_rot,active=active)
@@ -204,8 +182,8 @@ scene={"name":"Maki","children":[
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
    ]),
    obj("DecoSelector",comps=[rect([0.5,1],[0,-70],[900,110])],active=False),
-   button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
-   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160])]),
+   button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260],"animators/maki_button.json"),
+   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160],"animators/maki_button.json")]),
  obj("MakiUIHandler",comps=[
    {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
    {"type":"MakiUIHandler","fields":{
