@@ -2,6 +2,7 @@
 # and slice-holder animators, listing every fish configuration found under templates/.
 # Run from the repository root: python3 tools/content/nigiri_kitchen_scene.py
 import json, os
+from kitchen_scene_lib import prim, obj, on_layer, rect, button
 # The kitchen lies on its own layer and its light shines on that layer only: the counter's room
 # lights, loaded underneath, stay off the kitchen, and the kitchen's light off the counter.
 KITCHEN_LAYER=10  # "KitchenMain"
@@ -10,33 +11,10 @@ LIGHT=0.9
 # world's vertical axis.
 BOARD_X=-8
 A='assets/archives/nigiri_scene'
-def prim(shape,size,color,gloss=0.2): return {"type":"PrimitiveModel","fields":{"shape":shape,"size":size,"color":color,"gloss":gloss}}
 def box(size,trigger=False):
     f={"size":size}
     if trigger: f["isTrigger"]=True
     return {"type":"BoxCollider","fields":f}
-def obj(name,pos=None,comps=None,children=None,tag=None,rot=None,active=None):
-    o={"name":name}
-    if tag: o["tag"]=tag
-    if active is not None: o["active"]=active
-    t={}
-    if pos: t["position"]=pos
-    if rot: t["rotation"]=rot
-    if t: o["transform"]=t
-    if comps: o["components"]=comps
-    if children: o["children"]=children
-    return o
-def on_layer(o,layer):
-    o["layer"]=layer
-    for c in o.get("children",[]): on_layer(c,layer)
-    return o
-def rect(anchor,pos,size): return {"type":"RectTransform","fields":{"anchorMin":anchor,"anchorMax":anchor,"anchoredPosition":pos,"sizeDelta":size}}
-def button(name,anchor,pos,size,label,color,away):
-    poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away}]
-    return obj(name,comps=[rect(anchor,pos,size),{"type":"Image","fields":{"color":color}},{"type":"Button"},
-        {"type":"Animator","fields":{"controller":"animators/nigiri_button.json"}},{"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
-        {"type":"StatePoses","fields":{"poses":poses}}],
-        children=[obj("Label",comps=[rect([0.5,0.5],[0,0],size),{"type":"Text","fields":{"text":label,"fontSize":26,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
 fish=sorted(f[len('nigiri_config_'):-5] for f in os.listdir(A+'/templates') if f.startswith('nigiri_config_'))
 configs=[{"asset":"templates/nigiri_config_"+f,"component":"NigiriNetaConfig"} for f in fish]
 kitchen=[
@@ -67,8 +45,8 @@ scene={"name":"Nigiri","children":[
  obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
  obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_neta_landing.wav"}}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
-   button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260]),
-   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160]),
+   button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260],"animators/nigiri_button.json"),
+   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160],"animators/nigiri_button.json"),
    # The pointing hand and its animator, authored as a piece of the interface.
    json.load(open('tools/content/nigiri_operation_guide.json'))]),
  obj("NigiriUIHandler",comps=[

@@ -65,6 +65,16 @@ public:
     rt::GameObject* FinishSushi(Manager& manager, const FinishingOrder& order);
 
 protected:
+    // Calls `method` of `handler` on each click of `button` while the handler lives.
+    template <typename H>
+    static void OnClick(rt::Button* button, H* handler, void (H::*method)()) {
+        if (!button) return;
+        rt::Ref<H> self(handler);
+        button->onClick.Add([self, method] {
+            if (H* h = self.get()) (h->*method)();
+        });
+    }
+
     // Without a camera the camera button goes; with one it opens the camera. Derived handlers
     // that override it call it.
     void Start() override;

@@ -1,7 +1,7 @@
 // The headless player's part of the gunkan kitchen: what a person's finger would do next.
 #include <algorithm>
 
-#include "game/app/AutoplayButtons.h"
+#include "game/ui/AutoplayButtons.h"
 #include "game/kitchen/gunkan/GunkanManager.h"
 #include "game/kitchen/gunkan/GunkanNetaTableViewController.h"
 #include "game/kitchen/gunkan/GunkanNozzleControllerBase.h"
@@ -52,18 +52,18 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextAutoplayTap(const Contex
     GunkanNozzleControllerBase* nozzles = nozzleController.get();
     rt::Transform* rice = syari.get();
     if (!menu || !nozzles || !rice) {
-        if (auto p = AutoplayPressablePoint(backButton.get())) return At(*p, "back button");
+        if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
         return Wait();
     }
 
     const int landed = PiecesOnSyari();
     if (landed >= kAutoplayPieces || (landed > 0 && _autoplayPours >= kAutoplayMaxPours)) {
-        if (auto p = AutoplayPressablePoint(doneButton.get())) return At(*p, "done button");
+        if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
         return Wait();  // it shows a moment after the finger lifts
     }
     if (_autoplayPours >= kAutoplayMaxPours * 2) {
         // Nothing comes to rest on the rice: the player gives up.
-        if (auto p = AutoplayPressablePoint(backButton.get())) return At(*p, "back button");
+        if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
         return Wait();
     }
 
@@ -85,7 +85,7 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextAutoplayTap(const Contex
     if (GunkanManager::Instance()->SelectedNetaType != wanted) {
         const int index = menu->ItemIndexOf(wanted);
         if (auto p = VisibleItemPoint(*menu, index)) return At(*p, "topping");
-        if (auto p = AutoplayPressablePoint(menu->nextButton.get())) return At(*p, "menu next");
+        if (auto p = PressablePoint(menu->nextButton.get())) return At(*p, "menu next");
         return Wait();
     }
 

@@ -96,15 +96,8 @@ void NigiriUIHandler::OnDisable() {
 
 void NigiriUIHandler::Start() {
     KitchenBaseUIHandler::Start();
-    rt::Ref<NigiriUIHandler> self(this);
-    if (rt::Button* b = doneButton.get())
-        b->onClick.Add([self] {
-            if (auto* h = self.get()) h->OnCompletionButtonClicked();
-        });
-    if (rt::Button* b = backButton.get())
-        b->onClick.Add([self] {
-            if (auto* h = self.get()) h->OnBackButtonClicked();
-        });
+    OnClick(doneButton.get(), this, &NigiriUIHandler::OnCompletionButtonClicked);
+    OnClick(backButton.get(), this, &NigiriUIHandler::OnBackButtonClicked);
 
     if (NigiriNetaSpawner* spawner = netaSpawner.get()) spawner->set_enabled(false);
     MoveUp(turnTable.get(), -kTurntableDrop);

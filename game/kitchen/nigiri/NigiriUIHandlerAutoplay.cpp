@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/app/AutoplayButtons.h"
 #include "game/flow/StateManager.h"
+#include "game/kitchen/cutting/CutAutoplay.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"
@@ -15,6 +15,7 @@
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Renderer.h"
+#include "game/ui/AutoplayButtons.h"
 #include "game/ui/UIAppearanceController.h"
 #include "runtime/anim/Animator.h"
 #include "runtime/ui/Canvas.h"
@@ -29,65 +30,12 @@ using ST = AppConst::SceneType;
 
 // Where along the fish the swipes go, one after the other (shares of its length on screen).
 constexpr float kCutShares[] = {0.5f, 0.3f, 0.7f, 0.4f, 0.6f, 0.2f, 0.8f};
-// A swipe starts and ends this far beside the fish, in pixels.
-constexpr float kSwipeMargin = 40;
-constexpr float kSwipePixelsPerFrame = 12;
 // Strokes that cut nothing before the player gives the fish up and goes back for another.
 constexpr int kMaxSwipesWithoutCut = 20;
 // Drags beyond the planned slices before the player settles for what landed.
 constexpr int kSpareDrags = 4;
 constexpr int kDragFrames = 30;
 constexpr int kDragRestFrames = 4;
-
-rt::Camera* BoardCamera(const CutNetaOperation* cut) {
-    if (cut)
-        if (auto* camera = cut->GetComponent<rt::Camera>(); camera && camera->isActiveAndEnabled()) return camera;
-    return rt::Camera::main();
-}
-
-rt::Vec2 Screen(const rt::Camera& camera, const rt::Vec3& world) {
-    const rt::Vec3 s = camera.WorldToScreenPoint(world);
-    return {s.x, s.y};
-}
-
-rt::Vec2 ClampToScreen(const rt::Camera& camera, rt::Vec2 p) {
-    return {std::clamp(p.x, 1.0f, static_cast<float>(camera.pixelWidth() - 1)),
-            std::clamp(p.y, 1.0f, static_cast<float>(camera.pixelHeight() - 1))};
-}
-
-// A swipe across the pieces of fish on the board, at a share of their length: from beside them,
-// across, to beside them, without turning back.
-std::optional<AutoplayTarget::Tap> SwipeAcross(const rt::Camera& camera, const std::vector<rt::Collider*>& pieces,
-                                               float share) {
-    if (pieces.empty()) return std::nullopt;
-    // The fish's length runs along its own x axis; the cut goes across it.
-    const rt::Transform* first = pieces.front()->transform();
-    const rt::Vec3 c = pieces.front()->bounds().center;
-    rt::Vec2 along = Screen(camera, c + first->right()) - Screen(camera, c);
-    if (!(glm::length(along) > 1e-3f)) along = {1, 0};
-    along = glm::normalize(along);
-    const rt::Vec2 across{-along.y, along.x};
-    float aMin = 1e9f, aMax = -1e9f, pMin = 1e9f, pMax = -1e9f;
-    for (const rt::Collider* piece : pieces) {
-        const rt::Bounds b = piece->bounds();
-        const rt::Vec3 lo = b.min(), hi = b.max();
-        for (int i = 0; i < 8; ++i) {
-            const rt::Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
-            const rt::Vec3 s3 = camera.WorldToScreenPoint(corner);
-            if (s3.z <= 0) return std::nullopt;
-            const rt::Vec2 s{s3.x, s3.y};
-            aMin = std::min(aMin, glm::dot(s, along));
-            aMax = std::max(aMax, glm::dot(s, along));
-            pMin = std::min(pMin, glm::dot(s, across));
-            pMax = std::max(pMax, glm::dot(s, across));
-        }
-    }
-    const float a = aMin + (aMax - aMin) * share;
-    const rt::Vec2 from = ClampToScreen(camera, along * a + across * (pMin - kSwipeMargin));
-    const rt::Vec2 to = ClampToScreen(camera, along * a + across * (pMax + kSwipeMargin));
-    const int frames = std::max(10, static_cast<int>(glm::length(to - from) / kSwipePixelsPerFrame));
-    return AutoplayTarget::Stroke(from, to, frames, 0, "fish");
-}
 
 }  // namespace
 
@@ -97,18 +45,18 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
         case State::Initial:
             // The fish is still falling; a kitchen that could not start is left by its back button.
             if (_startFailed)
-                if (auto p = AutoplayPressablePoint(backButton.get())) return At(*p, "back button");
+                if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
             return Wait();
         case State::NetaCutting: {
             CutNetaOperation* cut = cutNetaOperation.get();
             const int cuts = cut ? cut->NumberOfCutting() : 0;
             const bool enough = cuts >= kAutoplayCuts || (cuts > 0 && _autoplaySwipes >= kAutoplayCuts * 3);
             if (enough) {
-                if (auto p = AutoplayPressablePoint(doneButton.get())) return At(*p, "done button");
+                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
                 return Wait();  // it shows a moment after the finger lifts
             }
             if (cuts == 0 && _autoplaySwipes >= kMaxSwipesWithoutCut) {
-                if (auto p = AutoplayPressablePoint(backButton.get())) return At(*p, "back button");
+                if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
                 return Wait();
             }
             rt::Camera* camera = BoardCamera(cut);
@@ -118,7 +66,7 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
                     if (auto* collider = splitter->GetComponent<rt::Collider>(); collider && collider->isActiveAndEnabled())
                         pieces.push_back(collider);
             if (!camera) return Wait();
-            auto swipe = SwipeAcross(*camera, pieces, kCutShares[_autoplaySwipes % std::size(kCutShares)]);
+            auto swipe = SwipeAcross(*camera, pieces, kCutShares[_autoplaySwipes % std::size(kCutShares)], "fish");
             if (!swipe) return Wait();
             ++_autoplaySwipes;
             return swipe;
@@ -146,7 +94,7 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
             const bool enough = landed >= kAutoplaySlices ||
                                 (landed > 0 && (noMore || _autoplayDrags >= kAutoplaySlices + kSpareDrags));
             if (enough) {
-                if (auto p = AutoplayPressablePoint(doneButton.get())) return At(*p, "done button");
+                if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
                 return Wait();
             }
             // The slice waiting in the holder, carried over the rice and let go.

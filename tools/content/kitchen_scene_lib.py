@@ -1,0 +1,26 @@
+# What the kitchen scene generators share: objects, their rectangles and layers, coloured
+# shapes, and the sliding buttons of the kitchens.
+def prim(shape,size,color,gloss=0.2): return {"type":"PrimitiveModel","fields":{"shape":shape,"size":size,"color":color,"gloss":gloss}}
+def obj(name,pos=None,comps=None,children=None,tag=None,rot=None,active=None):
+    o={"name":name}
+    if tag: o["tag"]=tag
+    if active is not None: o["active"]=active
+    t={}
+    if pos: t["position"]=pos
+    if rot: t["rotation"]=rot
+    if t: o["transform"]=t
+    if comps: o["components"]=comps
+    if children: o["children"]=children
+    return o
+def on_layer(o,layer):
+    o["layer"]=layer
+    for c in o.get("children",[]): on_layer(c,layer)
+    return o
+def rect(anchor,pos,size): return {"type":"RectTransform","fields":{"anchorMin":anchor,"anchorMax":anchor,"anchoredPosition":pos,"sizeDelta":size}}
+# A button that slides out to `away` when hidden, driven by the button animator `controller`.
+def button(name,anchor,pos,size,label,color,away,controller):
+    poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away}]
+    return obj(name,comps=[rect(anchor,pos,size),{"type":"Image","fields":{"color":color}},{"type":"Button"},
+        {"type":"Animator","fields":{"controller":controller}},{"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
+        {"type":"StatePoses","fields":{"poses":poses}}],
+        children=[obj("Label",comps=[rect([0.5,0.5],[0,0],size),{"type":"Text","fields":{"text":label,"fontSize":26,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
