@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "game/kitchen/nigiri/NigiriManager.h"
@@ -68,6 +69,29 @@ TEST(AquariumScene, HasAFishOfEveryNigiriToppingWithinItsBand) {
             EXPECT_GE(p.y, fish->MinLocalPositionY() - 1.5f) << static_cast<int>(type);
             EXPECT_LE(p.y, fish->MaxLocalPositionY() + 1.5f) << static_cast<int>(type);
         }
+}
+
+TEST(AquariumScene, FishStayUnderTheWaterline) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* provider = AquariumWorld::Provider();
+    ASSERT_NE(provider, nullptr);
+    ASSERT_NE(provider->fishParent.get(), nullptr);
+    const float surface = provider->fishParent->TransformPoint(rt::Vec3(0, provider->waterDepthZeroPoint, 0)).y;
+    std::map<std::string, float> highest;
+    for (int sample = 0; sample < 20; ++sample) {
+        w.world.Step(30);
+        for (const auto& [type, list] : provider->FishDictionary())
+            for (const auto& ref : list) {
+                auto* fish = ref.get();
+                if (!fish) continue;
+                auto* r = fish->GetComponentInChildren<rt::MeshRenderer>();
+                if (!r) continue;
+                auto& top = highest[fish->gameObject()->name()];
+                top = std::max(top == 0 ? -1e9f : top, r->bounds().max().y);
+            }
+    }
+    for (const auto& [name, top] : highest) EXPECT_LT(top, surface) << name;
 }
 
 TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
