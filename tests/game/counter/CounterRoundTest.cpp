@@ -92,18 +92,18 @@ struct SeededRound {
 void PrintTo(const SeededRound& r, std::ostream* os) { *os << "seed " << r.seed; }
 
 const SeededRound kSeededRounds[] = {
-    {1,
-     "Round summary: customers served 6; first looks: Nothing 5, Surprised 1; reactions: Awesome 4, Hot 1, Syncope 1, "
-     "BlackoutByHot 1; coins earned 138 (balance 138)",
-     "Awesome Awesome Awesome Hot Awesome BlackoutByHot Syncope"},
-    {10,
-     "Round summary: customers served 6; first looks: Nothing 4, StrongSmelly 2; reactions: Awesome 2, Yummy 2, "
-     "Blackout 2, Syncope 2; coins earned 141 (balance 141)",
-     "Blackout Syncope Awesome Awesome Blackout Syncope Yummy Yummy"},
+    {9,
+     "Round summary: customers served 6; first looks: Nothing 4, Surprised 1, StrongSmelly 1; reactions: "
+     "Awesome 4, Yummy 1, Blackout 1, Syncope 1; coins earned 140 (balance 140); plates: stand-in 6",
+     "Awesome Yummy Awesome Awesome Awesome Blackout Syncope"},
     {11,
-     "Round summary: customers served 6; first looks: Nothing 3, Smelly 1, Surprised 2; reactions: Awesome 3, Yummy 1, "
-     "Hot 1, Blackout 1, Syncope 1; coins earned 113 (balance 113)",
-     "Awesome Awesome Yummy Hot Awesome Blackout Syncope"},
+     "Round summary: customers served 6; first looks: Nothing 4, Smelly 1, Surprised 1; reactions: "
+     "Awesome 3, Yummy 1, Hot 1, Syncope 1, BlackoutByHot 1; coins earned 102 (balance 102); plates: stand-in 6",
+     "Awesome Awesome Yummy Hot BlackoutByHot Syncope Awesome"},
+    {19,
+     "Round summary: customers served 6; first looks: Nothing 3, Surprised 2, StrongSmelly 1; reactions: "
+     "Awesome 4, Blackout 1, Syncope 2, BlackoutByHot 1; coins earned 148 (balance 148); plates: stand-in 6",
+     "Awesome Awesome Awesome Awesome Blackout Syncope BlackoutByHot Syncope"},
 };
 
 class SeededRoundTest : public ::testing::TestWithParam<SeededRound> {};
