@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/app/SingletonBase.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
 #include "game/kitchen/gunkan/GunkanManager.h"
 #include "game/kitchen/physics/PositionStayDetector.h"

@@ -1,10 +1,10 @@
 #include "game/counter/CompletionLane.h"
 
 #include "game/app/AppConst.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/data/ReactionLogicHandler.h"
 #include "game/flow/StateManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "game/app/AppConst.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/data/CollectionLogicHandler.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/util/RenderTextureExtensions.h"
 #include "game/util/TextureUtils.h"
 #include "runtime/core/GameObject.h"

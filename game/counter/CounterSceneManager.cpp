@@ -1,7 +1,7 @@
 #include "game/counter/CounterSceneManager.h"
 
 #include "game/counter/KitchenStandIn.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/counter/SyncopeSceneParam.h"
 #include "game/data/CoinManager.h"
 #include "game/data/CollectionLogicHandler.h"

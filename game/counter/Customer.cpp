@@ -6,9 +6,9 @@
 
 #include "game/counter/CoinGenerator.h"
 #include "game/counter/CounterSceneManager.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/events/EventManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"

@@ -2,11 +2,11 @@
 
 #include "game/counter/PlateTally.h"
 #include "game/counter/PrimitiveModel.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/data/ScriptableAssetManager.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"

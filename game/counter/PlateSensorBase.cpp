@@ -5,7 +5,7 @@
 #include "game/app/AppConst.h"
 #include "game/counter/CounterLane.h"
 #include "game/events/EventManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
 #include "runtime/physics/Collider.h"

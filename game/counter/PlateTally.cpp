@@ -1,6 +1,6 @@
 #include "game/counter/PlateTally.h"
 
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/core/ComponentType.h"
 #include "runtime/core/GameObject.h"
 

@@ -3,7 +3,7 @@
 
 #include "game/app/AppConst.h"
 #include "game/data/MasterTables.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 
 namespace sushi {
 

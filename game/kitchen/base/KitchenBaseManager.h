@@ -7,7 +7,7 @@
 
 #include "game/app/Singleton.h"
 #include "game/kitchen/base/KitchenHeight.h"
-#include "game/kitchen/base/NetaCounterView.h"
+#include "game/data/NetaCounterView.h"
 #include "game/util/TextureUtils.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"

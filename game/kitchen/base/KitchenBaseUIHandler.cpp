@@ -1,6 +1,6 @@
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
 
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/flow/SceneStateLogicBase.h"
 #include "game/flow/StateManager.h"
 #include "runtime/input/Input.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/app/AppConst.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/ui/UIHandlerBase.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/app/AnalyticsLogger.h"
+#include "app/AnalyticsLogger.h"
 #include "game/app/AppConfig.h"
 #include "game/l10n/LocalizeManager.h"
-#include "game/app/RuntimeInitializer.h"
+#include "app/RuntimeInitializer.h"
 #include "game/flow/StateManager.h"
 #include "game/data/ScriptableAssetManager.h"
 #include "game/platform_client/Tavrel.h"

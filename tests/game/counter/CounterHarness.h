@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/Autoplay.h"
+#include "app/Autoplay.h"
 #include "game/counter/CounterSceneManager.h"
 #include "game/counter/KitchenStandIn.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/data/CoinManager.h"
 #include "game/menus/AquariumUIHandler.h"
 #include "runtime/input/Input.h"

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "game/counter/ChatBalloon.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/platform/PlayerPrefs.h"
 #include "tests/game/counter/CounterHarness.h"
 #include "tests/game/counter/LaneFixture.h"

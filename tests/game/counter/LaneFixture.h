@@ -10,7 +10,7 @@
 #include "game/counter/CounterLane.h"
 #include "game/counter/PlateSensorBase.h"
 #include "game/events/EventManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/physics/BoxCollider.h"
 #include "tests/support/World.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/counter/PlateTally.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "tests/support/World.h"

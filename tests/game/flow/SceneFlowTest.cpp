@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/app/AnalyticsLogger.h"
+#include "app/AnalyticsLogger.h"
 #include "runtime/core/Application.h"
 #include "runtime/platform/Analytics.h"
 #include "runtime/platform/PlayerPrefs.h"

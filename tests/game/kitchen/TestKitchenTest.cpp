@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/kitchen/physics/AutoRotation.h"
 #include "game/kitchen/physics/KitchenImmobilizers.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/app/Autoplay.h"
+#include "app/Autoplay.h"
 #include "game/data/CollectionLogicHandler.h"
 #include "game/data/CoinManager.h"
 #include "tests/game/menus/CounterScreensHarness.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/app/Autoplay.h"
+#include "app/Autoplay.h"
 #include "runtime/scene/SceneManager.h"
 #include "tests/game/menus/MenuFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include "game/kitchen/base/ExcludeCombinedToMesh.h"
 #include "game/kitchen/base/KitchenBaseManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/gunkan/GunkanManager.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "runtime/core/GameObject.h"

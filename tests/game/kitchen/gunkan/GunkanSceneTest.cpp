@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 #include <utility>
 
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/flow/StateManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/gunkan/GunkanManager.h"
 #include "game/kitchen/gunkan/GunkanNeta.h"
 #include "game/kitchen/gunkan/GunkanNetaSpawner.h"

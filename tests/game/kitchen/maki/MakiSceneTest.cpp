@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/flow/StateManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/maki/MakiManager.h"
 #include "game/kitchen/maki/MakiNeta.h"

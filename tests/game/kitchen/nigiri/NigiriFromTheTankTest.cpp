@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "game/app/Autoplay.h"
+#include "app/Autoplay.h"
 #include "game/counter/CounterSceneManager.h"
 #include "game/counter/CounterUIHandler.h"
-#include "game/counter/SushiContainer.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiContainer.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "game/app/AppConst.h"
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "game/events/EventManager.h"
 #include "game/flow/StateManager.h"
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/CuttableReplacer.h"
 #include "game/kitchen/nigiri/NigiriManager.h"

@@ -1,6 +1,6 @@
-#include "game/app/RuntimeInitializer.h"
+#include "app/RuntimeInitializer.h"
 
-#include "game/app/AnalyticsLogger.h"
+#include "app/AnalyticsLogger.h"
 #include "game/app/AppConfig.h"
 #include "game/l10n/LocalizeManager.h"
 #include "game/flow/StateManager.h"

@@ -1,4 +1,4 @@
-#include "game/app/Autoplay.h"
+#include "app/Autoplay.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/particles/ParticleColliderLink.h"

@@ -1,4 +1,4 @@
-#include "game/app/AnalyticsLogger.h"
+#include "app/AnalyticsLogger.h"
 
 #include "game/flow/StateManager.h"
 #include "runtime/platform/Analytics.h"

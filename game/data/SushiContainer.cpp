@@ -1,4 +1,4 @@
-#include "game/counter/SushiContainer.h"
+#include "game/data/SushiContainer.h"
 
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"

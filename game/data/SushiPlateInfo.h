@@ -1,6 +1,6 @@
 #pragma once
 #include "game/app/AppConst.h"
-#include "game/kitchen/base/NetaCounterView.h"
+#include "game/data/NetaCounterView.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Fields.h"
 

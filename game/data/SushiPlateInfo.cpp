@@ -1,4 +1,4 @@
-#include "game/kitchen/base/SushiPlateInfo.h"
+#include "game/data/SushiPlateInfo.h"
 
 namespace sushi {
 
