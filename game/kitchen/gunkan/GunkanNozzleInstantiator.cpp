@@ -13,6 +13,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/input/Input.h"
 #include "runtime/particles/ParticleRigidbodyLink.h"
+#include "runtime/particles/SoftBody.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/MeshCollider.h"
 #include "runtime/physics/Physics.h"
@@ -47,6 +48,7 @@ void GunkanNozzleInstantiator::CreateTank(int index, GunkanNozzleConfig* config,
     if (auto* spawner = nozzle->GetComponentInChildren<GunkanNetaSpawner>(true)) {
         spawner->nozzleConfig = config;
         spawner->basePhase = index * 1000 + 1000;
+        if (netaObjectRoot) spawner->netaObjectRoot = netaObjectRoot;
     }
 
     // The icon is the topping's first piece, stood still in front of the tank.
@@ -61,6 +63,8 @@ void GunkanNozzleInstantiator::CreateTank(int index, GunkanNozzleConfig* config,
         if (auto* c = icon->GetComponent<rt::ParticleRigidbodyLink>()) rt::DestroyImmediate(c);
         if (auto* c = icon->GetComponent<rt::Rigidbody>()) rt::DestroyImmediate(c);
         if (auto* c = icon->GetComponent<rt::MeshCollider>()) c->set_enabled(false);
+        // A soft topping's picture would otherwise drop off its tank into the cup and count.
+        if (auto* c = icon->GetComponent<rt::SoftBody>()) c->set_enabled(false);
     } else {
         rt::Log::Warning("GunkanNozzleInstantiator: tank {} has no topping to show", index);
     }

@@ -25,6 +25,7 @@ public:
     float tankSpanX = 1;                                // serialized
     rt::Ref<rt::Camera> targetCamera;                   // serialized
     rt::Ref<rt::ParticleSolver> solver;                 // serialized
+    rt::Ref<rt::Transform> netaObjectRoot;              // serialized; a template cannot point into the scene
 
     static void Describe(rt::Fields<GunkanNozzleInstantiator>& f) {
         f.Field("configs", &GunkanNozzleInstantiator::configs)
@@ -33,7 +34,8 @@ public:
             .Field("nozzlePrefab", &GunkanNozzleInstantiator::nozzlePrefab)
             .Field("tankSpanX", &GunkanNozzleInstantiator::tankSpanX)
             .Field("targetCamera", &GunkanNozzleInstantiator::targetCamera)
-            .Field("solver", &GunkanNozzleInstantiator::solver);
+            .Field("solver", &GunkanNozzleInstantiator::solver)
+            .Field("netaObjectRoot", &GunkanNozzleInstantiator::netaObjectRoot);
     }
 
     static constexpr float kRaycastDistance = 15;
