@@ -12,18 +12,13 @@ namespace sushi {
 
 rt::Camera* GunkanNetaTank::ViewCamera() const { return targetCamera ? targetCamera.get() : rt::Camera::main(); }
 
-rt::Vec3 GunkanNetaTank::TouchWorldPoint(rt::Camera* camera) const {
-    const rt::Vec2 p = rt::Input::mousePosition();
-    return camera->ScreenToWorldPoint({p.x, p.y, _screenPoint.z});
-}
-
 void GunkanNetaTank::Update() {
     rt::Camera* camera = ViewCamera();
     if (!camera) return;
     switch (_pointer.Poll(GetComponent<rt::Collider>(), camera)) {
         case ColliderPointer::Phase::Down: OnTouchDown(camera); break;
         case ColliderPointer::Phase::Drag: {
-            const rt::Vec3 world = TouchWorldPoint(camera);
+            const rt::Vec3 world = ColliderPointer::WorldPointAtDepth(*camera, _screenPoint.z);
             if (auto* rotationer = nozzleRotationer.get()) rotationer->ScrollByDeltaX(world.x - _lastOnMousePosition.x);
             _lastOnMousePosition = world;
             break;
@@ -37,7 +32,7 @@ void GunkanNetaTank::OnTouchDown(rt::Camera* camera) {
     NozzleRotationer* rotationer = nozzleRotationer.get();
     if (rotationer) rotationer->StopScroll();
     _screenPoint = camera->WorldToScreenPoint(transform()->position());
-    _lastOnMousePosition = TouchWorldPoint(camera);
+    _lastOnMousePosition = ColliderPointer::WorldPointAtDepth(*camera, _screenPoint.z);
     if (rotationer)
         if (auto* instantiator = rotationer->nozzleInstantiator.get()) instantiator->OnSelectNetaTankStarted();
 }
@@ -45,7 +40,7 @@ void GunkanNetaTank::OnTouchDown(rt::Camera* camera) {
 void GunkanNetaTank::OnTouchUp(rt::Camera* camera) {
     NozzleRotationer* rotationer = nozzleRotationer.get();
     if (!rotationer) return;
-    const float d = TouchWorldPoint(camera).x - _lastOnMousePosition.x;
+    const float d = ColliderPointer::WorldPointAtDepth(*camera, _screenPoint.z).x - _lastOnMousePosition.x;
     if (d != 0) {
         const float rate = std::min(std::fabs(2 * d), 1.0f);
         if (d < 0)

@@ -17,17 +17,12 @@ void GunkanNozzle::Awake() {
 
 rt::Camera* GunkanNozzle::ViewCamera() const { return targetCamera ? targetCamera.get() : rt::Camera::main(); }
 
-rt::Vec3 GunkanNozzle::TouchWorldPoint(rt::Camera* camera) const {
-    const rt::Vec2 p = rt::Input::mousePosition();
-    return camera->ScreenToWorldPoint({p.x, p.y, screenPoint.z});
-}
-
 void GunkanNozzle::Update() {
     rt::Camera* camera = ViewCamera();
     if (!camera) return;
     switch (_pointer.Poll(GetComponent<rt::Collider>(), camera)) {
         case ColliderPointer::Phase::Down: OnTouchDown(camera); break;
-        case ColliderPointer::Phase::Drag: transform()->set_position(TouchWorldPoint(camera) + offset); break;
+        case ColliderPointer::Phase::Drag: transform()->set_position(ColliderPointer::WorldPointAtDepth(*camera, screenPoint.z) + offset); break;
         case ColliderPointer::Phase::Up: OnTouchUp(); break;
         case ColliderPointer::Phase::None: break;
     }
@@ -41,7 +36,7 @@ void GunkanNozzle::OnDisable() {
 
 void GunkanNozzle::OnTouchDown(rt::Camera* camera) {
     screenPoint = camera->WorldToScreenPoint(transform()->position());
-    offset = transform()->position() - TouchWorldPoint(camera);
+    offset = transform()->position() - ColliderPointer::WorldPointAtDepth(*camera, screenPoint.z);
     if (GunkanNetaSpawner* spawner = _netaSpawner.get()) spawner->set_IsNozzleActive(true);
     if (_currentState == State::ReturnToInitialPosition) {
         rt::Tween::Cancel(_returnTween);

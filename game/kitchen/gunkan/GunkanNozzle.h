@@ -41,7 +41,6 @@ protected:
 
 private:
     rt::Camera* ViewCamera() const;
-    rt::Vec3 TouchWorldPoint(rt::Camera* camera) const;
     void OnTouchDown(rt::Camera* camera);
     void OnTouchUp();
 
