@@ -43,13 +43,14 @@ Usage: sushi-lane [options]
   --shop              go straight to the theme shop, through the counter
   --coins N           with --shop: set the coin balance to N first
   --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
+  --gunkan-carousel   with --gunkan: pour from the tank carousel instead of the finger's nozzles
   --help              this text
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop", "gunkan-carousel"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;

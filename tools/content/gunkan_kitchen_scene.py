@@ -350,6 +350,23 @@ def button(name, anchor, pos, size, label, color, away):
         children=[obj("Label", comps=[rect([0.5, 0.5], [0, 0], size), {"type": "Text", "fields": {"text": label, "fontSize": 26, "alignment": "MiddleCenter", "color": "#FFFFFF"}}])])
 
 
+# ---- the tank carousel (the second way to pour; the scene starts with the finger's nozzles) -----
+# The row hangs above the cup on the z = 0 plane; the drum that scrolls it turns out of sight.
+TANK_SPAN = 0.3
+dump('templates/gunkan_tank.json', obj("GunkanTank", comps=[prim("Cylinder", [0.17, 0.2, 0.17], "#D9E4EA", 0.6),
+     {"type": "BoxCollider", "fields": {"size": [0.2, 0.2, 0.2]}}, {"type": "GunkanNetaTank"}]))
+dump('templates/gunkan_tank_nozzle.json', obj("GunkanTankNozzle", [0, -0.15, 0], comps=[prim("Cylinder", [0.05, 0.08, 0.05], "#7A8A94", 0.7),
+     {"type": "SphereCollider", "fields": {"radius": 0.05}}, {"type": "GunkanNetaSpawner"}, {"type": "GunkanNozzle"}]))
+carousel = obj("Carousel", active=False, comps=[{"type": "GunkanNozzleInstantiator", "fields": {
+    "configs": configs[:-1], "nozzleRotationer": "Kitchen/Carousel/Drum", "netaTankPrefab": {"asset": "templates/gunkan_tank"},
+    "nozzlePrefab": {"asset": "templates/gunkan_tank_nozzle"}, "tankSpanX": TANK_SPAN, "targetCamera": "Kitchen/Main Camera",
+    "solver": "Kitchen", "netaObjectRoot": {"object": "Kitchen/NetaObjectRoot", "component": "Transform"}}}], children=[
+  obj("Tanks", [-3 * TANK_SPAN, 1.3, 0]),
+  obj("Drum", [0, -3, 0], comps=[{"type": "Rigidbody", "fields": {"mass": 1, "useGravity": False, "angularDrag": 2, "constraints": 14 | 16 | 64}},
+      {"type": "SphereCollider", "fields": {"radius": 0.3}},
+      {"type": "NozzleRotationer", "fields": {"nozzleContainer": {"object": "Kitchen/Carousel/Tanks", "component": "Transform"},
+                                              "nozzleInstantiator": "Kitchen/Carousel"}}])])
+
 # ---- the scene -----------------------------------------------------------------------------------
 kitchen = [
  obj("Main Camera", [0, 2.5, -2.7], [{"type": "Camera", "fields": {"fieldOfView": 40, "depth": 10, "clearFlags": "SolidColor", "backgroundColor": "#F6E7CF"}},
@@ -369,6 +386,7 @@ kitchen = [
          {"type": "ParticleColliderLink"}, {"type": "ExcludeCombinedToMesh"}])])]),
  obj("NetaObjectRoot"),
  obj("Nozzles", comps=[{"type": "GunkanNozzleController", "fields": {"configs": configs, "targetCamera": "Kitchen/Main Camera", "netaObjectRoot": {"object": "Kitchen/NetaObjectRoot", "component": "Transform"}}}]),
+ carousel,
 ]
 # The menu fits a 4:3 screen too (960 canvas units wide at the reference height).
 MENU_Y = 92

@@ -16,17 +16,6 @@
 
 namespace sushi {
 
-namespace {
-
-void PutOnKitchenLayer(rt::GameObject* go) {
-    const int layer = rt::LayerMask::NameToLayer("KitchenMain");
-    if (layer < 0) return;
-    go->set_layer(layer);
-    BehaviourEx::SetChildrenLayer(go->transform(), layer);
-}
-
-}  // namespace
-
 void GunkanNetaSpawner::Awake() {
     auto* source = gameObject()->AddComponent<rt::AudioSource>();
     source->playOnAwake = false;
@@ -173,6 +162,13 @@ rt::GameObject* GunkanNetaSpawner::Spawn() {
     ++phase;
     ++instances;
     return piece;
+}
+
+void GunkanNetaSpawner::PutOnKitchenLayer(rt::GameObject* go) {
+    const int layer = rt::LayerMask::NameToLayer("KitchenMain");
+    if (layer < 0) return;
+    go->set_layer(layer);
+    BehaviourEx::SetChildrenLayer(go->transform(), layer);
 }
 
 void GunkanNetaSpawner::OnScaleNetaCompleted(rt::GameObject* piece) {

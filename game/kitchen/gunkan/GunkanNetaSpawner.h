@@ -56,6 +56,8 @@ public:
     // Makes one piece now; null without templates.
     rt::GameObject* Spawn();
     bool IsSpawning() const;
+    // The object and all its children go to the kitchen's layer.
+    static void PutOnKitchenLayer(rt::GameObject* go);
 
 protected:
     void Awake() override;

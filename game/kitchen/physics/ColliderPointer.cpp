@@ -10,6 +10,11 @@ namespace sushi {
 
 bool ColliderPointer::IsOverUI() { return rt::EventSystem::current().IsPointerOverGameObject(0); }
 
+rt::Vec3 ColliderPointer::WorldPointAtDepth(const rt::Camera& camera, float depth) {
+    const rt::Vec2 p = rt::Input::mousePosition();
+    return camera.ScreenToWorldPoint({p.x, p.y, depth});
+}
+
 ColliderPointer::Phase ColliderPointer::Poll(const rt::Collider* collider, const rt::Camera* camera) {
     _position = rt::Input::mousePosition();
     if (_held) {

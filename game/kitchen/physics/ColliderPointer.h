@@ -18,6 +18,8 @@ public:
     Phase Poll(const rt::Collider* collider, const rt::Camera* camera);
     bool IsHeld() const { return _held; }
     rt::Vec2 position() const { return _position; }
+    // The world point under the pointer at a screen depth (the z of WorldToScreenPoint).
+    static rt::Vec3 WorldPointAtDepth(const rt::Camera& camera, float depth);
     // Whether the pointer is over an interface element now.
     static bool IsOverUI();
     // Forgets a press (the component went away mid-touch).

@@ -18,6 +18,8 @@
 #include "game/kitchen/gunkan/GunkanNetaSpawner.h"
 #include "game/kitchen/gunkan/GunkanNetaTableViewController.h"
 #include "game/kitchen/gunkan/GunkanNozzleController.h"
+#include "game/kitchen/gunkan/GunkanNozzleInstantiator.h"
+#include "game/kitchen/gunkan/NozzleRotationer.h"
 #include "game/kitchen/gunkan/GunkanUIHandler.h"
 #include "game/kitchen/base/KitchenLoopTableViewBaseController.h"
 #include "game/kitchen/physics/BaseImmobilizer.h"
@@ -65,10 +67,10 @@ protected:
         ASSERT_EQ(GunkanManager::Instance()->SelectedNetaType, type);
     }
     // A finger held this many frames above the cup, circling a little.
-    void Pour(int frames) {
+    void Pour(int frames, float height = 1.0f) {
         auto* camera = Named("Main Camera")->GetComponent<rt::Camera>();
         const rt::Bounds b = rice->GetComponent<rt::Renderer>()->bounds();
-        rt::Vec3 above = b.center + rt::Vec3(0, b.extents.y + 1.0f, 0);
+        rt::Vec3 above = b.center + rt::Vec3(0, b.extents.y + height, 0);
         above.z = 0;
         const rt::Vec3 s = camera->WorldToScreenPoint(above);
         const rt::Vec2 at{s.x, s.y};
@@ -226,6 +228,49 @@ TEST_F(GunkanScene, EachKindOfToppingPoursSettlesInTheCupAndIsCountedOnThePlate)
     EXPECT_TRUE(plate->GetComponentsInChildren<BaseImmobilizer>(true).empty()) << "nothing left to settle on the plate";
     EXPECT_TRUE(plate->GetComponentsInChildren<rt::SpringBone>(true).empty() ||
                 plate->GetComponentsInChildren<rt::Rigidbody>(true).empty());
+}
+
+// The second way to pour: the tank carousel in place of the finger's nozzles.
+TEST_F(GunkanScene, TheCarouselPoursTheTappedTanksToppingIntoTheCup) {
+    OpenKitchen();
+    nozzles->gameObject()->SetActive(false);
+    rt::GameObject* carouselObject = Named("Carousel");
+    ASSERT_NE(carouselObject, nullptr);
+    carouselObject->SetActive(true);
+    world.Step(2);
+    auto* carousel = carouselObject->GetComponent<GunkanNozzleInstantiator>();
+    ASSERT_EQ(carousel->Tanks().size(), carousel->configs.size());
+    // The tank nearest the middle of the screen, a rigid topping's.
+    auto* camera = Named("Main Camera")->GetComponent<rt::Camera>();
+    int middle = -1;
+    float best = 1e9f;
+    for (size_t i = 0; i < carousel->Tanks().size(); ++i) {
+        const rt::Vec3 s = camera->WorldToScreenPoint(carousel->Tanks()[i]->transform()->position());
+        const float off = std::fabs(s.x - camera->pixelWidth() * 0.5f);
+        if (carousel->configs[i]->gunkanNetaModelType == Model::RigidbodyType && off < best) {
+            best = off;
+            middle = static_cast<int>(i);
+        }
+    }
+    ASSERT_GE(middle, 0);
+    const NetaType type = carousel->configs[static_cast<size_t>(middle)]->itemType;
+    ASSERT_NE(carousel->Tanks()[static_cast<size_t>(middle)]->transform()->Find("icon"), nullptr);
+    const rt::Vec3 s = camera->WorldToScreenPoint(carousel->Tanks()[static_cast<size_t>(middle)]->transform()->position());
+    rt::Input::FeedPointerDown(0, {s.x, s.y});
+    world.Step();
+    rt::Input::FeedPointerUp(0, {s.x, s.y});
+    world.Step();
+    ASSERT_EQ(carousel->SelectedNetaTankIndex(), middle);
+
+    // Below the row of tanks hanging above the cup.
+    Pour(150, 0.5f);
+    EXPECT_GT(carousel->SelectedSpawner()->instances, 0);
+    EXPECT_FALSE(carousel->SelectedSpawner()->IsNozzleActive()) << "the lifted finger stops it";
+    EXPECT_TRUE(world.RunUntil([&] { return OnRice(type) >= 2; }, 600)) << "it comes to rest in the cup";
+    const auto* drum = carousel->nozzleRotationer.get();
+    EXPECT_TRUE(world.RunUntil([&] { return drum->CurrentContainerState() == NozzleRotationer::ContainerState::Idle; }, 300))
+        << "the row is back";
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
 }
 
 TEST_F(GunkanScene, ThePhotoToppingPoursWithThePhotosTexture) {
