@@ -190,8 +190,10 @@ void AquariumFish::Swim(bool thinned) {
     v.y += _verticalAccel;
 
     if (!thinned) {
-        const rt::Vec3 dir = t->TransformDirection(
-            glm::normalize(rt::Vec3(rt::Random::Range(-0.4f, 0.4f), rt::Random::Range(-0.4f, 0.4f), 1.0f)));
+        // One draw at a time: the order of a call's arguments is the compiler's to choose.
+        const float spreadX = rt::Random::Range(-0.4f, 0.4f);
+        const float spreadY = rt::Random::Range(-0.4f, 0.4f);
+        const rt::Vec3 dir = t->TransformDirection(glm::normalize(rt::Vec3(spreadX, spreadY, 1.0f)));
         rt::RaycastHit hit;
         if (rt::Physics::Raycast(t->position(), dir, hit, kAvoidRayLength) && hit.collider &&
             hit.collider != _collider.get() && hit.collider->CompareTag(AppConst::TAG_FISH)) {

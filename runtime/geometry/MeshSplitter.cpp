@@ -157,7 +157,11 @@ bool MeshSplitter::Split(const std::vector<SplitPlane>& planes, const BeforeCall
 bool MeshSplitter::Shatter(const Vec3& point, const PiecesCallback& after) {
     std::vector<SplitPlane> planes;
     for (int i = 0; i < std::max(1, shatterPieces); ++i) {
-        Vec3 n(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f));
+        // One draw at a time: the order of a call's arguments is the compiler's to choose.
+        const float nx = Random::Range(-1.0f, 1.0f);
+        const float ny = Random::Range(-1.0f, 1.0f);
+        const float nz = Random::Range(-1.0f, 1.0f);
+        Vec3 n(nx, ny, nz);
         if (glm::length(n) < 1e-3f) n = Vec3(0, 1, 0);
         planes.push_back({point, glm::normalize(n)});
     }

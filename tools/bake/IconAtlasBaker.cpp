@@ -87,7 +87,7 @@ bool ReadPart(const fs::path& assets, const nlohmann::json& p, IconPart& part,
     if (p.contains("color")) {
         std::array<uint8_t, 4> c{};
         if (!ReadColor(p["color"], c)) return (error = "color: expected \"#RRGGBB\"", false);
-        part.color = rt::Color(c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f);
+        part.color = rt::Color{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
     }
     if (p.contains("gloss") && p["gloss"].is_number()) part.gloss = p["gloss"].get<float>();
     if (p.contains("texture")) {

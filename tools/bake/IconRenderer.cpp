@@ -85,8 +85,8 @@ Picture IconRenderer::Render(const std::vector<IconPart>& parts, int size) {
     pass.cameraPosition = eye;
     pass.pixelRect = {0, 0, static_cast<float>(big), static_cast<float>(big)};
     pass.clearFlags = rt::CameraClearFlags::SolidColor;
-    pass.background = rt::Color(0, 0, 0, 0);
-    pass.ambient = rt::Color(0.62f, 0.62f, 0.66f, 1);
+    pass.background = rt::Color{0, 0, 0, 0};
+    pass.ambient = rt::Color{0.62f, 0.62f, 0.66f, 1};
     rt::LightData key;
     key.type = rt::LightType::Directional;
     key.direction = glm::normalize(rt::Vec3(0.45f, -0.8f, 0.5f));

@@ -84,7 +84,10 @@ bool MakiNetaSpawner::Spawn() {
         return false;
     }
     rt::Vec3 at = creationPoint ? creationPoint->position() : transform()->position();
-    at += rt::Vec3(rt::Random::Range(-2.0f, 2.0f), 0, rt::Random::Range(-1.5f, 1.5f));
+    // One draw at a time: the order of a call's arguments is the compiler's to choose.
+    const float dx = rt::Random::Range(-2.0f, 2.0f);
+    const float dz = rt::Random::Range(-1.5f, 1.5f);
+    at += rt::Vec3(dx, 0, dz);
     const rt::Quat rotation = rt::math::Euler(rt::Random::Range(-180.0f, 180.0f), 0, 0);
     rt::GameObject* piece = rt::Instantiate(prefab, at, rotation);
     if (auto* neta = piece->GetComponent<MakiNeta>()) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "game/content/AssetBundleManager.h"
+#include "runtime/platform/BackgroundWrites.h"
 #include "tests/game/content/ContentFixture.h"
 
 using namespace sushi;
@@ -92,6 +93,7 @@ TEST(ContentUpdate, FirstLaunchOverHttpDownloadsTheDevicesContentAndSetsTheDoneF
     EXPECT_TRUE(CacheIsConsistent(*cache, {site.content.entries}));
     EXPECT_EQ(cache->VersionCount("main_manifest"), 1);
 
+    rt::BackgroundWrites::WaitIdle();  // the copy goes by the writer thread
     auto master = rt::ReadFile(site.data / "remote" / "master.bytes");
     ASSERT_TRUE(master);
     EXPECT_EQ(master->substr(0, 15), "SQLite format 3");

@@ -84,10 +84,12 @@ TEST_F(CustomerTest, StatesOnlyMoveAlongTheirPath) {
 
 TEST_F(CustomerTest, APlateWhileNotWaitingChangesNoState) {
     // Serve the first customer so that the second walks in.
+    // The first one is a handle: once it has gone, a new customer may take its address.
+    rt::Ref<Customer> first(c);
     ASSERT_TRUE(w.StartOrderedKitchen());
     ASSERT_TRUE(w.world.RunUntil([&] {
         auto* next = CounterWorld::CurrentCustomer();
-        return next && next != c && next->CurrentState() == State::ComingIn;
+        return next && (!first || next != first.get()) && next->CurrentState() == State::ComingIn;
     }, 60 * 60));
     Customer* walking = CounterWorld::CurrentCustomer();
     auto* plate = testing::LaneRig::Plate("Early", true, 1001);
