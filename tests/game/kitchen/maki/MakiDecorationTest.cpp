@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/kitchen/maki/MakiDecorator.h"
+#include "game/kitchen/maki/MakiManager.h"
 #include "game/kitchen/maki/MakiNetaImmobilizer.h"
 #include "game/kitchen/maki/MakiPainter.h"
 #include "game/paint/DynamicCanvas.h"
@@ -74,6 +76,57 @@ TEST(MakiPainter, PaintsASliceOnlyOnceItHasComeToRestAndThePaintShowsInItsTextur
     EXPECT_EQ(PixelAt(*f.rice, 0.75f, 0.75f), (rt::Color32{255, 255, 255, 255})) << "the shared rice texture is untouched";
 
     EXPECT_FALSE(f.painter->PaintAt(f.ScreenOf({3, 3, 5}))) << "beside the slice: nothing";
+}
+
+using DecoType = SushiConfig::MakiDecoType;
+
+MakiDecoConfig* Sauce(DecoType type, rt::Texture* texture, bool useColor, rt::Color color) {
+    auto* config = rt::GameObject::Create("MakiDecoConfig")->AddComponent<MakiDecoConfig>();
+    config->itemType = type;
+    config->makiDecoModelType = MakiDecoModelType::Paint;
+    config->brushTexture = texture;
+    config->useColor = useColor;
+    config->brushColor = color;
+    return config;
+}
+
+TEST(MakiDecorator, TheChosenSauceConfiguresThePainterAndNoneSwitchesItOff) {
+    rt::testing::World world;
+    auto dab = Solid(8, {1, 1, 1, 1});
+    auto drops = Solid(8, {0.2f, 0.1f, 0, 1});
+    auto* go = rt::GameObject::Create("MakiDecorator");
+    go->SetActive(false);
+    auto* painter = go->AddComponent<MakiPainter>();
+    auto* decorator = go->AddComponent<MakiDecorator>();
+    // A later config of one type replaces an earlier one: the sheet list comes first.
+    decorator->rollSheetConfigs = {Sauce(DecoType::Ketchup, drops.get(), false, {0, 0, 1, 1})};
+    decorator->decoConfigs = {Sauce(DecoType::Ketchup, dab.get(), true, {1, 0, 0, 1}),
+                              Sauce(DecoType::SoySauce, drops.get(), false, {0, 1, 0, 1})};
+    go->SetActive(true);
+    world.Step(1);
+    EXPECT_FALSE(painter->enabled()) << "no tool is on until the player picks one";
+
+    auto* manager = MakiManager::Instance();
+    manager->SetSelectedDecoType(DecoType::Ketchup);
+    EXPECT_TRUE(painter->enabled());
+    EXPECT_EQ(painter->brush.brushTexture.get(), dab.get());
+    EXPECT_EQ(painter->brush.colorBlendType, PaintBrush::ColorBlendType::UseColor);
+    EXPECT_EQ(painter->brush.brushColor, (rt::Color{1, 0, 0, 1}));
+
+    manager->SetSelectedDecoType(DecoType::SoySauce);
+    EXPECT_TRUE(painter->enabled());
+    EXPECT_EQ(painter->brush.brushTexture.get(), drops.get());
+    EXPECT_EQ(painter->brush.colorBlendType, PaintBrush::ColorBlendType::UseBrush) << "the brush's own colours";
+
+    manager->SetSelectedDecoType(DecoType::None);
+    EXPECT_FALSE(painter->enabled());
+
+    go->SetActive(false);
+    manager->SetSelectedDecoType(DecoType::Ketchup);
+    EXPECT_FALSE(painter->enabled()) << "an inactive decorator no longer follows the menu";
+    go->SetActive(true);
+    decorator->RefreshSelectedDecoType();
+    EXPECT_TRUE(painter->enabled()) << "the current choice applies on refresh";
 }
 
 }  // namespace
