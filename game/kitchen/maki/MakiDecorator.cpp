@@ -33,7 +33,8 @@ void MakiDecorator::BuildConfigList() {
 
 void MakiDecorator::Start() {
     _painter = GetComponent<MakiPainter>();
-    OnSelectedMakiDecoChanged(MakiDecoType::None);
+    // The kitchen may switch decorating on (and refresh the tool) before this object's first frame.
+    if (!_decoEnabled) OnSelectedMakiDecoChanged(MakiDecoType::None);
 }
 
 void MakiDecorator::OnEnable() {

@@ -129,5 +129,22 @@ TEST(MakiDecorator, TheChosenSauceConfiguresThePainterAndNoneSwitchesItOff) {
     EXPECT_TRUE(painter->enabled()) << "the current choice applies on refresh";
 }
 
+TEST(MakiDecorator, DecoratingSwitchedOnBeforeItsFirstFrameKeepsTheChosenTool) {
+    rt::testing::World world;
+    auto dab = Solid(8, {1, 1, 1, 1});
+    MakiManager::Instance()->SetSelectedDecoType(DecoType::Ketchup);
+    auto* go = rt::GameObject::Create("MakiDecorator");
+    go->SetActive(false);
+    auto* painter = go->AddComponent<MakiPainter>();
+    auto* decorator = go->AddComponent<MakiDecorator>();
+    decorator->decoConfigs = {Sauce(DecoType::Ketchup, dab.get(), true, {1, 0, 0, 1})};
+    // What the kitchen does when decorating starts: activate, switch on, refresh; then a frame.
+    go->SetActive(true);
+    decorator->SetDecoEnabled(true);
+    decorator->RefreshSelectedDecoType();
+    world.Step(1);
+    EXPECT_TRUE(painter->enabled());
+}
+
 }  // namespace
 }  // namespace sushi
