@@ -18,12 +18,6 @@ namespace {
 
 using namespace paint_test;
 
-rt::Color32 PixelAt(const rt::Texture& t, float u, float v) {
-    const int x = std::min(t.width() - 1, static_cast<int>(u * t.width()));
-    const int y = std::min(t.height() - 1, static_cast<int>(v * t.height()));
-    return t.pixels()[static_cast<size_t>(y * t.width() + x)];
-}
-
 // A kept slice on the turntable: a paintable quad whose canvas waits for the slice to rest.
 struct SliceFixture {
     rt::testing::World world;
