@@ -1,5 +1,6 @@
 #include "game/kitchen/maki/MakiNetaImmobilizer.h"
 
+#include "game/paint/DynamicCanvas.h"
 #include "runtime/core/ComponentType.h"
 #include "runtime/core/Engine.h"
 #include "runtime/physics/MeshCollider.h"
@@ -24,6 +25,8 @@ void MakiNetaImmobilizer::RemoveComponentsOnImmobilized() {
         rt::Destroy(body);
     }
     if (auto* mesh = GetComponent<rt::MeshCollider>()) mesh->set_convex(false);
+    // Paint only lands on a slice that no longer moves.
+    if (auto* canvas = GetComponent<DynamicCanvas>()) canvas->set_enabled(true);
 }
 
 RT_REGISTER_COMPONENT(MakiNetaImmobilizer);

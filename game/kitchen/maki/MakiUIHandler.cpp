@@ -8,6 +8,7 @@
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/maki/CameraProjectionChange.h"
 #include "game/kitchen/maki/MakiDeco.h"
+#include "game/kitchen/maki/MakiDecorator.h"
 #include "game/kitchen/maki/MakiManager.h"
 #include "game/kitchen/maki/MakiNeta.h"
 #include "game/kitchen/maki/MakiNetaImmobilizer.h"
@@ -116,6 +117,7 @@ void MakiUIHandler::Start() {
 
     auto* manager = MakiManager::Instance();
     StartKitchenVisit(*manager, nullptr, turnTable ? turnTable->transform() : nullptr);
+    if (MakiDecorator* decorator = Decorator()) decorator->SetDecoEnabled(false);
     SetObjectActive(makiDecorator, false);
     SetObjectActive(decoSelector, false);
     SetObjectActive(turnTable, false);
@@ -377,8 +379,17 @@ void MakiUIHandler::SelectMakiBases() {
         if (rt::GameObject* go = crumb.get()) rt::Destroy(go);
 }
 
+MakiDecorator* MakiUIHandler::Decorator() const {
+    const rt::GameObject* go = makiDecorator.get();
+    return go ? go->GetComponent<MakiDecorator>() : nullptr;
+}
+
 void MakiUIHandler::StartDecorating() {
     SetObjectActive(makiDecorator, true);
+    if (MakiDecorator* decorator = Decorator()) {
+        decorator->SetDecoEnabled(true);
+        decorator->RefreshSelectedDecoType();
+    }
     SetObjectActive(decoSelector, true);
     SetObjectActive(turnTable, true);
     if (CutNetaOperation* cut = cutNetaOperation.get()) rt::Destroy(cut);

@@ -22,6 +22,7 @@ namespace sushi {
 
 class CameraProjectionChange;
 class CutNetaOperation;
+class MakiDecorator;
 class MakiNetaSpawner;
 
 // The maki kitchen: fillings are dropped on the rice sheet, the bamboo mat rolls them up, the
@@ -110,6 +111,7 @@ private:
     void OnCuttingDone();
     void SelectMakiBases();
     void StartDecorating();
+    MakiDecorator* Decorator() const;
     rt::Routine ShowDoneButtonForDecorating();
     void TransitToCompletion();
     void OnCookingCompleted();

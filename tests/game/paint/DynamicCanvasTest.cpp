@@ -16,12 +16,6 @@ using sushi::PaintResources;
 
 namespace {
 
-rt::Color32 PixelAt(const rt::Texture& t, float u, float v) {
-    const int x = std::min(t.width() - 1, static_cast<int>(u * t.width()));
-    const int y = std::min(t.height() - 1, static_cast<int>(v * t.height()));
-    return t.pixels()[static_cast<size_t>(y * t.width() + x)];
-}
-
 struct Fixture {
     rt::testing::World world;
     std::unique_ptr<rt::Mesh> quad = MakeQuad();

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,13 @@ inline std::unique_ptr<rt::Mesh> MakeQuad() {
     m->set_uv2({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     m->set_triangles({0, 2, 1, 0, 3, 2});
     return m;
+}
+
+// The texel at texture coordinates (u, v).
+inline rt::Color32 PixelAt(const rt::Texture& t, float u, float v) {
+    const int x = std::min(t.width() - 1, static_cast<int>(u * t.width()));
+    const int y = std::min(t.height() - 1, static_cast<int>(v * t.height()));
+    return t.pixels()[static_cast<size_t>(y * t.width() + x)];
 }
 
 inline std::unique_ptr<rt::Texture2D> Solid(int size, rt::Color c) {
