@@ -35,13 +35,19 @@ void NigiriPainter::Update() {
     if (rt::AudioSource* se = paintSE.get(); se && !se->isPlaying()) se->Play();
 }
 
-float NigiriPainter::ScaleMultiplier(const rt::RaycastHit& hit) {
-    const rt::Renderer* renderer = hit.collider ? hit.collider->GetComponent<rt::Renderer>() : nullptr;
+float NigiriPainter::ScaleMultiplier(const rt::Renderer* renderer) {
     const rt::Material* material = renderer ? renderer->sharedMaterial() : nullptr;
     const rt::Texture* texture = material ? material->mainTexture() : nullptr;
     if (!texture || texture->width() <= 0) return 1;
     if (_variantScale < 0) _variantScale = DeviceUtils::GetScreenVariantScale();
     return _variantScale * static_cast<float>(DesignedTargetTextureWidth) / static_cast<float>(texture->width());
+}
+
+DynamicCanvas* NigiriPainter::CanvasOf(const rt::Collider& collider) {
+    // A soft slice collides on its body and draws in its child.
+    DynamicCanvas* canvas = collider.GetComponent<DynamicCanvas>();
+    if (!canvas) canvas = collider.GetComponentInChildren<DynamicCanvas>();
+    return canvas && canvas->isActiveAndEnabled() ? canvas : nullptr;
 }
 
 bool NigiriPainter::TryPaint() {
@@ -55,11 +61,13 @@ bool NigiriPainter::TryPaint() {
     if (!(length > 1e-6f)) return false;
     rt::RaycastHit hit;
     if (!rt::Physics::Raycast(from, towards / length, hit, kPaintRayLength) || !hit.collider) return false;
-    DynamicCanvas* canvas = hit.collider->GetComponent<DynamicCanvas>();
-    if (!canvas || !canvas->isActiveAndEnabled()) return false;
+    DynamicCanvas* canvas = CanvasOf(*hit.collider);
+    if (!canvas) return false;
     if (isRandomizingRotation) brush.SetRotation(rt::Random::Range(0.0f, 360.0f));
-    brush.SetScale(_initialBrushScale * ScaleMultiplier(hit));
-    if (dynamic_cast<const rt::MeshCollider*>(hit.collider)) return canvas->PaintUVDirect(&brush, hit.textureCoord2);
+    brush.SetScale(_initialBrushScale * ScaleMultiplier(canvas->GetComponent<rt::Renderer>()));
+    // A convex collider reports no triangle and so no texture coordinates.
+    if (dynamic_cast<const rt::MeshCollider*>(hit.collider) && hit.triangleIndex >= 0 && canvas->gameObject() == hit.collider->gameObject())
+        return canvas->PaintUVDirect(&brush, hit.textureCoord2);
     return canvas->PaintNearestTriangleSurface(&brush, hit.point, targetCamera ? targetCamera.get() : rt::Camera::main());
 }
 

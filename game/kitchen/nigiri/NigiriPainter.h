@@ -7,11 +7,13 @@
 #include "runtime/render/Camera.h"
 
 namespace rt {
-struct RaycastHit;
+class Collider;
+class Renderer;
 }
 
 namespace sushi {
 
+class DynamicCanvas;
 class NigiriDecoBrush;
 
 // Sears the slice under the burner's flame: every paint interval while the flame burns, a
@@ -40,7 +42,9 @@ public:
 
     // The brush scale's factor for what was hit: textures smaller than the designed width get
     // a larger stamp, so a mark covers the same part of any slice.
-    float ScaleMultiplier(const rt::RaycastHit& hit);
+    float ScaleMultiplier(const rt::Renderer* renderer);
+    // The enabled canvas a hit collider stands for, or null.
+    static DynamicCanvas* CanvasOf(const rt::Collider& collider);
     // One attempt to sear from the flame; true when a stamp landed.
     bool TryPaint();
 

@@ -56,7 +56,8 @@ struct BurnerRig {
     NigiriDecorator* decorator = nullptr;
     std::unique_ptr<paint_test::PaintableQuad> slice;
 
-    explicit BurnerRig(float depth) {
+    // `softSlice`: the body collides on a box and its child draws, as a soft topping slice does.
+    explicit BurnerRig(float depth, bool softSlice = false) {
         camera = paint_test::MakeMainCamera();
         camera->transform()->set_position({0, 0, -10});
         material.set_name("Salmon");
@@ -65,9 +66,17 @@ struct BurnerRig {
         // The flame comes a unit towards the camera in the middle of the screen.
         target->set_position({0, 0, -1});
         slice = std::make_unique<paint_test::PaintableQuad>(quad.get(), &material, 0);
-        slice->go->transform()->set_position({0, -depth, -1});
-        slice->go->transform()->set_rotation(rt::math::Euler(90, 0, 0));
-        slice->go->AddComponent<rt::MeshCollider>()->set_sharedMesh(rt::PhysicsMeshFrom(*quad));
+        if (softSlice) {
+            auto* body = rt::GameObject::Create("Body");
+            body->transform()->set_position({0, -depth, -1});
+            body->AddComponent<rt::BoxCollider>()->set_size({2, 0.05f, 2});
+            slice->go->transform()->SetParent(body->transform(), false);
+            slice->go->transform()->set_localRotation(rt::math::Euler(90, 0, 0));
+        } else {
+            slice->go->transform()->set_position({0, -depth, -1});
+            slice->go->transform()->set_rotation(rt::math::Euler(90, 0, 0));
+            slice->go->AddComponent<rt::MeshCollider>()->set_sharedMesh(rt::PhysicsMeshFrom(*quad));
+        }
 
         auto* go = rt::GameObject::Create("NigiriDecorator");
         go->SetActive(false);
@@ -106,24 +115,26 @@ TEST(NigiriPainter, TheBurnerSearsOnlyASliceWithinItsReach) {
     struct Case {
         const char* name;
         float depth;  // the slice below the flame; the sear reaches 2.5
+        bool soft;
         bool seared;
-    } cases[] = {{"a slice under the flame", 1, true}, {"a slice out of reach", 3, false}};
+    } cases[] = {{"a slice under the flame", 1, false, true},
+                 {"a soft slice under the flame", 1, true, true},
+                 {"a slice out of reach", 3, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BurnerRig rig(c.depth);
+        BurnerRig rig(c.depth, c.soft);
         NigiriManager::Instance()->SetSelectedDecoType(DecoType::Aburi);
         ASSERT_TRUE(rig.decorator->DecoBrush()->enabled());
         const rt::RenderTexture* paint = rig.slice->paint();
         ASSERT_NE(paint, nullptr);
-        const rt::Color32 before = CentrePixel(*paint);
+        const std::vector<rt::Color32> before = paint->pixels();
         rig.Hold(1.2f);
         EXPECT_TRUE(rig.decorator->DecoBrush()->IsEmitting());
         ASSERT_NE(rig.decorator->DecoBrush()->BrushTransform(), nullptr);
         EXPECT_NEAR(rig.decorator->DecoBrush()->BrushTransform()->position().z, -1, 1e-3f);
-        const rt::Color32 after = CentrePixel(*paint);
-        EXPECT_EQ(after != before, c.seared) << "the mark lands in the slice's own texture";
-        if (c.seared) {
-            EXPECT_LT(after.r, before.r) << "seared darker";
+        EXPECT_EQ(paint->pixels() != before, c.seared) << "the mark lands in the slice's own texture";
+        if (c.seared && !c.soft) {
+            EXPECT_LT(CentrePixel(*paint).r, before[before.size() / 2 + paint->width() / 2].r) << "seared darker under the flame";
         }
         EXPECT_EQ(rig.decorator->Painter()->paintSE->isPlaying(), c.seared);
         rig.Lift();
@@ -157,20 +168,14 @@ TEST(NigiriDecoBrush, StaysColdWhileASliceIsDraggedOrWithoutAFlameTemplate) {
 TEST(NigiriPainter, TheStampGrowsOnSmallTexturesAndIsPlainWithoutOne) {
     BurnerRig rig(1);
     NigiriPainter* painter = rig.decorator->Painter();
-    rt::RaycastHit hit;
-    ASSERT_TRUE(rt::Physics::Raycast(rt::Vec3{0, 0, -1}, rt::Vec3{0, -1, 0}, hit, 5));
     // The slice's paint texture is 64 wide against the designed 512, on this screen's variant.
-    EXPECT_FLOAT_EQ(painter->ScaleMultiplier(hit), DeviceUtils::GetScreenVariantScale() * 512.0f / 64);
-
-    auto* bare = rt::GameObject::Create("Bare");
-    bare->transform()->set_position({5, -1, -1});
-    bare->AddComponent<rt::BoxCollider>();
-    rig.world.Step();
-    rt::RaycastHit bareHit;
-    ASSERT_TRUE(rt::Physics::Raycast(rt::Vec3{5, 0, -1}, rt::Vec3{0, -1, 0}, bareHit, 5));
-    EXPECT_FLOAT_EQ(painter->ScaleMultiplier(bareHit), 1) << "no renderer";
-    bare->AddComponent<rt::MeshRenderer>();
-    EXPECT_FLOAT_EQ(painter->ScaleMultiplier(bareHit), 1) << "no material";
+    EXPECT_FLOAT_EQ(painter->ScaleMultiplier(rig.slice->renderer), DeviceUtils::GetScreenVariantScale() * 512.0f / 64);
+    EXPECT_FLOAT_EQ(painter->ScaleMultiplier(nullptr), 1) << "no renderer";
+    auto* bare = rt::GameObject::Create("Bare")->AddComponent<rt::MeshRenderer>();
+    EXPECT_FLOAT_EQ(painter->ScaleMultiplier(bare), 1) << "no material";
+    rt::Material plain{"Standard"};
+    bare->set_sharedMaterial(&plain);
+    EXPECT_FLOAT_EQ(painter->ScaleMultiplier(bare), 1) << "no texture";
 }
 
 TEST(NigiriDecorator, EachDecorationSwitchesOnItsOwnToolAndNoneSwitchesAllOff) {
