@@ -28,6 +28,11 @@ rt::Vec3 NigiriDecoBrush::PaintTargetPoint() const {
     return {t.x, flame->position().y - kTargetDrop, t.z};
 }
 
+rt::Vec3 NigiriDecoBrush::Origin() const {
+    const rt::Transform* parent = brushParent.get();
+    return parent ? parent->position() : rt::Vec3{0, 0, 0};
+}
+
 void NigiriDecoBrush::SetBrushPrefab(rt::GameObject* prefab) {
     if (brushPrefab.get() == prefab) return;
     brushPrefab = prefab;
@@ -57,10 +62,10 @@ void NigiriDecoBrush::StartEmission() {
     rt::Camera* camera = Camera();
     // No template, no flame: the burner stays cold rather than lighting nothing.
     if (!camera || (!_particleObject && !brushPrefab)) return;
-    _screenPoint = camera->WorldToScreenPoint({0, 0, 0});
+    _screenPoint = camera->WorldToScreenPoint(Origin());
     if (!_particleObject) {
         const rt::GameObject* prefab = brushPrefab.get();
-        _particleObject = rt::Instantiate(prefab, {0, 0, 0}, prefab->transform()->rotation(), brushParent.get());
+        _particleObject = rt::Instantiate(prefab, Origin(), prefab->transform()->rotation(), brushParent.get());
     }
     ParticleSystemUtils::SetEmissionEnabled(_particleObject.get(), true);
     PlaceFlame();
@@ -84,7 +89,7 @@ void NigiriDecoBrush::PlaceFlame() {
     // In the middle of the screen the flame comes a unit towards the camera; at the edges it sits at z = 0.
     const float width = static_cast<float>(rt::RenderSystem::Get().screenWidth());
     const float across = width > 0 ? std::clamp((pointer.x - 0.1f * width) / (0.8f * width), 0.0f, 1.0f) : 0.5f;
-    flame->set_position({world.x, world.y, -std::sin(across * 180.0f * rt::math::kDeg2Rad)});
+    flame->set_position({world.x, world.y, Origin().z - std::sin(across * 180.0f * rt::math::kDeg2Rad)});
 }
 
 RT_REGISTER_COMPONENT(NigiriDecoBrush);

@@ -46,6 +46,8 @@ protected:
 
 private:
     rt::Camera* Camera() const;
+    // Where the flame is made and whose depth it keeps: the kitchen's origin (the brush parent's).
+    rt::Vec3 Origin() const;
     void StartEmission();
     void StopEmission();
     void PlaceFlame();
