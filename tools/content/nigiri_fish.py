@@ -310,9 +310,6 @@ def build_fish(template_path):
             "tag": "Neta",
             "components": [
                 {"type": "SkinnedMeshRenderer", "fields": {"sharedMesh": slice_ref, "sharedMaterials": [mat_ref]}},
-                # The burner sears into this slice's own copy of the fish texture; the marks stay
-                # while the slice is out of sight.
-                {"type": "DynamicCanvas", "fields": {"paintSet": [{}], "resetTexureOnInvisible": False}},
                 {"type": "SoftBody", "fields": {"particleSpacing": 0.1, "particleRadius": 0.05, "clusterRadius": 0.25,
                                                 "maxParticles": 64, "deformationResistance": 0.5}},
                 {"type": "ParticleSkinner"},
