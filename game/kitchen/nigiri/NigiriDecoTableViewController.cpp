@@ -20,9 +20,7 @@ void NigiriDecoTableViewController::Describe(rt::Fields<NigiriDecoTableViewContr
 void NigiriDecoTableViewController::Initialize() {
     KitchenLoopTableViewBaseController::Initialize();
     if (const NigiriDecorator* d = decorator.get()) configs = d->decoConfigs;
-    const int per = NumberOfItemsPerCell();
-    const int n = static_cast<int>(configs.size());
-    _numRows = per > 0 ? (n + per - 1) / per : 0;
+    SetRowsForItems(static_cast<int>(configs.size()));
 }
 
 void NigiriDecoTableViewController::Start() {
@@ -45,14 +43,8 @@ bool NigiriDecoTableViewController::IsFilled(int itemIndex) const {
 }
 
 TableViewCell* NigiriDecoTableViewController::GetCellForItemInTableView(LoopTableView* view, int position) {
-    TableViewCell* cell = view->GetReusableCell("TableViewCell");
-    if (!cell) {
-        const rt::GameObject* prefab = cellPrefab.get();
-        if (!prefab) return nullptr;
-        cell = rt::Instantiate(prefab)->GetComponent<TableViewCell>();
-        if (!cell) return nullptr;
-        ++_numberOfCellInstances;
-    }
+    TableViewCell* cell = ReusableOrNewCell(view);
+    if (!cell) return nullptr;
     std::vector<RadioCellItem*> radios = cell->GetComponentsInChildren<RadioCellItem>(true);
     std::stable_sort(radios.begin(), radios.end(), [](const RadioCellItem* a, const RadioCellItem* b) { return a->sort < b->sort; });
     const int per = static_cast<int>(radios.size());
