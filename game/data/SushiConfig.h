@@ -89,6 +89,8 @@ RT_ENUM_NAMES(sushi::SushiConfig::MakiNetaType,
                {"Eel", 3011}, {"Photo", 3012}, {"Churros", 3201}, {"Chocolate", 3202}, {"Gummi", 3203},
                {"Strawberry", 3204}, {"Kimchi", 3205}, {"Pencil", 3401}, {"Sanma", 3402}, {"Pocky", 3403},
                {"StickCandy", 3404}, {"Camera", 3998}, {"None", 3999}});
+RT_ENUM_NAMES(sushi::SushiConfig::NigiriDecoType,
+              {{"None", 0}, {"Wasabi", 1}, {"Aburi", 2}, {"Negi", 3}, {"Onion", 4}, {"Mayonnaise", 5}});
 RT_ENUM_NAMES(sushi::SushiConfig::MakiDecoType,
               {{"Tobikko", 3101}, {"Nori", 3102}, {"Ketchup", 3103}, {"Ikura", 3104}, {"Caviar", 3105},
                {"Sakuradenbu", 3106}, {"ChocoSpray", 3107}, {"SoySauce", 3108}, {"AuroraSauce", 3109},

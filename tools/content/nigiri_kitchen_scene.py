@@ -34,17 +34,77 @@ kitchen=[
      {"type":"AutoRotation","fields":{"accel":30,"dampingRate":1.5,"targetObject":"Kitchen/Turntable","audioSource":"Kitchen/Turntable"}},
      {"type":"ManualRotation","fields":{"autoRotation":"Kitchen/Turntable","targetCamera":"Kitchen/Main Camera"}}],children=[
    obj("Syari",[0,0.22,0],[prim("RoundedBox",[0.9,0.34,0.5],"#F7F4EC",0.1),box([0.9,0.34,0.5]),{"type":"ParticleColliderLink"}],tag="Syari")]),
+ # The burner's flame is made here and keeps this depth: a little above and in front of the rice.
+ obj("FlameOrigin",[0,1.2,0.8]),
+ obj("DecoObjectRoot"),
  obj("NetaHolder",[1.9,0.2,-0.3],[prim("RoundedBox",[0.9,0.08,0.9],"#2F5FA8",0.5),
      {"type":"Animator","fields":{"controller":"animators/neta_holder.json"}}],children=[obj("NetaLocator",[0,0.35,0])]),
 ]
+# ---- the decoration menu: the plain piece and the burner ------------------------------------------
+ICON=104
+def dump(path,data): json.dump(data,open(A+'/'+path,'w'),indent=1)
+dump('textures/deco_icon_none.texture.json',{"size":[32,32],"fill":"#00000000","rects":[{"rect":[0.1,0.1,0.8,0.8],"color":"#F7F4EC"},{"rect":[0.1,0.45,0.8,0.1],"color":"#C9D3DA"}]})
+dump('textures/deco_icon_aburi.texture.json',{"size":[32,32],"fill":"#00000000","rects":[{"rect":[0.4,0.05,0.2,0.45],"color":"#5A5A66"},{"rect":[0.3,0.5,0.4,0.35],"color":"#FF9A2E"},{"rect":[0.4,0.55,0.2,0.2],"color":"#FFE27A"}]})
+# The scorch dab: dark in the middle, fading towards the rim.
+dump('textures/nigiri_scorch.texture.json',{"size":[16,16],"fill":"#00000000","rects":[
+ {"rect":[0.15,0.15,0.7,0.7],"color":"#FFFFFF55"},{"rect":[0.25,0.25,0.5,0.5],"color":"#FFFFFFAA"},{"rect":[0.35,0.35,0.3,0.3],"color":"#FFFFFFFF"}]})
+dump('templates/nigiri_flame.json',{"name":"BurnerFlame","layer":KITCHEN_LAYER,"children":[
+ obj("Nozzle",[0,0,-0.3],[prim("Cylinder",[0.08,0.3,0.08],"#5A5A66",0.6)],rot=[90,0,0]),
+ obj("Outer",[0,0,0],[prim("Sphere",[0.16,0.16,0.3],"#FF8A2E",0.1)]),
+ obj("Core",[0,0,0.04],[prim("Sphere",[0.08,0.08,0.18],"#FFE9A0",0.1)])]})
+def deco_config(name,deco,model,extra=None):
+    f={"decoType":deco,"modelType":model,"iconTexture":f"textures/deco_icon_{name}.png"}
+    f.update(extra or {})
+    dump(f'templates/nigiri_deco_config_{name}.json',{"name":f"NigiriDecoConfig_{name}","components":[{"type":"NigiriDecoConfig","fields":f}]})
+    return {"asset":f"templates/nigiri_deco_config_{name}","component":"NigiriDecoConfig"}
+deco_configs=[deco_config("none","None","None"),
+              deco_config("aburi","Aburi","BurnerModel",{"decoPrefab":{"asset":"templates/nigiri_flame"}})]
+dump('animators/nigiri_radio.json',{"parameters":[{"name":"Selected","type":"bool","default":False}],
+ "layers":[{"default":"Normal","states":[{"name":"Normal","length":0.15,"loop":True},{"name":"Selected","length":0.15,"loop":True}],
+ "transitions":[{"from":"Normal","to":"Selected","conditions":[{"parameter":"Selected","mode":"if"}]},
+                {"from":"Selected","to":"Normal","conditions":[{"parameter":"Selected","mode":"ifNot"}]}]}]})
+slots=[obj(f"Item{k}",comps=[rect([0.5,0.5],[x,0],[ICON,ICON]),{"type":"Image"},{"type":"Button"},
+    {"type":"Animator","fields":{"controller":"animators/nigiri_radio.json"}},
+    {"type":"StatePoses","fields":{"poses":[{"state":"Selected","fromScale":1.0,"toScale":1.22},{"state":"Normal","fromScale":1.22,"toScale":1.0}]}},
+    {"type":"RadioCellItem","fields":{"sort":k,"iconImage":{"object":f"Item{k}","component":"Image"}}}])
+    for k,x in enumerate((-ICON-12,0,ICON+12))]
+dump('templates/nigiri_deco_cell.json',obj("NigiriDecoCell",comps=[rect([0.5,0.5],[0,0],[3*ICON+24,ICON+16]),{"type":"TableViewCell"}],children=slots))
+dump('clips/se_burner.sound.json',{"wave":"noise","volume":0.07,"notes":[[300,0.8]]})
+dump('clips/se_sear.sound.json',{"wave":"noise","volume":0.12,"notes":[[900,0.12,500]]})
+def arrow(name,x,label):
+    return obj(name,comps=[rect([0.5,0.5],[x,0],[70,90]),{"type":"Image","fields":{"color":"#3C7FB8DD"}},{"type":"Button"}],
+        children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[70,90]),{"type":"Text","fields":{"text":label,"fontSize":40,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
+deco_menu=obj("DecoMenu",comps=[rect([0.5,0],[0,92],[1280,150]),{"type":"Image","fields":{"color":"#00000000"}},
+    {"type":"Animator","fields":{"controller":"animators/nigiri_button.json"}},{"type":"UIAppearanceController","fields":{"delayToShow":0.6}},
+    {"type":"StatePoses","fields":{"poses":[{"state":"Hiding","to":[0,-260]},{"state":"Hidden","from":[0,-260],"to":[0,-260]},{"state":"Showing","from":[0,-260]}]}},
+    {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
+    {"type":"NigiriDecoTableViewController","fields":{"cellPrefab":{"asset":"templates/nigiri_deco_cell"},"tableView":"Canvas/DecoMenu/Table",
+      "nextButton":"Canvas/DecoMenu/Next","prevButton":"Canvas/DecoMenu/Prev","uiButtonSE":"Canvas/DecoMenu","decorator":"NigiriDecorator"}}],children=[
+  obj("Table",comps=[rect([0.5,0.5],[0,0],[600,130]),{"type":"Image","fields":{"color":"#FFFFFF55"}},
+      {"type":"LoopTableView","fields":{"cellWidth":3*ICON+60,"contentHolder":{"object":"Canvas/DecoMenu/Table/Content","component":"RectTransform"}}}],children=[
+    obj("Content",comps=[rect([0.5,0.5],[0,0],[0,130])])]),
+  arrow("Next",340,">"),arrow("Prev",-340,"<")])
+decorator=obj("NigiriDecorator",comps=[
+ {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True,"clip":"clips/se_burner.wav"}},
+ {"type":"NigiriDecoBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/FlameOrigin","component":"Transform"},
+   "directionTarget":{"object":"Kitchen/Turntable/Syari","component":"Transform"},"emissionSE":"NigiriDecorator"}},
+ {"type":"NigiriPainter","fields":{"brush":{"brushTexture":"textures/nigiri_scorch.png","brushScale":0.06,"brushColor":"#3A1E0E"},
+   "isRandomizingRotation":True,"targetCamera":"Kitchen/Main Camera","paintSE":"NigiriDecorator/SearSE"}},
+ {"type":"NigiriDecorator","fields":{"decoConfigs":deco_configs,"decoTableViewAppearanceController":"Canvas/DecoMenu",
+   "doneButtonAppearanceController":"Canvas/DoneButton","netaLocatorAnimator":"Kitchen/NetaHolder",
+   "targetCamera":"Kitchen/Main Camera","decoObjectRoot":{"object":"Kitchen/DecoObjectRoot","component":"Transform"}}}],
+ children=[obj("SearSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_sear.wav"}}])])
+
 scene={"name":"Nigiri","children":[
  # Above the counter and the aquarium, which stay loaded underneath; the rice stands on the
  # world's vertical axis, where a tapped slice glides. The kitchen is the soft-body solver: a
  # soft body joins the first solver above it, wherever in the kitchen it is.
  on_layer(obj("Kitchen",[0,100,0],[{"type":"ParticleSolver"}],children=kitchen),KITCHEN_LAYER),
  obj("NetaSpawner",comps=[{"type":"NigiriNetaSpawner","enabled":False,"fields":{"solver":"Kitchen","netaLocator":"Kitchen/NetaHolder/NetaLocator","targetCamera":"Kitchen/Main Camera"}}]),
+ decorator,
  obj("LandingSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_neta_landing.wav"}}]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
+   deco_menu,
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260],"animators/nigiri_button.json"),
    button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160],"animators/nigiri_button.json"),
    # The pointing hand and its animator, authored as a piece of the interface.
@@ -63,7 +123,7 @@ scene={"name":"Nigiri","children":[
      "netaSpawner":"NetaSpawner","syari":{"object":"Kitchen/Turntable/Syari","component":"Transform"},
      "turnTable":{"object":"Kitchen/Turntable","component":"Transform"},
      "platePrefab":{"asset":"templates/nigiri_plate"},"solver":"Kitchen","netaLandingSE":"LandingSE",
-     "autoRotation":"Kitchen/Turntable","operationGuide":"Canvas/OperationGuide",
+     "autoRotation":"Kitchen/Turntable","nigiriDecorator":"NigiriDecorator","decoSelector":"Canvas/DecoMenu","operationGuide":"Canvas/OperationGuide",
      "doneButton":"Canvas/DoneButton","backButton":"Canvas/BackButton"}}]),
 ]}
 json.dump(scene,open(A+'/Nigiri.json','w'),indent=1)

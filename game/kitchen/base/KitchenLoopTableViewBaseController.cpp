@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "runtime/core/ComponentType.h"
+#include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/PlayerPrefs.h"
 
@@ -45,6 +46,20 @@ void KitchenLoopTableViewBaseController::OnDisable() {
 
 void KitchenLoopTableViewBaseController::OnDestroy() {
     if (keepLastSelectedItemIndex) SaveLastSelectedItemIndex();
+}
+
+TableViewCell* KitchenLoopTableViewBaseController::ReusableOrNewCell(LoopTableView* view) {
+    if (TableViewCell* cell = view->GetReusableCell("TableViewCell")) return cell;
+    const rt::GameObject* prefab = cellPrefab.get();
+    if (!prefab) return nullptr;
+    TableViewCell* cell = rt::Instantiate(prefab)->GetComponent<TableViewCell>();
+    if (cell) ++_numberOfCellInstances;
+    return cell;
+}
+
+void KitchenLoopTableViewBaseController::SetRowsForItems(int itemCount) {
+    const int per = NumberOfItemsPerCell();
+    _numRows = per > 0 ? (itemCount + per - 1) / per : 0;
 }
 
 void KitchenLoopTableViewBaseController::Initialize() {

@@ -61,6 +61,11 @@ protected:
     // How many items the menu offers, for keeping a remembered choice in range (0: unknown).
     virtual int NumberOfSelectableItems() { return _numRows * NumberOfItemsPerCell(); }
 
+    // A free cell of the list, or a new one from the cell template; null without a template.
+    TableViewCell* ReusableOrNewCell(LoopTableView* view);
+    // Rows for `itemCount` items at the template's items per cell.
+    void SetRowsForItems(int itemCount);
+
     int _selectedItemIndex = -1;
     int _lastSelectedItemIndex = -1;
 

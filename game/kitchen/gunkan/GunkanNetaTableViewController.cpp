@@ -28,9 +28,7 @@ void GunkanNetaTableViewController::Initialize() {
     KitchenLoopTableViewBaseController::Initialize();
     // The nozzles have already dropped the camera's entries on a device without one.
     if (const GunkanNozzleControllerBase* nozzles = nozzleController.get()) configs = nozzles->configs;
-    const int per = NumberOfItemsPerCell();
-    const int n = static_cast<int>(configs.size());
-    _numRows = per > 0 ? (n + per - 1) / per : 0;
+    SetRowsForItems(static_cast<int>(configs.size()));
 }
 
 void GunkanNetaTableViewController::Start() {
@@ -83,14 +81,8 @@ bool GunkanNetaTableViewController::IsEmptySlot(int itemIndex) const {
 }
 
 TableViewCell* GunkanNetaTableViewController::GetCellForItemInTableView(LoopTableView* view, int position) {
-    TableViewCell* cell = view->GetReusableCell("TableViewCell");
-    if (!cell) {
-        const rt::GameObject* prefab = cellPrefab.get();
-        if (!prefab) return nullptr;
-        cell = rt::Instantiate(prefab)->GetComponent<TableViewCell>();
-        if (!cell) return nullptr;
-        ++_numberOfCellInstances;
-    }
+    TableViewCell* cell = ReusableOrNewCell(view);
+    if (!cell) return nullptr;
     std::vector<RadioCellItem*> radios = cell->GetComponentsInChildren<RadioCellItem>(true);
     const int per = static_cast<int>(radios.size());
     bool hasEmpty = false;

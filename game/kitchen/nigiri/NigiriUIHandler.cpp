@@ -1,5 +1,7 @@
 #include "game/kitchen/nigiri/NigiriUIHandler.h"
 
+#include "game/kitchen/nigiri/NigiriDecorator.h"
+
 #include "game/app/AppConst.h"
 #include "game/events/EventManager.h"
 #include "game/flow/SceneStateLogicBase.h"
@@ -219,6 +221,8 @@ void NigiriUIHandler::OnEnterNetaStacking() {
     StartRoutine(UseDistanceFieldNextFrame());
     if (NigiriNetaSpawner* spawner = netaSpawner.get()) spawner->set_enabled(true);
     SetObjectActive(nigiriDecorator, true);
+    if (rt::GameObject* deco = nigiriDecorator.get())
+        if (auto* decorator = deco->GetComponent<NigiriDecorator>()) decorator->RefreshSelectedDecoType();
     SetObjectActive(decoSelector, true);
     if (rt::Animator* animator = buttonBackAnimator.get()) animator->SetBool(BOOL_NAME_HIDDEN, true);
     StartOperationGuideCoroutineInternal(OperationGuideType::NigiriNeta);

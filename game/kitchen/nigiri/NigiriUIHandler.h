@@ -121,6 +121,10 @@ private:
     // What the headless player has done here so far.
     int _autoplaySwipes = 0;
     int _autoplayDrags = 0;
+    // Whether this visit's piece gets seared (decided once the first slice lands) and whether it was.
+    enum class AutoplaySear { Undecided, Skip, Planned, Done };
+    AutoplaySear _autoplaySear = AutoplaySear::Undecided;
+    std::optional<Tap> NextAutoplaySearTap();
 };
 
 }  // namespace sushi

@@ -5,12 +5,16 @@
 #include "game/flow/StateManager.h"
 #include "game/kitchen/cutting/CutAutoplay.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
+#include "game/kitchen/nigiri/NigiriDecoTableViewController.h"
+#include "game/kitchen/nigiri/NigiriDecorator.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"
 #include "game/kitchen/nigiri/NigiriNetaSpawner.h"
 #include "game/kitchen/nigiri/NigiriUIHandler.h"
 #include "game/kitchen/physics/NetaDragger.h"
 #include "runtime/geometry/MeshSplitter.h"
+#include "game/ui/tableview/RadioCellItem.h"
+#include "runtime/core/Random.h"
 #include "runtime/physics/Collider.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/render/Camera.h"
@@ -36,6 +40,8 @@ constexpr int kMaxSwipesWithoutCut = 20;
 constexpr int kSpareDrags = 4;
 constexpr int kDragFrames = 30;
 constexpr int kDragRestFrames = 4;
+// Long enough for a few marks at the burner's paint interval.
+constexpr int kSearFrames = 100;
 
 }  // namespace
 
@@ -93,6 +99,8 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
             const bool noMore = !slice && !(spawner && spawner->IsSpawnPending());
             const bool enough = landed >= kAutoplaySlices ||
                                 (landed > 0 && (noMore || _autoplayDrags >= kAutoplaySlices + kSpareDrags));
+            if (landed > 0)
+                if (auto sear = NextAutoplaySearTap()) return sear;
             if (enough) {
                 if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
                 return Wait();
@@ -118,6 +126,40 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
         case State::Closing: return Wait();
     }
     return Wait();
+}
+
+// Sometimes the player chooses the burner in the decoration menu and holds the flame over the
+// piece for a while.
+std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplaySearTap() {
+    if (_autoplaySear == AutoplaySear::Undecided)
+        _autoplaySear = rt::Random::Range(0, 2) == 0 ? AutoplaySear::Planned : AutoplaySear::Skip;
+    if (_autoplaySear != AutoplaySear::Planned) return std::nullopt;
+    rt::GameObject* selector = decoSelector.get();
+    auto* menu = selector ? selector->GetComponentInChildren<NigiriDecoTableViewController>() : nullptr;
+    auto* decorator = nigiriDecorator ? nigiriDecorator->GetComponent<NigiriDecorator>() : nullptr;
+    const NigiriDecoBrush* burner = decorator ? decorator->DecoBrush() : nullptr;
+    if (!menu || !burner || !burner->brushParent) {
+        _autoplaySear = AutoplaySear::Skip;
+        return std::nullopt;
+    }
+    if (NigiriManager::Instance()->SelectedDecoType() != SushiConfig::NigiriDecoType::Aburi) {
+        int index = -1;
+        for (size_t i = 0; i < menu->Configs().size(); ++i)
+            if (const NigiriDecoConfig* c = menu->Configs()[i].get(); c && c->decoType == SushiConfig::NigiriDecoType::Aburi)
+                index = static_cast<int>(i);
+        for (RadioCellItem* item : selector->GetComponentsInChildren<RadioCellItem>())
+            if (item->ItemIndex() == index)
+                if (auto p = PressablePoint(item->GetComponent<rt::Button>())) return At(*p, "burner");
+        _autoplaySear = AutoplaySear::Skip;  // not on this menu
+        return std::nullopt;
+    }
+    // The flame keeps the depth of its origin; held where that origin shows, it points down at the piece.
+    rt::Camera* camera = burner->targetCamera ? burner->targetCamera.get() : rt::Camera::main();
+    if (!camera) return std::nullopt;
+    const rt::Vec3 at = camera->WorldToScreenPoint(burner->brushParent->position());
+    if (at.z <= 0) return std::nullopt;
+    _autoplaySear = AutoplaySear::Done;
+    return Stroke({at.x, at.y}, {at.x, at.y}, kSearFrames, 0, "flame");
 }
 
 }  // namespace sushi
