@@ -139,8 +139,9 @@ rt::Vec3 MakiManager::GetSushiPosition(int index) const {
 void MakiManager::AnalyzeIngredients(const std::vector<rt::GameObject*>& sushiObjects) {
     for (const rt::GameObject* go : sushiObjects) {
         if (!go || go->IsDestroyed()) continue;
-        for (const MakiNeta* neta : go->GetComponentsInChildren<MakiNeta>(true)) AddNetaCount(static_cast<int>(neta->netaType), 1);
-        for (const MakiDeco* deco : go->GetComponentsInChildren<MakiDeco>(true))
+        // Only what is shown counts, as in every kitchen.
+        for (const MakiNeta* neta : go->GetComponentsInChildren<MakiNeta>(false)) AddNetaCount(static_cast<int>(neta->netaType), 1);
+        for (const MakiDeco* deco : go->GetComponentsInChildren<MakiDeco>(false))
             AddNetaCount(static_cast<int>(deco->decoType), deco->numberOfGrains);
     }
     OnNetaAndCountUpdated();
