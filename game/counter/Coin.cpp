@@ -12,10 +12,11 @@ void Coin::Awake() {
     _initialLocalRotation = transform()->localRotation();
 }
 
-void Coin::StartMovingUp(float duration, std::function<void()> onComplete) {
+void Coin::StartMovingBy(const rt::Vec3& rise, float duration, std::function<void()> onComplete) {
     rt::GameObject* go = gameObject();
-    rt::Tween::MoveBy(go, rt::Vec3(0, 90, 4), duration).SetEase(rt::Ease::InSine).OnComplete(std::move(onComplete));
-    const float side = rt::Random::Range(-30.0f, 30.0f);
+    rt::Tween::MoveBy(go, rise, duration).SetEase(rt::Ease::InSine).OnComplete(std::move(onComplete));
+    const float reach = glm::length(rise) / glm::length(kDefaultRise);
+    const float side = rt::Random::Range(-30.0f, 30.0f) * reach;
     const float swing = 0.45f * duration;
     rt::Tween::MoveBy(go, rt::Vec3(side, 0, 0), swing).SetEase(rt::Ease::OutSine);
     rt::Tween::MoveBy(go, rt::Vec3(-side, 0, 0), swing).SetDelay(swing).SetEase(rt::Ease::InSine);

@@ -17,8 +17,15 @@ public:
 
     static void Describe(rt::Fields<Coin>& f) { f.Field("coinType", &Coin::coinType); }
 
+    // The rise of a shower with nowhere on screen to land.
+    static constexpr rt::Vec3 kDefaultRise{0, 90, 4};
+
     // Rises with a sideways swing and a spin; `onComplete` when it has arrived.
-    void StartMovingUp(float duration, std::function<void()> onComplete);
+    void StartMovingUp(float duration, std::function<void()> onComplete) {
+        StartMovingBy(kDefaultRise, duration, std::move(onComplete));
+    }
+    // The same flight over `rise` (world space); the swing keeps its share of the rise.
+    void StartMovingBy(const rt::Vec3& rise, float duration, std::function<void()> onComplete);
     // Back to where it was made, still, with nothing moving it.
     void Reset();
 

@@ -9,6 +9,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Time.h"
+#include "runtime/render/Camera.h"
 
 namespace sushi {
 
@@ -101,7 +102,7 @@ void CoinGenerator::CreateCoin(Coin::CoinType type, int generation) {
     coin->gameObject()->SetActive(true);
     rt::Ref<CoinGenerator> self(this);
     rt::Ref<Coin> flying(coin);
-    coin->StartMovingUp(kCoinAnimationDuration, [self, flying, generation] {
+    coin->StartMovingBy(RiseFrom(coin->transform()->position()), kCoinAnimationDuration, [self, flying, generation] {
         if (auto* g = self.get())
             if (auto* c = flying.get()) g->OnCoinArrived(c, generation);
     });
@@ -111,12 +112,22 @@ void CoinGenerator::OnCoinArrived(Coin* coin, int generation) {
     // A coin of a shower that has ended goes home without touching the current one.
     if (generation == _generation && _isGenerating) {
         _tempAmountValue += static_cast<int>(coin->coinType);
-        if (auto* display = coinDisplay.get()) display->UpdateCoinText(_tempAmountValue);
+        if (auto* display = coinDisplay.get()) display->OnCoinLanded(_tempAmountValue);
         ++_doneCoinCount;
     }
     coin->Reset();
     coin->gameObject()->SetActive(false);
     _coinPools[coin->coinType].emplace_back(coin);
+}
+
+rt::Vec3 CoinGenerator::RiseFrom(const rt::Vec3& from) const {
+    rt::Vec2 box;
+    const CoinDisplay* display = coinDisplay.get();
+    const rt::Camera* camera = rt::Camera::main();
+    if (!display || !camera || !display->LandingPoint(box)) return Coin::kDefaultRise;
+    const float depth = camera->WorldToViewportPoint(from).z;
+    if (depth <= camera->nearClipPlane) return Coin::kDefaultRise;
+    return camera->ScreenToWorldPoint(rt::Vec3(box, depth)) - from;
 }
 
 RT_REGISTER_COMPONENT(CoinGenerator);

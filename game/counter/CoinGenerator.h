@@ -54,6 +54,8 @@ private:
     rt::Routine Shower(std::vector<Coin::CoinType> coins, int generation);
     void CreateCoin(Coin::CoinType type, int generation);
     void OnCoinArrived(Coin* coin, int generation);
+    // From `from` to the coin box as the main camera sees it, at the coin's own depth.
+    rt::Vec3 RiseFrom(const rt::Vec3& from) const;
     void Finish();
 
     float _createInterval = kMinCreateInterval;

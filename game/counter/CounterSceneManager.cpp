@@ -389,23 +389,24 @@ void CounterSceneManager::OnCurrentSceneChanged(const SceneStateLogic::OnCurrent
     KitchenStandIn::PlaceIfEmpty(to, order);
 }
 
+int CounterSceneManager::coinsEarned() const { return CoinManager::Instance()->Get() - _coinsAtStart; }
+
+std::string CounterSceneManager::CountsLine(const std::map<Reaction, int>& counts) {
+    std::string line;
+    for (const auto& [reaction, count] : counts) {
+        if (!line.empty()) line += ", ";
+        line += EnumName(reaction) + " " + std::to_string(count);
+    }
+    return line;
+}
+
 std::string CounterSceneManager::RoundSummary() const {
-    std::string reactions;
-    for (const auto& [reaction, count] : _reactionCounts) {
-        if (!reactions.empty()) reactions += ", ";
-        reactions += EnumName(reaction) + " " + std::to_string(count);
-    }
-    std::string looks;
-    for (const auto& [reaction, count] : _firstLookCounts) {
-        if (!looks.empty()) looks += ", ";
-        looks += EnumName(reaction) + " " + std::to_string(count);
-    }
-    const int balance = CoinManager::Instance()->Get();
+    const std::string reactions = CountsLine(_reactionCounts), looks = CountsLine(_firstLookCounts);
     return "Round summary: customers served " + std::to_string(_customersServed) + "; first looks: " +
            (looks.empty() ? std::string("none") : looks) + "; reactions: " +
            (reactions.empty() ? std::string("none") : reactions) + "; coins earned " +
-           std::to_string(balance - _coinsAtStart) + " (balance " + CoinManager::PriceFormat(balance) + "); " +
-           _plateTally.Summary();
+           std::to_string(coinsEarned()) + " (balance " + CoinManager::PriceFormat(CoinManager::Instance()->Get()) +
+           "); " + _plateTally.Summary();
 }
 
 void CounterSceneManager::FillAutoplayContext(Context& context) const {

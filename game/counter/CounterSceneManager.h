@@ -86,8 +86,13 @@ public:
     int customersCreated() const { return _customersCreated; }
     const std::map<AppConst::CharacterReaction, int>& reactionCounts() const { return _reactionCounts; }
     const std::map<AppConst::CharacterReaction, int>& firstLookCounts() const { return _firstLookCounts; }
+    int customersServed() const { return _customersServed; }
+    // What the round has added to the balance so far.
+    int coinsEarned() const;
     // The round so far, as one line: customers served, reactions, coins.
     std::string RoundSummary() const;
+    // "Awesome 4, Yummy 2"; empty when nothing was counted.
+    static std::string CountsLine(const std::map<AppConst::CharacterReaction, int>& counts);
     // The headless player taps the waiting customer's balloon, and waits while the counter is busy.
     std::optional<Tap> NextAutoplayTap(const Context& context) override;
     // The player reads the waiting customer's order off the balloon.

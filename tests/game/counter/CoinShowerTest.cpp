@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "game/app/AppConst.h"
 #include "game/counter/ChatBalloon.h"
@@ -10,7 +11,9 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "tests/runtime/ui/UiFixture.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -85,6 +88,44 @@ TEST_F(CoinShowerTest, CoinsThatNeverArriveEndTheShowerAfterItsGuardWithThePayme
     EXPECT_EQ(collected, 0);
     EXPECT_TRUE(world.RunUntil([&] { return collected == 1; }, 60 * 15));
     EXPECT_EQ(CoinManager::Instance()->Get(), 30);
+}
+
+TEST_F(CoinShowerTest, CoinsLandOnTheCoinBoxWhileTheCountClimbsToTheNewBalance) {
+    auto* cam = rt::GameObject::Create("Camera");
+    cam->set_tag("MainCamera");
+    cam->transform()->set_position({0, 1, -8});
+    cam->transform()->LookAt({0, 1, 0});
+    const rt::Camera* camera = cam->AddComponent<rt::Camera>();
+    rt::GameObject* canvas = uitest::MakeCanvas();
+    display->coinIcon = uitest::MakeRect(canvas, "CoinIcon", {-260, 200}, {48, 48})->GetComponent<rt::RectTransform>();
+    world.Step(1);
+    rt::Vec2 box;
+    ASSERT_TRUE(display->LandingPoint(box));
+
+    CoinManager::Instance()->Save(100);
+    generator->GenerateCoinOfAmount(23);
+    std::map<Coin*, rt::Vec3> lastSeen;
+    std::vector<float> landings;  // how far from the box each coin was in its last frame in flight
+    long long shown = 100;
+    bool climbs = true;
+    for (int frame = 0; collected == 0 && frame < 60 * 10; ++frame) {
+        world.Step(1);
+        for (auto& [coin, at] : lastSeen)
+            if (!coin->gameObject()->activeSelf() && at.z >= 0) {
+                landings.push_back(glm::length(rt::Vec2(at) - box));
+                at.z = -1;
+            }
+        for (Coin* c : Flying()) lastSeen[c] = camera->WorldToScreenPoint(c->transform()->position());
+        const long long now = generator->IsGenerating() ? generator->shownAmount() : CoinManager::Instance()->Get();
+        climbs = climbs && now >= shown && now <= 123;
+        shown = now;
+    }
+    ASSERT_EQ(collected, 1);
+    EXPECT_TRUE(climbs) << "the count only goes up, and never past the new balance";
+    EXPECT_EQ(display->shownText(), "123");
+    EXPECT_EQ(CoinManager::Instance()->Get(), 123);
+    ASSERT_EQ(landings.size(), 5u);  // three one-coins and two ten-coins
+    for (float miss : landings) EXPECT_LT(miss, 40.0f) << "a coin lands on the box, pixels off";
 }
 
 TEST_F(CoinShowerTest, ASwitchedOffShowerStillPays) {

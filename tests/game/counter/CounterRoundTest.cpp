@@ -6,6 +6,7 @@
 
 #include "runtime/platform/PlayerPrefs.h"
 #include "game/counter/CounterUIHandler.h"
+#include "game/counter/RoundEndCard.h"
 #include "tests/game/counter/CounterHarness.h"
 
 namespace sushi {
@@ -36,6 +37,11 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
     CounterWorld w;
     ASSERT_TRUE(w.OpenCounter());
     const int before = CoinManager::Instance()->Get();
+    const auto cards = rt::Object::FindAllOfType<RoundEndCard>();
+    ASSERT_EQ(cards.size(), 1u);
+    const rt::Ref<RoundEndCard> card(cards.front());
+    w.world.Step(1);
+    EXPECT_FALSE(card->IsShown()) << "the round has only begun";
     for (int i = 0; i < StateManager::kCustomersPerRound; ++i) {
         SCOPED_TRACE(i);
         ASSERT_TRUE(w.ServeOneCustomer()) << w.Log();
@@ -67,10 +73,18 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
     EXPECT_TRUE(w.world.log().Contains("Round summary: customers served 6"));
     EXPECT_TRUE(w.world.log().Contains("; plates: stand-in 6")) << "the test kitchen cooked them all";
 
+    // The card tells the round as it went: counted here, apart from the manager's own record.
+    ASSERT_TRUE(card && card->IsShown());
+    std::map<AppConst::CharacterReaction, int> seen;
+    for (auto r : w.reactions) ++seen[r];
+    EXPECT_EQ(card->servedText->text(), "6");
+    EXPECT_EQ(card->reactionsText->text(), CounterSceneManager::CountsLine(seen));
+    EXPECT_EQ(card->coinsText->text(), "+" + CoinManager::PriceFormat(CoinManager::Instance()->Get() - before));
+
     // Play again: the counter reloads and a new round begins with an empty store.
     auto buttons = rt::Object::FindAllOfType<CounterUIHandler>();
     ASSERT_EQ(buttons.size(), 1u);
-    ASSERT_TRUE(buttons.front()->replayButton->gameObject()->activeSelf());
+    ASSERT_TRUE(buttons.front()->replayButton->gameObject()->activeInHierarchy()) << "on the card";
     rt::Ref<CounterSceneManager> old(m);
     buttons.front()->OnReplayButtonClick();
     ASSERT_TRUE(w.world.RunUntil([&] { return !old && CounterWorld::Manager(); }, 600));
