@@ -41,6 +41,7 @@
 #include "runtime/scene/SceneManager.h"
 #include "runtime/scenefile/ArchiveScenes.h"
 #include "runtime/scenefile/SceneFile.h"
+#include "tests/support/ArchiveScene.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -111,20 +112,7 @@ protected:
 
 void GunkanScene::OpenKitchen() {
     StateManager::Instance();
-    for (auto [file, name] : {std::pair{"kitchen_common", "kitchen_common"}, std::pair{"gunkan_scene", "gunkan_scene"}}) {
-        auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / file, name);
-        ASSERT_TRUE(archive) << name;
-        rt::ArchiveScenes::Add(archive);
-    }
-    world.engine().Scenes().SetProvider([](const std::string& name) -> rt::SceneBuilder {
-        auto* source = dynamic_cast<rt::ArchiveAssetSource*>(rt::ArchiveScenes::SourceOf("gunkan_scene"));
-        if (!source || name != "Gunkan") return {};
-        auto entry = source->archive()->SceneEntry(name);
-        if (!entry) return {};
-        auto bytes = source->archive()->Read(*entry);
-        if (!bytes) return {};
-        return rt::FromSceneFile(std::move(*bytes), "gunkan_scene/" + *entry, *source);
-    });
+    ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"gunkan_scene", "gunkan_scene"}}, "Gunkan"));
     rt::SceneManager::LoadSceneAsync("Gunkan", rt::LoadSceneMode::Initial);
     ASSERT_TRUE(world.RunUntil([&] {
         auto all = rt::Object::FindAllOfType<GunkanUIHandler>();

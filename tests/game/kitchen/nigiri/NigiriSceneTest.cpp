@@ -30,6 +30,7 @@
 #include "runtime/scenefile/SceneFile.h"
 #include "runtime/platform/PlayerPrefs.h"
 #include "tests/game/kitchen/base/GuideOnScreen.h"
+#include "tests/support/ArchiveScene.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -66,20 +67,7 @@ protected:
 void NigiriScene::OpenKitchen() {
     StateManager::Instance();
     // The nigiri archive comes in screen variants; the middle one will do.
-    for (auto [file, name] : {std::pair{"kitchen_common", "kitchen_common"}, std::pair{"nigiri_scene.sd", "nigiri_scene"}}) {
-        auto archive = rt::Archive::OpenFile(rt::ContentPaths::BakedContentDir() / rt::ContentPaths::kPlatformFolder / file, name);
-        ASSERT_TRUE(archive) << name;
-        rt::ArchiveScenes::Add(archive);
-    }
-    world.engine().Scenes().SetProvider([](const std::string& name) -> rt::SceneBuilder {
-        auto* source = dynamic_cast<rt::ArchiveAssetSource*>(rt::ArchiveScenes::SourceOf("nigiri_scene"));
-        if (!source || name != "Nigiri") return {};
-        auto entry = source->archive()->SceneEntry(name);
-        if (!entry) return {};
-        auto bytes = source->archive()->Read(*entry);
-        if (!bytes) return {};
-        return rt::FromSceneFile(std::move(*bytes), "nigiri_scene/" + *entry, *source);
-    });
+    ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"nigiri_scene.sd", "nigiri_scene"}}, "Nigiri"));
     NigiriManager::Instance()->SelectedNetaType = SushiConfig::NigiriNetaType::Salmon;
     rt::SceneManager::LoadSceneAsync("Nigiri", rt::LoadSceneMode::Initial);
     ASSERT_TRUE(world.RunUntil([&] {
