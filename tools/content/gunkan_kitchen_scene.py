@@ -4,6 +4,8 @@
 # Run from the repository root: python3 tools/content/gunkan_kitchen_scene.py
 import json, math, os, struct, zlib
 
+from kitchen_scene_lib import obj, on_layer, prim, rect
+
 A = 'assets/archives/gunkan_scene'
 KITCHEN_LAYER = 10  # "KitchenMain"
 LIGHT = 1.0
@@ -34,31 +36,6 @@ def png(path, w, h, pixel):
 
 def rgb(hex_):
     return tuple(int(hex_[i:i + 2], 16) for i in (1, 3, 5))
-
-
-def obj(name, pos=None, comps=None, children=None, tag=None, rot=None, active=None, scale=None, layer=None):
-    o = {"name": name}
-    if tag: o["tag"] = tag
-    if layer is not None: o["layer"] = layer
-    if active is not None: o["active"] = active
-    t = {}
-    if pos: t["position"] = pos
-    if rot: t["rotation"] = rot
-    if scale: t["scale"] = scale
-    if t: o["transform"] = t
-    if comps: o["components"] = comps
-    if children: o["children"] = children
-    return o
-
-
-def on_layer(o, layer):
-    o["layer"] = layer
-    for c in o.get("children", []): on_layer(c, layer)
-    return o
-
-
-def prim(shape, size, color, gloss=0.2):
-    return {"type": "PrimitiveModel", "fields": {"shape": shape, "size": size, "color": color, "gloss": gloss}}
 
 
 def mesh_renderer(mesh, mat):
@@ -330,7 +307,6 @@ dump('clips/se_button.sound.json', {"wave": "square", "volume": 0.15, "notes": [
 
 # ---- the menu cell -------------------------------------------------------------------------------
 ICON = 104
-def rect(anchor, pos, size): return {"type": "RectTransform", "fields": {"anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos, "sizeDelta": size}}
 slots = []
 for k, x in enumerate((-ICON - 12, 0, ICON + 12)):
     slots.append(obj(f"Item{k}", comps=[rect([0.5, 0.5], [x, 0], [ICON, ICON]), {"type": "Image"}, {"type": "Button"},

@@ -1,13 +1,15 @@
 # What the kitchen scene generators share: objects, their rectangles and layers, coloured
 # shapes, and the sliding buttons of the kitchens.
 def prim(shape,size,color,gloss=0.2): return {"type":"PrimitiveModel","fields":{"shape":shape,"size":size,"color":color,"gloss":gloss}}
-def obj(name,pos=None,comps=None,children=None,tag=None,rot=None,active=None):
+def obj(name,pos=None,comps=None,children=None,tag=None,rot=None,active=None,scale=None,layer=None):
     o={"name":name}
     if tag: o["tag"]=tag
+    if layer is not None: o["layer"]=layer
     if active is not None: o["active"]=active
     t={}
     if pos: t["position"]=pos
     if rot: t["rotation"]=rot
+    if scale: t["scale"]=scale
     if t: o["transform"]=t
     if comps: o["components"]=comps
     if children: o["children"]=children

@@ -169,15 +169,25 @@ TEST(DynamicCanvas, ResetPaintStartsAgainFromTheInitialTextureEvenWhenItIsNeverR
     EXPECT_EQ(PixelAt(*q.paint(), 0.5f, 0.5f), (rt::Color32{255, 255, 255, 255}));
 }
 
-TEST(DynamicCanvas, HeightBlendingSwitchesLeaveOneKeywordOnThePass) {
+// A visible quad whose material has a black height map, painted with height paint on.
+struct HeightFixture {
     Fixture f;
-    auto heightMap = Solid(16, {0, 0, 0, 1});
-    auto bump = Solid(4, {0.5f, 0.5f, 0.5f, 1});
-    f.material.SetTexture("_ParallaxMap", heightMap.get());
-    PaintableQuad q(f.quad.get(), &f.material, 5);
-    q.canvas->paintSet[0].useHeightPaint = true;
-    f.world.Step(2);
-    PaintBrush b(f.dab.get(), 0.5f, rt::Color{1, 1, 1, 1}, nullptr, 0, bump.get(), 1.0f, PaintBrush::ColorBlendType::UseColor,
+    std::unique_ptr<rt::Texture2D> heightMap = Solid(16, {0, 0, 0, 1});
+    std::unique_ptr<rt::Texture2D> bump = Solid(4, {0.5f, 0.5f, 0.5f, 1});
+    PaintableQuad quad;
+
+    HeightFixture() : quad((f.material.SetTexture("_ParallaxMap", heightMap.get()), f.quad.get()), &f.material, 5) {
+        quad.canvas->paintSet[0].useHeightPaint = true;
+        f.world.Step(2);
+    }
+};
+
+TEST(DynamicCanvas, HeightBlendingSwitchesLeaveOneKeywordOnThePass) {
+    HeightFixture h;
+    Fixture& f = h.f;
+    PaintableQuad& q = h.quad;
+    rt::Texture2D* bump = h.bump.get();
+    PaintBrush b(f.dab.get(), 0.5f, rt::Color{1, 1, 1, 1}, nullptr, 0, bump, 1.0f, PaintBrush::ColorBlendType::UseColor,
                  PaintBrush::NormalBlendType::UseBrush, PaintBrush::HeightBlendType::Add);
     ASSERT_TRUE(q.canvas->PaintUVDirect(&b, {0.5f, 0.5f}));
     b.SetHeightBlending(PaintBrush::HeightBlendType::Max);
@@ -190,15 +200,11 @@ TEST(DynamicCanvas, HeightBlendingSwitchesLeaveOneKeywordOnThePass) {
 }
 
 TEST(DynamicCanvas, ABrushWithoutItsTextureSkipsOnlyThatPass) {
-    Fixture f;
-    auto heightMap = Solid(16, {0, 0, 0, 1});
-    auto bump = Solid(4, {0.5f, 0.5f, 0.5f, 1});
-    f.material.SetTexture("_ParallaxMap", heightMap.get());
-    PaintableQuad q(f.quad.get(), &f.material, 5);
-    q.canvas->paintSet[0].useHeightPaint = true;
-    f.world.Step(2);
+    HeightFixture h;
+    PaintableQuad& q = h.quad;
+    rt::Texture2D* bump = h.bump.get();
     PaintBrush noDab(nullptr, 0.5f, rt::Color{1, 0, 0, 1});
-    noDab.SetBrushHeightTexture(bump.get());
+    noDab.SetBrushHeightTexture(bump);
     noDab.SetHeightBlend(1);
     noDab.SetHeightBlending(PaintBrush::HeightBlendType::Add);
     EXPECT_TRUE(q.canvas->PaintUVDirect(&noDab, {0.5f, 0.5f}));
