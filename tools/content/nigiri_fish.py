@@ -230,7 +230,8 @@ def build_fish(template_path):
     for i, c in enumerate(colors):
         rects.append({"rect": [(i % PALETTE_COLUMNS) / PALETTE_COLUMNS, 1 - (i // PALETTE_COLUMNS + 1) / PALETTE_COLUMNS,
                                1 / PALETTE_COLUMNS, 1 / PALETTE_COLUMNS], "color": c})
-    write_line(f"textures/fishtex_{fish}.texture.json", {"size": [64, 64], "fill": base, "rects": rects})
+    # Wide enough for the burner: its dab is sized for a 512 texture and grows as the texture shrinks.
+    write_line(f"textures/fishtex_{fish}.texture.json", {"size": [256, 256], "fill": base, "rects": rects})
     write_line(f"materials/fishmat_{fish}.mat",
                # A little below white: the kitchen is lit by its own light and the counter's.
                {"shader": "Standard", "color": "#DADADA", "floats": {"_Glossiness": 0.35},
@@ -317,6 +318,9 @@ def build_fish(template_path):
                 # fall); without it the particles drop away on their own while the slice waits.
                 {"type": "ParticleAttachment", "fields": {"target": {"object": "", "component": "Transform"},
                                                           "attachmentType": "Static", "radius": 0.2}},
+                # The burner paints here. Paint kept out of sight: the plate goes on to the counter.
+                {"type": "DynamicCanvas", "fields": {"paintSet": [{"useMainPaint": True}],
+                                                     "resetTexureOnInvisible": False}},
                 # Filled by the settling slice's baked mesh; the link then lets later slices rest on it.
                 {"type": "MeshCollider", "enabled": False},
                 {"type": "ParticleColliderLink", "enabled": False},
