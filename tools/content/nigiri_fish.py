@@ -71,11 +71,13 @@ UPRIGHT = {"Octopus", "Crab", "Jellyfish", "Scallop", "GiantIsopod", "AncientFis
 # Slice shapes, in kitchen units (the rice is about 0.9 long); their texture coordinates land in
 # the flesh area of the fish's texture.
 FLESH_RECT = [0.03, 0.03, 0.94, 0.66]
+# Long slices rest bent, their ends hanging over the ends of the rice: the soft body keeps that
+# shape, so a slice lands draped instead of lying on the rice like a board.
 SLICES = {
-    "slice": {"shape": "roundedBox", "size": [1.1, 0.1, 0.5], "radius": 0.045, "segments": 3},
-    "slice_eel": {"shape": "roundedBox", "size": [1.2, 0.12, 0.46], "radius": 0.05, "segments": 3},
-    "slice_octopus": {"shape": "roundedBox", "size": [1.0, 0.12, 0.46], "radius": 0.055, "segments": 3},
-    "slice_shrimp": {"shape": "roundedBox", "size": [1.05, 0.1, 0.42], "radius": 0.05, "segments": 3},
+    "slice": {"shape": "roundedBox", "size": [1.1, 0.1, 0.5], "radius": 0.045, "segments": 3, "arch": 0.07},
+    "slice_eel": {"shape": "roundedBox", "size": [1.2, 0.12, 0.46], "radius": 0.05, "segments": 3, "arch": 0.08},
+    "slice_octopus": {"shape": "roundedBox", "size": [1.0, 0.12, 0.46], "radius": 0.055, "segments": 3, "arch": 0.07},
+    "slice_shrimp": {"shape": "roundedBox", "size": [1.05, 0.1, 0.42], "radius": 0.05, "segments": 3, "arch": 0.07},
     "round": {"shape": "cylinder", "radius": 0.28, "height": 0.16, "segments": 24},
 }
 

@@ -33,13 +33,22 @@ kitchen=[
      {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True}},
      {"type":"AutoRotation","fields":{"accel":30,"dampingRate":1.5,"targetObject":"Kitchen/Turntable","audioSource":"Kitchen/Turntable"}},
      {"type":"ManualRotation","fields":{"autoRotation":"Kitchen/Turntable","targetCamera":"Kitchen/Main Camera"}}],children=[
-   obj("Syari",[0,0.22,0],[prim("RoundedBox",[0.9,0.34,0.5],"#F7F4EC",0.1),box([0.9,0.34,0.5]),{"type":"ParticleColliderLink"}],tag="Syari")]),
+   obj("Syari",[0,0.22,0],[{"type":"MeshFilter","fields":{"sharedMesh":"meshes/nigiri_rice.glb"}},
+       {"type":"MeshRenderer","fields":{"sharedMaterials":["materials/nigiri_rice_mat.mat"]}},box([0.9,0.34,0.5]),{"type":"ParticleColliderLink"}],tag="Syari")]),
  # The burner's flame is made here and keeps this depth: a little above and in front of the rice.
  obj("FlameOrigin",[0,1.2,0.8]),
  obj("DecoObjectRoot"),
  obj("NetaHolder",[1.9,0.2,-0.3],[prim("RoundedBox",[0.9,0.08,0.9],"#2F5FA8",0.5),
      {"type":"Animator","fields":{"controller":"animators/neta_holder.json"}}],children=[obj("NetaLocator",[0,0.35,0])]),
 ]
+# ---- the rice: a rounded block of grains, in its colours and its normal map -----------------------
+def dump0(path,data): json.dump(data,open(A+'/'+path,'w'),indent=1)
+dump0('meshes/nigiri_rice.mesh.json',{"shape":"roundedBox","size":[0.9,0.34,0.5],"radius":0.12,"segments":5})
+RICE_GRAINS={"color":"#FBFAF4","rim":"#DCD8CC","count":2600,"length":0.06,"width":0.034,"seed":7}
+dump0('textures/nigiri_rice_grains.texture.json',{"size":[256,256],"fill":"#E4E0D4","grains":RICE_GRAINS})
+dump0('textures/nigiri_rice_normal.texture.json',{"size":[256,256],"fill":"#8080FF","grains":RICE_GRAINS|{"strength":1.2},"output":"normal"})
+dump0('materials/nigiri_rice_mat.mat',{"shader":"Standard","color":"#FFFFFF","floats":{"_Glossiness":0.15},
+    "mainTexture":"textures/nigiri_rice_grains.png","textures":{"_BumpMap":"textures/nigiri_rice_normal.png"}})
 # ---- the decoration menu: the plain piece and the burner ------------------------------------------
 ICON=104
 def dump(path,data): json.dump(data,open(A+'/'+path,'w'),indent=1)

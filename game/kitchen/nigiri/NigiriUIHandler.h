@@ -128,6 +128,7 @@ private:
     AutoplayDeco _autoplayDeco = AutoplayDeco::Undecided;
     SushiConfig::NigiriDecoType _autoplayDecoType = SushiConfig::NigiriDecoType::None;
     int _autoplayMenuArrowTaps = 0;
+    int _autoplayMenuWaits = 0;
     std::optional<Tap> NextAutoplayDecoTap();
 };
 

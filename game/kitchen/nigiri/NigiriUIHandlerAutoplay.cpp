@@ -46,6 +46,8 @@ constexpr int kSearFrames = 100;
 constexpr int kPourFrames = 90;
 // Rows of the decoration menu looked through before the player gives up on the one in mind.
 constexpr int kMaxMenuArrowTaps = 4;
+// Asks spent waiting for the menu to come back before the player gives up decorating.
+constexpr int kMaxMenuWaits = 10;
 
 }  // namespace
 
@@ -166,12 +168,14 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayDecoTap() {
         for (RadioCellItem* item : selector->GetComponentsInChildren<RadioCellItem>())
             if (item->ItemIndex() == index)
                 if (auto p = PressablePoint(item->GetComponent<rt::Button>())) return At(*p, "decoration menu");
-        // Not on screen: the menu's arrow brings the next row.
+        // Not on screen: the menu's arrow brings the next row; the whole menu may still be on its
+        // way back after the last touch.
         if (auto* next = menu->nextButton.get(); next && _autoplayMenuArrowTaps < kMaxMenuArrowTaps)
             if (auto p = PressablePoint(next)) {
                 ++_autoplayMenuArrowTaps;
                 return At(*p, "decoration menu arrow");
             }
+        if (++_autoplayMenuWaits <= kMaxMenuWaits) return Wait();
         _autoplayDeco = AutoplayDeco::Skip;
         return std::nullopt;
     }

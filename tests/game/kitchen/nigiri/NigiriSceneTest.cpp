@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "game/flow/StateManager.h"
+#include "app/Autoplay.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
+#include "runtime/core/Random.h"
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"
 #include "game/data/SushiContainer.h"
 #include "game/data/SushiPlateInfo.h"
@@ -359,6 +361,50 @@ TEST_F(NigiriScene, PouredDecorationsLandOnThePieceAndGoOntoThePlate) {
     }
     EXPECT_TRUE(plate->GetComponentsInChildren<GunkanNeta>(true).empty()) << "the kitchen's markers are gone";
 }
+
+// The headless player decorates some pieces through the menu, as a person would: what it chose
+// shows on the piece (seared texels, poured pieces), and it still finishes. The bot's seed
+// decides: these give the burner, spring onion and onion.
+struct BotSeed {
+    uint64_t seed;
+    SushiConfig::NigiriDecoType deco;
+};
+class NigiriSceneBot : public NigiriScene, public ::testing::WithParamInterface<BotSeed> {};
+
+TEST_P(NigiriSceneBot, DecoratesThePieceWithWhatItChose) {
+    rt::Random::InitState(GetParam().seed);
+    CutAndGoToStacking();
+    auto& bot = world.engine().Service<Autoplay>();
+    bot.set_secondsBetweenTaps(0.3);
+    world.engine().AddHook(rt::Phase::EndOfFrame, [&] { bot.Step(); });
+    rt::Transform* rice = Named("Syari")->transform();
+    std::vector<rt::Color32> raw;
+    ASSERT_TRUE(world.RunUntil([&] {
+        auto* canvas = rice->GetComponentInChildren<DynamicCanvas>();
+        if (canvas && raw.empty() && !canvas->paintSet.empty() && canvas->paintSet[0].paintMainTexture)
+            raw = canvas->paintSet[0].paintMainTexture->pixels();
+        return handler->IsCompleted();
+    }, 60 * 40)) << "the bot finishes the piece";
+    const auto deco = NigiriManager::Instance()->SelectedDecoType();
+    EXPECT_EQ(deco, GetParam().deco);
+    rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+    ASSERT_NE(plate, nullptr);
+    int poured = 0;
+    for (rt::Transform* t : plate->GetComponentsInChildren<rt::Transform>(true))
+        poured += t->gameObject()->name().rfind("Deco_", 0) == 0 ? 1 : 0;
+    auto* canvas = plate->GetComponentInChildren<DynamicCanvas>();
+    const int seared = canvas && !raw.empty() ? DarkerTexels(raw, canvas->paintSet[0].paintMainTexture->pixels()) : 0;
+    switch (deco) {
+        case SushiConfig::NigiriDecoType::None: EXPECT_EQ(poured + seared, 0); break;
+        case SushiConfig::NigiriDecoType::Aburi: EXPECT_GT(seared, 20); break;
+        default: EXPECT_GT(poured, 2); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NigiriScene, NigiriSceneBot,
+                         ::testing::Values(BotSeed{9, SushiConfig::NigiriDecoType::Aburi}, BotSeed{17, SushiConfig::NigiriDecoType::Negi},
+                                           BotSeed{14, SushiConfig::NigiriDecoType::Onion}, BotSeed{1, SushiConfig::NigiriDecoType::None}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace
 }  // namespace sushi
