@@ -44,16 +44,14 @@ kitchen=[
 # ---- the rice: a rounded block of grains, in its colours and its normal map -----------------------
 def dump0(path,data): json.dump(data,open(A+'/'+path,'w'),indent=1)
 dump0('meshes/nigiri_rice.mesh.json',{"shape":"roundedBox","size":[0.9,0.34,0.5],"radius":0.12,"segments":5})
-RICE_GRAINS={"color":"#FBFAF4","rim":"#DCD8CC","count":2600,"length":0.06,"width":0.034,"seed":7}
-dump0('textures/nigiri_rice_grains.texture.json',{"size":[256,256],"fill":"#E4E0D4","grains":RICE_GRAINS})
-dump0('textures/nigiri_rice_normal.texture.json',{"size":[256,256],"fill":"#8080FF","grains":RICE_GRAINS|{"strength":1.2},"output":"normal"})
-dump0('materials/nigiri_rice_mat.mat',{"shader":"Standard","color":"#FFFFFF","floats":{"_Glossiness":0.15},
+RICE_GRAINS={"color":"#FFFEFA","rim":"#E6E2D8","count":2200,"length":0.07,"width":0.04,"seed":7}
+dump0('textures/nigiri_rice_grains.texture.json',{"size":[256,256],"fill":"#ECE8DE","grains":RICE_GRAINS})
+dump0('textures/nigiri_rice_normal.texture.json',{"size":[256,256],"fill":"#8080FF","grains":RICE_GRAINS|{"strength":0.5},"output":"normal"})
+dump0('materials/nigiri_rice_mat.mat',{"shader":"Standard","color":"#FFFFFF","floats":{"_Glossiness":0.05},
     "mainTexture":"textures/nigiri_rice_grains.png","textures":{"_BumpMap":"textures/nigiri_rice_normal.png"}})
 # ---- the decoration menu: the plain piece and the burner ------------------------------------------
 ICON=104
 def dump(path,data): json.dump(data,open(A+'/'+path,'w'),indent=1)
-dump('textures/deco_icon_none.texture.json',{"size":[32,32],"fill":"#00000000","rects":[{"rect":[0.1,0.1,0.8,0.8],"color":"#F7F4EC"},{"rect":[0.1,0.45,0.8,0.1],"color":"#C9D3DA"}]})
-dump('textures/deco_icon_aburi.texture.json',{"size":[32,32],"fill":"#00000000","rects":[{"rect":[0.4,0.05,0.2,0.45],"color":"#5A5A66"},{"rect":[0.3,0.5,0.4,0.35],"color":"#FF9A2E"},{"rect":[0.4,0.55,0.2,0.2],"color":"#FFE27A"}]})
 # The scorch dab: dark in the middle, fading towards the rim.
 dump('textures/nigiri_scorch.texture.json',{"size":[16,16],"fill":"#00000000","rects":[
  {"rect":[0.15,0.15,0.7,0.7],"color":"#FFFFFF55"},{"rect":[0.25,0.25,0.5,0.5],"color":"#FFFFFFAA"},{"rect":[0.35,0.35,0.3,0.3],"color":"#FFFFFFFF"}]})
@@ -138,6 +136,15 @@ dump('templates/deco_mayo_emitter.json',obj("Emitter_Mayonnaise",rot=[90,0,0],la
     {"type":"ParticleSystemRenderer","fields":{"renderMode":"Mesh","mesh":"meshes/decomesh_mayo.glb","sharedMaterials":["materials/decomat_mayo.mat"]}}]))
 mayo=nozzle_config("mayo","Mayonnaise",{"gunkanNetaModelType":"ParticleType","maxInstances":300,"spawnInterval":0.033,
     "netaPrefabs":[mayo_piece],"netaParticle":{"asset":"templates/deco_mayo_emitter"},"seAudioClip":"clips/se_pour_loop.wav"})
+# The plain piece: an empty plate; the burner: its nozzle and flame.
+pour_icon("none",lambda x,y: None)
+def burner_icon(x,y):
+    if abs(x)<6 and -34<y<-4: return hexrgb('#5A5A66')
+    d=math.hypot(x/12.0,(y-14)/20.0)
+    if d<0.55: return hexrgb('#FFE27A')
+    if d<1: return hexrgb('#FF9A2E')
+    return None
+pour_icon("aburi",burner_icon)
 pour_icon("negi",ring_icon("#5FAE34"))
 pour_icon("onion",sliver_icon("#F4F0F6","#C9A0D4"))
 pour_icon("mayo",zigzag_icon)
@@ -179,7 +186,7 @@ decorator=obj("NigiriDecorator",comps=[
  {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True,"clip":"clips/se_burner.wav"}},
  {"type":"NigiriDecoBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/FlameOrigin","component":"Transform"},
    "directionTarget":{"object":"Kitchen/Turntable/Syari","component":"Transform"},"emissionSE":"NigiriDecorator"}},
- {"type":"NigiriPainter","fields":{"brush":{"brushTexture":"textures/nigiri_scorch.png","brushScale":0.06,"brushColor":"#3A1E0E"},
+ {"type":"NigiriPainter","fields":{"brush":{"brushTexture":"textures/nigiri_scorch.png","brushScale":0.13,"brushColor":"#2E1608"},
    "isRandomizingRotation":True,"targetCamera":"Kitchen/Main Camera","paintSE":"NigiriDecorator/SearSE"}},
  {"type":"NigiriDecorator","fields":{"decoConfigs":deco_configs,"decoTableViewAppearanceController":"Canvas/DecoMenu",
    "doneButtonAppearanceController":"Canvas/DoneButton","netaLocatorAnimator":"Kitchen/NetaHolder",
