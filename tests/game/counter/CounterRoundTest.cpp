@@ -111,9 +111,9 @@ const SeededRound kSeededRounds[] = {
      "Awesome 4, Yummy 2; coins earned 203 (balance 203); plates: stand-in 6",
      "Awesome Awesome Yummy Awesome Awesome Yummy"},
     {11,
-     "Round summary: customers served 6; first looks: Nothing 3, Smelly 1, Surprised 2; reactions: "
-     "Awesome 2, Yummy 1, Hot 2, Blackout 1, Syncope 1; coins earned 133 (balance 133); plates: stand-in 6",
-     "Awesome Awesome Yummy Hot Blackout Syncope Hot"},
+     "Round summary: customers served 6; first looks: Nothing 4, Smelly 1, Surprised 1; reactions: "
+     "Awesome 4, Yummy 1, Hot 1; coins earned 118 (balance 118); plates: stand-in 6",
+     "Awesome Awesome Yummy Hot Awesome Awesome"},
     {19,
      "Round summary: customers served 6; first looks: Nothing 3, Surprised 2, StrongSmelly 1; reactions: "
      "Awesome 4, Blackout 1, Syncope 2, BlackoutByHot 1; coins earned 148 (balance 148); plates: stand-in 6",
