@@ -44,7 +44,7 @@ int Player::Run() {
 
     // Headless, nothing waits on a display: the frame loop waits for the download thread instead,
     // so a seeded run is the same game on any machine.
-    Application::set_lockstep(Application::isHeadless());
+    Application::set_lockstep(Application::isHeadless() || _options.lockstep);
     Application::RunBeforeSceneLoad();
     if (!_engine->Scenes().LoadNow(0, LoadSceneMode::Initial)) {
         Log::Error("Player: the first scene could not be loaded");
@@ -69,6 +69,7 @@ int Player::Run() {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        if (beforeFrame) dt = beforeFrame(f + 1, dt);
         _engine->Frame(dt);
         if (window) window->Present();
         if (afterFrame) afterFrame(f + 1);

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/World.h"
+
+namespace sushi {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int RunGame(const std::vector<std::string>& options, const fs::path& log) {
+    std::vector<std::string> args{SUSHI_GAME_EXE};
+    args.insert(args.end(), options.begin(), options.end());
+    rt::testing::ChildProcess game(args, {"DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"}, log);
+    if (!game.started()) return -1;
+    return game.Wait(300).value_or(-1);
+}
+
+class RecordReplay : public ::testing::Test {
+protected:
+    // Replays `recording` headless; its state-hash log.
+    std::string Replay(const fs::path& recording, const std::string& name, int* code = nullptr) {
+        const fs::path hashes = dir / (name + ".hashes"), log = dir / (name + ".log");
+        const int c = RunGame({"--replay", recording.string(), "--state-hash-log", hashes.string(), "--state-hash-every", "10"}, log);
+        if (code) *code = c;
+        else EXPECT_EQ(c, 0) << ReadAll(log);
+        output = ReadAll(log);
+        return ReadAll(hashes);
+    }
+    rt::testing::World world;  // only for its fresh folder
+    fs::path dir = world.dataDir();
+    std::string output;
+};
+
+// The bot's game from a fresh data directory (the download, the counter, an order and the
+// nigiri kitchen) is recorded, then played back from the file alone.
+TEST_F(RecordReplay, ARecordedBotGamePlaysBackFrameForFrame) {
+    fs::create_directories(dir / "data");
+    const fs::path recording = dir / "game.rec";
+    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--seed", "11", "--frames", "2400", "--data-dir", (dir / "data").string(),
+                       "--record", recording.string(), "--state-hash-log", (dir / "played.hashes").string(),
+                       "--state-hash-every", "10"},
+                      dir / "played.log"),
+              0)
+        << ReadAll(dir / "played.log");
+    const std::string played = ReadAll(dir / "played.hashes");
+    const std::string text = ReadAll(recording);
+    ASSERT_EQ(std::count(played.begin(), played.end(), '\n'), 240) << played;
+    EXPECT_NE(text.find("\nseed 11\n"), std::string::npos);
+    EXPECT_NE(text.find("\noption autoplay=\n"), std::string::npos);
+    EXPECT_EQ(text.find("data-dir"), std::string::npos) << "where a run keeps its data is the replay's own business";
+    EXPECT_TRUE(text.ends_with("\nend\n"));
+    ASSERT_NE(text.find("\nd 0 "), std::string::npos) << "the bot's taps are in the file";
+
+    EXPECT_EQ(Replay(recording, "replayed"), played);
+    EXPECT_NE(output.find("--replay: 2400 frames"), std::string::npos) << output;
+
+    // The file's taps drive the replay, not the bot running in it: without the first tap the
+    // game goes another way.
+    std::string edited = text;
+    const size_t tap = edited.find("\nd 0 ");
+    edited.erase(tap, edited.find('\n', tap + 1) - tap);
+    std::ofstream(dir / "edited.rec", std::ios::binary) << edited;
+    EXPECT_NE(Replay(dir / "edited.rec", "edited"), played);
+}
+
+TEST_F(RecordReplay, AFileThatCannotBePlayedEndsTheRunWithItsReason) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"an input script", "{\"events\": []}", "not an input recording"},
+        {"a later version", "input-recording 9\n", "version '9' cannot be played"},
+        {"a bad event", "input-recording 1\nseed 1\nscreen 64 64\nprefs -\nframe\nd 0 x 1\n", "line 6"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir / "bad.rec", std::ios::binary) << c.text;
+        int code = 0;
+        Replay(dir / "bad.rec", "bad", &code);
+        EXPECT_EQ(code, 2) << c.what << "\n" << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.what << "\n" << output;
+    }
+    int code = 0;
+    Replay(dir / "missing.rec", "missing", &code);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(output.find("cannot be read"), std::string::npos) << output;
+    EXPECT_EQ(RunGame({"--headless", "--replay", (dir / "bad.rec").string(), "--record", (dir / "x.rec").string()}, dir / "both.log"), 2);
+}
+
+}  // namespace
+}  // namespace sushi
