@@ -5,6 +5,7 @@
 
 #include "app/RunRecording.h"
 #include "game/app/GameOptions.h"
+#include "game/sim/EconomySimulation.h"
 #include "game/util/StateHashLog.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (rt::CommandLine::Has("simulate")) return sushi::RunEconomySimulationFromCommandLine();
     sushi::RunRecording recording;
     if (!recording.PrepareReplay()) return 2;
     rt::PlayerOptions options;
