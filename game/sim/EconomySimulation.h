@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,6 +53,10 @@ public:
     // Plays `rounds` rounds on the stored state as it stands (a fresh data directory starts at
     // the first round). The game's draws come from rt::Random, the plates' from "bot-plates".
     Result Run(int rounds);
+
+    // A new folder for the simulated player's storage, in memory where the system offers one, so
+    // that thousands of coin saves cost no disk flushes; empty when none can be made.
+    static std::filesystem::path ScratchDataDir();
 
 private:
     const BotPlateLibrary& _plates;

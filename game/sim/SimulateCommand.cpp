@@ -27,9 +27,9 @@ bool ParseNumber(const std::string& s, T& out) {
 
 constexpr int kMaxRounds = 1'000'000;
 
-// The simulated player's storage: a folder of its own, in memory where the system offers one,
-// so that thousands of coin saves cost no disk flushes and the player's own data is never touched.
-fs::path ScratchDataDir() {
+}  // namespace
+
+std::filesystem::path EconomySimulation::ScratchDataDir() {
     for (const fs::path& base : {fs::path("/dev/shm"), fs::temp_directory_path()}) {
         std::error_code ec;
         if (!fs::is_directory(base, ec)) continue;
@@ -38,8 +38,6 @@ fs::path ScratchDataDir() {
     }
     return {};
 }
-
-}  // namespace
 
 int RunEconomySimulationFromCommandLine() {
     int rounds = 0;
@@ -58,7 +56,7 @@ int RunEconomySimulationFromCommandLine() {
         rt::Log::Error("--report-dir needs a folder");
         return 2;
     }
-    const fs::path scratch = ScratchDataDir();
+    const fs::path scratch = EconomySimulation::ScratchDataDir();
     if (scratch.empty()) {
         rt::Log::Error("--simulate: no scratch folder could be made for the simulated player");
         return 1;

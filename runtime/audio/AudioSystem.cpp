@@ -48,6 +48,8 @@ bool AudioSystem::OpenDevice() {
         return false;
     }
     _mixer->set_outputRate(have.freq);
+    // Decided before the device first pulls: in lockstep not one sample may move on its own.
+    _gameClocked.store(Application::isLockstep());
     SDL_PauseAudioDevice(_device, 0);
     Log::Info("Audio: playing at {} Hz", have.freq);
     return true;

@@ -30,6 +30,8 @@ Engine& Player::engine() { return *_engine; }
 int Player::Run() {
     Random::InitState(_options.seed);
     Application::set_headless(_options.headless);
+    // Known before the engine's modules start (the audio device decides its clock then).
+    Application::set_lockstep(_options.headless || _options.lockstep);
     _engine = std::make_unique<Engine>();
 
     std::unique_ptr<WindowDriver> window;
