@@ -7,6 +7,7 @@
 #include "game/data/ScriptableAssetManager.h"
 #include "game/sim/EconomyReport.h"
 #include "game/sim/EconomySimulation.h"
+#include "runtime/core/Log.h"
 #include "runtime/platform/DataDirectory.h"
 #include "tests/support/World.h"
 
@@ -19,6 +20,7 @@ void Simulate(benchmark::State& state, bool withReport) {
     for (auto _ : state) {
         state.PauseTiming();
         rt::testing::World world;
+        rt::Log::SetDebugEnabled(false);  // as the command runs, after the app's settings
         // As the command keeps it: the simulated player's storage in memory.
         const fs::path scratch = sushi::EconomySimulation::ScratchDataDir();
         rt::DataDirectory::Set(scratch);

@@ -119,7 +119,7 @@ def check(a):
                            stdout=subprocess.DEVNULL)
             with open(os.path.join(d, "visits.csv")) as f:
                 for r in csv.DictReader(f):
-                    r["first_look"] = r["first_look"]
+                    r["sim_seed"] = str(s)
                     sim.append(r)
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
@@ -134,6 +134,26 @@ def check(a):
               f" | {f(r['coins'], r['n']):6.1f} / {f(s['coins'], s['n']):6.1f} | {f(r['pieces'], r['n']):5.1f} / {f(s['pieces'], s['n']):5.1f}"
               f" | {tv(r['reactions'], s['reactions'], r['n'], s['n']):.3f} | {tv(r['looks'], s['looks'], r['n'], s['n']):.3f}")
         print(f"    reactions real {dict(r['reactions'])}\n    reactions sim  {dict(s['reactions'])}")
+    real_rounds, sim_rounds = per_round(real, "seed"), per_round(sim, "sim_seed")
+    print(f"all: coins/round real {mean(real_rounds):.1f} (sd {sd(real_rounds):.1f}, n {len(real_rounds)}), "
+          f"sim {mean(sim_rounds):.1f} (sd {sd(sim_rounds):.1f}, n {len(sim_rounds)}); right plates real "
+          f"{sum(map(held_order, real)) / len(real):.3f}, sim {sum(map(held_order, sim)) / len(sim):.3f}")
+
+
+def per_round(rows, seed_key):
+    totals = collections.Counter()
+    for r in rows:
+        totals[(r.get(seed_key, ""), r["round"])] += int(r["coins"])
+    return list(totals.values())
+
+
+def mean(xs):
+    return sum(xs) / len(xs) if xs else float("nan")
+
+
+def sd(xs):
+    m = mean(xs)
+    return (sum((x - m) ** 2 for x in xs) / (len(xs) - 1)) ** 0.5 if len(xs) > 1 else float("nan")
 
 
 def main():

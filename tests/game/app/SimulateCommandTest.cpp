@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/render/ImageConversion.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/game/app/GameProcess.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -15,26 +15,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-int Simulate(const std::vector<std::string>& options, const fs::path& log) {
-    std::vector<std::string> args{SUSHI_GAME_EXE};
-    args.insert(args.end(), options.begin(), options.end());
-    rt::testing::ChildProcess game(args, {"DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"}, log);
-    if (!game.started()) return -1;
-    return game.Wait(300).value_or(-1);
-}
+using testing::ReadAll;
+using testing::RunGame;
 
 TEST(SimulateCommand, WritesTheReportItsTablesAndPlotsAndLeavesThePlayersDataAlone) {
     rt::testing::World world;  // only for its fresh folder
     const fs::path dir = world.dataDir(), report = dir / "report", data = dir / "data";
     fs::create_directories(data);
-    ASSERT_EQ(Simulate({"--simulate", "40", "--seed", "2", "--report-dir", report.string(), "--data-dir", data.string()}, dir / "log"), 0)
+    ASSERT_EQ(RunGame({"--simulate", "40", "--seed", "2", "--report-dir", report.string(), "--data-dir", data.string()}, dir / "log"), 0)
         << ReadAll(dir / "log");
     const std::string log = ReadAll(dir / "log");
     EXPECT_NE(log.find("simulate: 40 rounds, 240 visits"), std::string::npos) << log;
@@ -55,7 +43,7 @@ TEST(SimulateCommand, WritesTheReportItsTablesAndPlotsAndLeavesThePlayersDataAlo
     EXPECT_TRUE(fs::is_empty(data)) << "the simulated player keeps its coins elsewhere";
 
     // The same seed again: the same economy.
-    ASSERT_EQ(Simulate({"--simulate", "40", "--seed", "2", "--report-dir", (dir / "again").string()}, dir / "log2"), 0);
+    ASSERT_EQ(RunGame({"--simulate", "40", "--seed", "2", "--report-dir", (dir / "again").string()}, dir / "log2"), 0);
     EXPECT_EQ(ReadAll(dir / "again" / "visits.csv"), visits);
 }
 
@@ -65,7 +53,7 @@ TEST(SimulateCommand, RefusesANumberOfRoundsItCannotPlay) {
         const fs::path log = world.dataDir() / "log";
         std::error_code ec;
         fs::remove(log, ec);
-        EXPECT_EQ(Simulate({"--simulate", n, "--report-dir", (world.dataDir() / "r").string()}, log), 2) << n;
+        EXPECT_EQ(RunGame({"--simulate", n, "--report-dir", (world.dataDir() / "r").string()}, log), 2) << n;
         EXPECT_NE(ReadAll(log).find("--simulate needs a number of rounds from 1 to 1000000"), std::string::npos) << n << ReadAll(log);
     }
     EXPECT_FALSE(fs::exists(world.dataDir() / "r"));
