@@ -13,7 +13,7 @@ protected:
     void SetUp() override {
         if (const auto missing = MissingXTool())
             GTEST_SKIP() << "skipped: " << *missing << " is missing (scripts/install-deps installs xvfb, xdotool and x11-apps)";
-        StartDisplay();
+        StartDisplay(640, 360);
     }
 };
 
@@ -21,31 +21,33 @@ TEST_F(WindowRecordReplayTest, AWindowGameClickedThroughXPlaysBackHeadlessToTheS
     dataDir = dir / "data";
     fs::create_directories(dataDir);
     const fs::path recording = dir / "window.rec";
-    // Real-time frames, a fixed number of them: the game ends by itself and closes its file.
-    game.emplace(std::vector<std::string>{SUSHI_GAME_EXE, "--data-dir", dataDir.string(), "--screen", "1280x720", "--frames",
-                                          "600", "--seed", "5", "--record", recording.string(), "--state-hash-log",
+    // Real-time frames until the test ends the game as a person closes a window: SIGTERM reaches
+    // SDL as a quit, and the game leaves as from its window's close button, closing its file.
+    // A small window, so that drawing it costs little on a busy machine.
+    game.emplace(std::vector<std::string>{SUSHI_GAME_EXE, "--data-dir", dataDir.string(), "--screen", "640x360", "--frames",
+                                          "360000", "--seed", "5", "--record", recording.string(), "--state-hash-log",
                                           (dir / "window.hashes").string(), "--state-hash-every", "5"},
                  std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}, dir / "game.log");
     ASSERT_TRUE(game->started());
 
-    // Start is clicked where the X screen shows it, again if nothing happens, while the run lasts.
-    bool counter = false;
-    Within(120, [&] {
-        if (!game->Running()) return true;
-        if (SceneLoaded("Counter")) return counter = true;
+    // Start is clicked where the X screen shows it, again if nothing happens.
+    ASSERT_TRUE(Within(120, [&] {
+        if (!game->Running() || SceneLoaded("Counter")) return true;
         if (auto now = Capture())
-            if (auto at = now->Find(kStartButton, 5000)) Click(at->first, at->second);
+            if (auto at = now->Find(kStartButton, 1200)) Click(at->first, at->second);
         return false;
-    }, 250);
-    ASSERT_TRUE(counter) << "the click never reached the counter before the run ended:\n" << ReadAll(dir / "game.log");
-    ASSERT_EQ(game->Wait(120), 0) << ReadAll(dir / "game.log");
+    }, 250));
+    ASSERT_TRUE(game->Running()) << "the game ended early:\n" << ReadAll(dir / "game.log");
+    // A moment at the counter, its customer walking in, then the window is closed.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    game->Stop();
 
     const std::string text = ReadAll(recording);
-    ASSERT_TRUE(text.ends_with("\nend\n")) << text.substr(0, 400);
+    ASSERT_TRUE(text.ends_with("\nend\n")) << "the game did not close its recording:\n" << ReadAll(dir / "game.log");
     EXPECT_NE(text.find("\nd 0 "), std::string::npos) << "the X click is in the file";
     EXPECT_EQ(text.find("option autoplay"), std::string::npos) << "no bot: the file's clicks alone play the replay";
     const std::string window = ReadAll(dir / "window.hashes");
-    ASSERT_EQ(std::count(window.begin(), window.end(), '\n'), 120);
+    ASSERT_GT(std::count(window.begin(), window.end(), '\n'), 60) << "the start screen and the counter were played";
 
     Process replay({SUSHI_GAME_EXE, "--replay", recording.string(), "--state-hash-log", (dir / "replay.hashes").string(),
                     "--state-hash-every", "5"},
