@@ -98,11 +98,13 @@ bool RunRecording::PrepareReplay() {
         _ownDataDir = templ;
         rt::CommandLine::Set("data-dir", templ);
     }
-    const fs::path dataDir = rt::CommandLine::Get("data-dir").value_or("");
-    if (!recording->prefs.empty()) {
-        std::error_code ec;
-        fs::create_directories(dataDir, ec);
-        if (!rt::WriteFileAtomic(dataDir / kPrefsFile, recording->prefs)) return false;
+    if (_ownDataDir && !recording->prefs.empty()) {
+        if (!rt::WriteFileAtomic(*_ownDataDir / kPrefsFile, recording->prefs)) return false;
+    } else if (!_ownDataDir) {
+        // A folder given is played as it stands (a copy of the player's, cache and all); its
+        // settings are never replaced by the recording's.
+        rt::Log::Warning("--replay: the data directory '{}' is used as it is, not the recording's stored settings",
+                         rt::CommandLine::Get("data-dir").value_or(""));
     }
     _replayer = std::make_unique<rt::InputReplayer>(std::move(*recording));
     rt::Log::Info("--replay: {} frames from '{}'", _replayer->recording().frames.size(), *path);

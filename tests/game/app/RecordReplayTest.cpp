@@ -65,6 +65,38 @@ TEST_F(RecordReplay, ARecordedBotGamePlaysBackFrameForFrame) {
     EXPECT_NE(Replay(dir / "edited.rec", "edited"), played);
 }
 
+// A player's stored coins travel in the file: the replay starts from them, not from nothing.
+TEST_F(RecordReplay, TheStoredSettingsAtTheStartTravelInTheRecording) {
+    const fs::path shop = dir / "shop", player = dir / "player";
+    fs::create_directories(shop);
+    fs::create_directories(player);
+    ASSERT_EQ(RunGame({"--headless", "--shop", "--coins", "777", "--frames", "300", "--seed", "1", "--data-dir", shop.string()},
+                      dir / "shop.log"),
+              0)
+        << ReadAll(dir / "shop.log");
+    fs::copy_file(shop / "prefs.sqlite", player / "prefs.sqlite");
+    const fs::path recording = dir / "player.rec";
+    ASSERT_EQ(RunGame({"--headless", "--autoplay", "--stand-in-kitchens", "--seed", "3", "--frames", "900", "--data-dir",
+                       player.string(), "--record", recording.string(), "--state-hash-log", (dir / "played.hashes").string(),
+                       "--state-hash-every", "10"},
+                      dir / "played.log"),
+              0)
+        << ReadAll(dir / "played.log");
+    const std::string played = ReadAll(dir / "played.hashes");
+    ASSERT_NE(played.find(" coins 777 "), std::string::npos) << played.substr(0, 300);
+    EXPECT_EQ(ReadAll(recording).find("\nprefs -\n"), std::string::npos);
+
+    EXPECT_EQ(Replay(recording, "replayed"), played);
+    // A folder given is played as it stands: the recorded settings are never written over a player's.
+    const fs::path hashes = dir / "given.hashes";
+    const int code = RunGame({"--replay", recording.string(), "--data-dir", (dir / "empty").string(), "--state-hash-log", hashes.string(),
+                    "--state-hash-every", "10"},
+                   dir / "given.log");
+    EXPECT_EQ(code, 0) << ReadAll(dir / "given.log");
+    EXPECT_NE(ReadAll(dir / "given.log").find("is used as it is"), std::string::npos);
+    EXPECT_EQ(ReadAll(hashes).find(" coins 777 "), std::string::npos) << "an empty folder starts with no coins";
+}
+
 TEST_F(RecordReplay, AFileThatCannotBePlayedEndsTheRunWithItsReason) {
     struct Case {
         const char* what;
