@@ -204,9 +204,9 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
         at = end + 1;
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty()) continue;
-        if (r.complete) return fail("text after 'end'");
         const auto w = Words(line);
+        if (w.empty()) continue;  // a blank line, spaces or not
+        if (r.complete) return fail("text after 'end'");
         if (lineNo == 1) {
             int version = 0;
             if (w.size() != 2 || w[0] != kMagic) return fail("not an input recording (no 'input-recording' line)");

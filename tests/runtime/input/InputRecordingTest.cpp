@@ -112,6 +112,7 @@ TEST(InputRecording, RefusesWhatItCannotPlayAndSaysWhere) {
         {"prefs that are not hex", "input-recording 1\nseed 1\nscreen 1 1\nprefs 0g\n", "hexadecimal"},
         {"a bad escape", "input-recording 1\nseed 1\nscreen 1 1\noption %4\n", "option"},
         {"extra words", head + "frame\nu 0 1 1 1\n", "pointer line"},
+        {"a line of spaces, then junk", "input-recording 1\n\n \n0end\n", "line 4: unknown line '0end'"},
     };
     for (const auto& c : cases) {
         std::string error;
