@@ -1,19 +1,14 @@
 #include "game/sim/BotPlateLibrary.h"
 
-#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 
 #include "game/data/ScriptableAssetManager.h"
+#include "runtime/core/ParseNumber.h"
 
 namespace sushi {
 namespace {
 
-template <typename T>
-bool Number(std::string_view s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
 
 std::vector<std::string_view> Split(std::string_view s, char by) {
     std::vector<std::string_view> out;
@@ -52,7 +47,7 @@ std::optional<BotPlateLibrary> BotPlateLibrary::Parse(std::string_view csv, std:
         Plate p;
         if (cells[0] != "first" && cells[0] != "later") return fail("the round is 'first' or 'later'");
         p.firstRound = cells[0] == "first";
-        if (!Number(cells[1], p.order) || KitchenOf(p.order) < 1 || KitchenOf(p.order) > 3) return fail("an order is a topping id of a kitchen");
+        if (!rt::ParseNumber(cells[1], p.order) || KitchenOf(p.order) < 1 || KitchenOf(p.order) > 3) return fail("an order is a topping id of a kitchen");
         int kitchen = 0;
         for (int k = 1; k <= 3; ++k)
             if (cells[2] == EnumName(static_cast<AppConst::KitchenType>(k))) kitchen = k;
@@ -62,12 +57,12 @@ std::optional<BotPlateLibrary> BotPlateLibrary::Parse(std::string_view csv, std:
             for (std::string_view piece : Split(cells[3], ';')) {
                 const size_t x = piece.find('x');
                 int id = 0, count = 0;
-                if (x == std::string_view::npos || !Number(piece.substr(0, x), id) || !Number(piece.substr(x + 1), count) || id <= 0 ||
+                if (x == std::string_view::npos || !rt::ParseNumber(piece.substr(0, x), id) || !rt::ParseNumber(piece.substr(x + 1), count) || id <= 0 ||
                     count <= 0 || count > 10000 || p.pieces.count(id))
                     return fail(fmt::format("'{}' is not ID x COUNT", piece));
                 p.pieces[id] = count;
             }
-        if (!Number(cells[4], p.height) || !std::isfinite(p.height)) return fail("the height is a number");
+        if (!rt::ParseNumber(cells[4], p.height) || !std::isfinite(p.height)) return fail("the height is a number");
         lib._buckets[{KitchenOf(p.order), p.firstRound}].push_back(lib._plates.size());
         lib._plates.push_back(std::move(p));
     }

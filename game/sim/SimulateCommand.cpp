@@ -1,4 +1,3 @@
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "runtime/core/Application.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/ParseNumber.h"
 #include "runtime/core/Random.h"
 #include "runtime/platform/DataDirectory.h"
 
@@ -19,11 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <typename T>
-bool ParseNumber(const std::string& s, T& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
-}
 
 constexpr int kMaxRounds = 1'000'000;
 
@@ -42,12 +37,12 @@ std::filesystem::path EconomySimulation::ScratchDataDir() {
 int RunEconomySimulationFromCommandLine() {
     int rounds = 0;
     const std::string n = rt::CommandLine::GetOr("simulate", "");
-    if (!ParseNumber(n, rounds) || rounds < 1 || rounds > kMaxRounds) {
+    if (!rt::ParseNumber(n, rounds) || rounds < 1 || rounds > kMaxRounds) {
         rt::Log::Error("--simulate needs a number of rounds from 1 to {}, not '{}'", kMaxRounds, n);
         return 2;
     }
     uint64_t seed = 1;
-    if (auto s = rt::CommandLine::Get("seed"); s && !ParseNumber(*s, seed)) {
+    if (auto s = rt::CommandLine::Get("seed"); s && !rt::ParseNumber(*s, seed)) {
         rt::Log::Error("--seed needs a whole number, not '{}'", *s);
         return 2;
     }

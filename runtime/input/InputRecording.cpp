@@ -1,12 +1,12 @@
 #include "runtime/input/InputRecording.h"
 
-#include <charconv>
 #include <cmath>
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/ParseNumber.h"
 #include "runtime/input/InputScript.h"
 
 namespace rt {
@@ -78,12 +78,6 @@ bool FromHex(std::string_view hex, std::string& out) {
     return true;
 }
 
-template <typename T>
-bool Number(std::string_view s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -110,10 +104,10 @@ const char* EventLetter(InputEvent::Kind k) {
     return "?";
 }
 
-bool Coordinate(std::string_view s, float& out) { return Number(s, out) && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate; }
+bool Coordinate(std::string_view s, float& out) { return rt::ParseNumber(s, out) && std::isfinite(out) && std::fabs(out) <= kMaxCoordinate; }
 
 bool ScreenSize(std::string_view w, std::string_view h, int& width, int& height) {
-    return Number(w, width) && Number(h, height) && width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
+    return rt::ParseNumber(w, width) && rt::ParseNumber(h, height) && width >= 1 && height >= 1 && width <= 16384 && height <= 16384;
 }
 
 // One event line; the reason in `why` when it is not one.
@@ -121,7 +115,7 @@ bool ReadEvent(const std::vector<std::string_view>& w, InputEvent& e, std::strin
     const std::string_view kind = w[0];
     if (kind == "k") {
         int down = 0;
-        if (w.size() != 3 || !InputScript::KeyFromName(w[1], e.key) || e.key == KeyCode::None || !Number(w[2], down) ||
+        if (w.size() != 3 || !InputScript::KeyFromName(w[1], e.key) || e.key == KeyCode::None || !rt::ParseNumber(w[2], down) ||
             (down != 0 && down != 1)) {
             why = "a key line is 'k KEY 0|1'";
             return false;
@@ -130,7 +124,7 @@ bool ReadEvent(const std::vector<std::string_view>& w, InputEvent& e, std::strin
         return true;
     }
     if (kind == "c") {
-        if (w.size() != 2 || !Number(w[1], e.id) || e.id < Input::kSecondaryPointerId || e.id > kMaxPointerId) {
+        if (w.size() != 2 || !rt::ParseNumber(w[1], e.id) || e.id < Input::kSecondaryPointerId || e.id > kMaxPointerId) {
             why = "a cancel line is 'c POINTER'";
             return false;
         }
@@ -138,7 +132,7 @@ bool ReadEvent(const std::vector<std::string_view>& w, InputEvent& e, std::strin
         return true;
     }
     e.kind = kind == "d" ? InputEvent::Down : kind == "m" ? InputEvent::Move : InputEvent::Up;
-    if (w.size() != 4 || !Number(w[1], e.id) || e.id < Input::kSecondaryPointerId || e.id > kMaxPointerId ||
+    if (w.size() != 4 || !rt::ParseNumber(w[1], e.id) || e.id < Input::kSecondaryPointerId || e.id > kMaxPointerId ||
         !Coordinate(w[2], e.pos.x) || !Coordinate(w[3], e.pos.y)) {
         why = "a pointer line is 'd|m|u POINTER X Y' with finite coordinates";
         return false;
@@ -210,7 +204,7 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
         if (lineNo == 1) {
             int version = 0;
             if (w.size() != 2 || w[0] != kMagic) return fail("not an input recording (no 'input-recording' line)");
-            if (!Number(w[1], version) || version != kVersion)
+            if (!rt::ParseNumber(w[1], version) || version != kVersion)
                 return fail(fmt::format("version '{}' cannot be played (this game plays {})", w[1], kVersion));
             continue;
         }
@@ -221,7 +215,7 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
             if (r.frames.size() >= kMaxFrames) return fail("more frames than any recording holds");
             Frame f;
             f.dt = r.frames.empty() ? kFirstStep : r.frames.back().dt;
-            if (w.size() == 3 || w.size() > 4 || (w.size() >= 2 && (!Number(w[1], f.dt) || !std::isfinite(f.dt) || f.dt <= 0 || f.dt > 10)))
+            if (w.size() == 3 || w.size() > 4 || (w.size() >= 2 && (!rt::ParseNumber(w[1], f.dt) || !std::isfinite(f.dt) || f.dt <= 0 || f.dt > 10)))
                 return fail("a frame line is 'frame [STEP [WIDTH HEIGHT]]' with a step of (0, 10] seconds");
             if (w.size() == 4 && !ScreenSize(w[2], w[3], f.width, f.height)) return fail("a frame's screen size is out of range");
             r.frames.push_back(std::move(f));
@@ -239,7 +233,7 @@ std::optional<InputRecording> InputRecording::Parse(std::string_view text, std::
         } else if (inFrames) {
             return fail(fmt::format("'{}' among the frames", key));
         } else if (key == "seed") {
-            if (w.size() != 2 || !Number(w[1], r.seed)) return fail("a seed line is 'seed N', N a whole number");
+            if (w.size() != 2 || !rt::ParseNumber(w[1], r.seed)) return fail("a seed line is 'seed N', N a whole number");
             sawSeed = true;
         } else if (key == "content") {
             if (w.size() != 2 || (w[1] != "-" && !Unescape(w[1], r.content))) return fail("a content line is 'content VERSION'");
