@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/RunRecording.h"
 #include "game/app/GameOptions.h"
+#include "game/sim/EconomySimulation.h"
 #include "game/util/StateHashLog.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
@@ -44,6 +46,10 @@ Usage: sushi-lane [options]
   --coins N           with --shop: set the coin balance to N first
   --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
   --gunkan-carousel   with --gunkan: pour from the tank carousel instead of the finger's nozzles
+  --record FILE       write the game played (window or bot) as its inputs, to play again with --replay
+  --replay FILE       play a recorded game again headless, frame for frame (with --state-hash-log to compare)
+  --simulate N        play N rounds of the economy without rendering; writes a report, a CSV and plots
+  --report-dir D      with --simulate: where the report goes (default: simulation)
   --help              this text
 )";
 
@@ -59,6 +65,9 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (rt::CommandLine::Has("simulate")) return sushi::RunEconomySimulationFromCommandLine();
+    sushi::RunRecording recording;
+    if (!recording.PrepareReplay()) return 2;
     rt::PlayerOptions options;
     if (!sushi::ReadGameOptions(options)) {
         std::fputs(kHelp, stderr);
@@ -66,7 +75,9 @@ int main(int argc, char** argv) {
     }
     sushi::StateHashLog stateLog;
     if (!stateLog.OpenFromCommandLine()) return 2;
+    if (!recording.OpenRecord(options)) return 2;
     rt::Player player(options);
+    recording.Attach(player);
     // The picture of the last frame, taken while the window (if any) still stands; a run that
     // ends early is photographed when it ends.
     auto shot = rt::CommandLine::Get("screenshot");
@@ -80,5 +91,6 @@ int main(int argc, char** argv) {
     int code = player.Run();
     if (shot && !shotTaken) shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
     if (!shotOk && code == 0) code = 1;
+    recording.Finish();
     return code;
 }

@@ -17,6 +17,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
+#include "runtime/input/InputRecording.h"
 #include "runtime/input/InputScript.h"
 #include "runtime/render/GlbMeshLoader.h"
 #include "runtime/render/ImageConversion.h"
@@ -142,6 +143,12 @@ void InputScript(const uint8_t* d, size_t n) {
     (void)rt::InputScript::FromJson(Text(d, n));
 }
 
+void InputRecording(const uint8_t* d, size_t n) {
+    Quiet q;
+    std::string error;
+    if (auto r = rt::InputRecording::Parse(Text(d, n), &error)) (void)r->ToText();
+}
+
 void ServiceAnswer(const uint8_t* d, size_t n) {
     Quiet q;
     const std::string text(Text(d, n));
@@ -159,6 +166,7 @@ const std::vector<Target>& Targets() {
         {"animator", Animator, 16 << 10},    {"mastertable", MasterTables, 64 << 10}, {"png", Png, 1 << 20},
         {"manifest", Manifest, 64 << 10},    {"zip", Zip, 1 << 20},             {"wav", Wav, 256 << 10},
         {"localization", Localization, 64 << 10}, {"inputscript", InputScript, 16 << 10},
+        {"inputrecording", InputRecording, 64 << 10},
         {"serviceanswer", ServiceAnswer, 16 << 10},
     };
     return targets;

@@ -9,6 +9,8 @@
 #include "game/data/SushiContainer.h"
 #include "game/events/EventManager.h"
 #include "game/data/SushiPlateInfo.h"
+#include "game/counter/PlateTally.h"
+#include "runtime/core/Application.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
@@ -341,6 +343,16 @@ void Customer::OrderSushi() {
 void Customer::DecideAndPrice(const SushiPlateInfo& info) {
     _reactionHandler->DetermineReaction(_orderHandler.GetOrder(), info);
     _coinHandler->Calc(info.netaAndCount.map(), _reactionHandler->GetPreReaction(), _reactionHandler->GetProReaction());
+    if (rt::CommandLine::Has("autoplay")) {
+        // The bot's record of what it served: the economy simulator's plates are checked against it.
+        std::string pieces;
+        for (const auto& [id, count] : info.netaAndCount.map()) pieces += (pieces.empty() ? "" : ",") + fmt::format("{}x{}", id, count);
+        const bool standIn = info.gameObject() && info.gameObject()->GetComponent<StandInPlate>();
+        fmt::print("autoplay: plate {} order {} pieces {} height {:.2f} reaction {}/{} coins {}\n",
+                   standIn ? std::string("StandIn") : EnumName(info.kitchenType), _orderHandler.GetOrder(),
+                   pieces.empty() ? std::string("none") : pieces, info.sushiHeight, EnumName(_reactionHandler->GetPreReaction()),
+                   EnumName(_reactionHandler->GetProReaction()), _coinHandler->GetCointAmount());
+    }
 }
 
 void Customer::OnSushiPlateComing(rt::GameObject* plate) {

@@ -204,10 +204,15 @@ void AudioMixer::Render(float* out, int frames) {
     for (auto& vp : _voices) {
         Voice& v = *vp;
         if (v.done || v.paused) continue;
-        if (out)
+        // Where a voice stands comes from the advance alone, heard or not: a run that plays its
+        // sound and one that does not end every sound at the same sample.
+        if (out) {
+            const double pos = v.pos;
             RenderVoice(v, out, frames);
-        else
-            AdvanceVoice(v, frames);
+            v.pos = pos;
+            v.done = false;
+        }
+        AdvanceVoice(v, frames);
     }
     std::erase_if(_voices, [](const std::unique_ptr<Voice>& v) { return v->done; });
 }

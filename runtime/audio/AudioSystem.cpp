@@ -15,9 +15,11 @@ namespace rt {
 
 namespace {
 void Callback(void* user, Uint8* stream, int len) {
-    auto* mixer = static_cast<AudioMixer*>(user);
-    mixer->Render(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+    static_cast<AudioSystem*>(user)->FillDevice(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
+// Of mix queued for the device in lockstep, at most this many seconds are kept (a stalled
+// device drops the oldest rather than growing the queue).
+constexpr double kMaxQueuedSeconds = 0.25;
 }  // namespace
 
 AudioSystem::AudioSystem() : _mixer(std::make_unique<AudioMixer>(48000)) { _mixer->set_masterVolume(AudioListener::volume()); }
@@ -38,7 +40,7 @@ bool AudioSystem::OpenDevice() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = Callback;
-    want.userdata = _mixer.get();
+    want.userdata = this;
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (!_device) {
         Log::Warning("Audio: cannot open the audio device ({}); sound stays silent", SDL_GetError());
@@ -46,6 +48,8 @@ bool AudioSystem::OpenDevice() {
         return false;
     }
     _mixer->set_outputRate(have.freq);
+    // Decided before the device first pulls: in lockstep not one sample may move on its own.
+    _gameClocked.store(Application::isLockstep());
     SDL_PauseAudioDevice(_device, 0);
     Log::Info("Audio: playing at {} Hz", have.freq);
     return true;
@@ -81,13 +85,37 @@ void AudioSystem::RenderMix(float* out, int frames) {
     _mixer->Render(out, frames);
 }
 
+void AudioSystem::FillDevice(float* out, int frames) {
+    if (!_gameClocked.load()) {
+        _mixer->Render(out, frames);
+        return;
+    }
+    const size_t n = 2 * static_cast<size_t>(frames);
+    std::lock_guard lock(_queueMutex);
+    const size_t have = std::min(n, _queue.size());
+    std::copy_n(_queue.begin(), have, out);
+    _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(have));
+    std::fill(out + have, out + n, 0.0f);  // the game fell behind: a moment of silence
+}
+
 void AudioSystem::Frame() {
     PushAll();
-    if (_device) return;  // the device thread advances playback
+    const bool gameClocked = !_device || Application::isLockstep();
+    _gameClocked.store(_device && gameClocked);
+    if (!gameClocked) return;  // the device thread advances playback
     double want = Time::unscaledDeltaTime() * static_cast<double>(_mixer->outputRate()) + _carry;
     int frames = static_cast<int>(std::floor(want + 1e-6));
     _carry = want - frames;
-    _mixer->Render(nullptr, frames);
+    if (!_device) {
+        _mixer->Render(nullptr, frames);
+        return;
+    }
+    std::vector<float> mix(2 * static_cast<size_t>(std::max(frames, 0)));
+    _mixer->Render(mix.data(), frames);
+    std::lock_guard lock(_queueMutex);
+    _queue.insert(_queue.end(), mix.begin(), mix.end());
+    const auto cap = static_cast<size_t>(2 * kMaxQueuedSeconds * _mixer->outputRate());
+    if (_queue.size() > cap) _queue.erase(_queue.begin(), _queue.begin() + static_cast<std::ptrdiff_t>(_queue.size() - cap));
 }
 
 namespace {

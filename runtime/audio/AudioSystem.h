@@ -1,6 +1,9 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "runtime/audio/AudioMixer.h"
@@ -13,7 +16,8 @@ class AudioSource;
 
 // The engine's sound output: the mixer and the device it plays on. Headless it is the null
 // device, which advances every voice by the frame's time in the Audio phase; OpenDevice() moves
-// playback onto SDL's audio thread.
+// playback onto SDL's audio thread. In lockstep a device only plays what the game thread mixed
+// by game time, so that when a sound ends never depends on the audio thread's pace.
 class AudioSystem : public EngineService {
 public:
     AudioSystem();
@@ -39,8 +43,15 @@ public:
     // The Audio phase.
     void Frame();
 
+    // The device's callback: the mix itself, or in lockstep what the game thread left.
+    void FillDevice(float* out, int frames);
+
 private:
     void PushAll();
+    // Lockstep with a device: mixed on the game thread, queued for the device (stereo samples).
+    std::mutex _queueMutex;
+    std::deque<float> _queue;
+    std::atomic<bool> _gameClocked{false};
     std::unique_ptr<AudioMixer> _mixer;
     std::vector<Ref<AudioSource>> _sources;
     uint32_t _device = 0;

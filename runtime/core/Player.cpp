@@ -30,6 +30,8 @@ Engine& Player::engine() { return *_engine; }
 int Player::Run() {
     Random::InitState(_options.seed);
     Application::set_headless(_options.headless);
+    // Known before the engine's modules start (the audio device decides its clock then).
+    Application::set_lockstep(_options.headless || _options.lockstep);
     _engine = std::make_unique<Engine>();
 
     std::unique_ptr<WindowDriver> window;
@@ -44,7 +46,7 @@ int Player::Run() {
 
     // Headless, nothing waits on a display: the frame loop waits for the download thread instead,
     // so a seeded run is the same game on any machine.
-    Application::set_lockstep(Application::isHeadless());
+    Application::set_lockstep(Application::isHeadless() || _options.lockstep);
     Application::RunBeforeSceneLoad();
     if (!_engine->Scenes().LoadNow(0, LoadSceneMode::Initial)) {
         Log::Error("Player: the first scene could not be loaded");
@@ -69,6 +71,7 @@ int Player::Run() {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        if (beforeFrame) dt = beforeFrame(f + 1, dt);
         _engine->Frame(dt);
         if (window) window->Present();
         if (afterFrame) afterFrame(f + 1);

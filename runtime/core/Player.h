@@ -29,6 +29,9 @@ struct PlayerOptions {
     int width = 1280;
     int height = 720;
     std::string title = "sushi-lane";
+    // Work from other threads handed over at frames fixed by the inputs; headless runs always are.
+    // A window run that is recorded is too, so that it can be played again.
+    bool lockstep = false;
 };
 
 // Boots an engine, loads the first scene and runs frames: exactly 1/60 s each headless, or at
@@ -42,6 +45,9 @@ public:
     Engine& engine();
     // Called after every frame (screenshots, autoplay checks).
     std::function<void(int64_t frame)> afterFrame;
+    // Called before every frame (1-based) with its time step; returns the step to run it with
+    // (recording keeps a window's real steps, a replay gives them back).
+    std::function<double(int64_t frame, double dt)> beforeFrame;
 
 private:
     PlayerOptions _options;

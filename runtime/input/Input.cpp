@@ -14,12 +14,7 @@
 namespace rt {
 namespace {
 
-struct Event {
-    enum Kind { Down, Move, Up, Cancel, KeyDown, KeyUp } kind;
-    int id;
-    Vec2 pos;
-    KeyCode key;
-};
+using Event = InputEvent;
 
 // One scripted event on its way: not started, running (a held press or key), done.
 struct Playing {
@@ -40,6 +35,12 @@ struct State {
     bool scriptStarted = false;
     double scriptStart = 0;
 };
+
+// Outlives Reset: the recorder or replayer of a whole run is set before the engine starts.
+Input::FrameFeedHook& FeedHook() {
+    static Input::FrameFeedHook hook;
+    return hook;
+}
 
 State& S() {
     static State s;
@@ -189,6 +190,7 @@ void Input::BeginFrame() {
         }
     auto queue = std::move(s.queue);
     s.queue.clear();
+    if (auto& hook = FeedHook()) hook(queue);
     for (auto& e : queue) {
         const bool isTouch = e.id >= 0;
         switch (e.kind) {
@@ -243,6 +245,7 @@ void Input::BeginFrame() {
 }
 
 void Input::Reset() { S() = State{}; }
+void Input::SetFrameFeedHook(FrameFeedHook hook) { FeedHook() = std::move(hook); }
 
 namespace {
 void Install(Engine& e) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@ struct Touch {
 enum class KeyCode { None, Escape, Space, Return, Left, Right, Up, Down, A, D, S, W, F12 };
 
 class InputScript;
+
+// One event as fed, before a frame applies it: what a recording keeps and a replay feeds back.
+struct InputEvent {
+    enum Kind { Down, Move, Up, Cancel, KeyDown, KeyUp } kind = Down;
+    int id = 0;
+    Vec2 pos{0, 0};
+    KeyCode key = KeyCode::None;
+    bool operator==(const InputEvent&) const = default;
+};
 
 // What the player does this frame. The window driver or an input script feeds raw events
 // (between frames); the engine's Input phase turns them into this frame's state.
@@ -72,6 +82,11 @@ public:
     static void Play(const InputScript& script);
     static bool IsScriptPlaying();
     static void StopScript();
+
+    // Sees what reached this frame, after the script's part, before it is applied; it may replace
+    // it (a replay feeds its own record and drops what a bot or a window fed). Empty: none.
+    using FrameFeedHook = std::function<void(std::vector<InputEvent>& fed)>;
+    static void SetFrameFeedHook(FrameFeedHook hook);
 
     // Applies what was fed since the last frame (the engine calls it in the Input phase).
     static void BeginFrame();

@@ -46,6 +46,12 @@ bool InputScript::KeyFromName(std::string_view name, KeyCode& out) {
     return false;
 }
 
+const char* InputScript::KeyName(KeyCode key) {
+    for (auto& [n, k] : kKeyNames)
+        if (key == k) return n;
+    return "None";
+}
+
 InputScript& InputScript::Tap(Vec2 position, double at, int pointer) {
     Event e;
     e.kind = Event::Tap;

@@ -42,6 +42,8 @@ public:
     double duration() const;
 
     static bool KeyFromName(std::string_view name, KeyCode& out);
+    // The name KeyFromName reads back ("Escape"); "None" for none.
+    static const char* KeyName(KeyCode key);
 
 private:
     std::vector<Event> _events;

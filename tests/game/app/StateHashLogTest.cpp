@@ -8,7 +8,7 @@
 
 #include "game/util/StateHashLog.h"
 #include "runtime/core/Application.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/game/app/GameProcess.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -16,22 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs the game headless to the end, its output in `log`; its exit code, or -1.
-int RunGame(const std::vector<std::string>& options, const fs::path& log) {
-    std::vector<std::string> args{SUSHI_GAME_EXE};
-    args.insert(args.end(), options.begin(), options.end());
-    // Leaks are the sanitizer tests' business.
-    rt::testing::ChildProcess game(args, {"DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"}, log);
-    if (!game.started()) return -1;
-    return game.Wait(300).value_or(-1);
-}
+using testing::ReadAll;
+using testing::RunGame;
 
 struct GameRun {
     std::string hashes, output;

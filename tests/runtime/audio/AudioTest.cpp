@@ -15,6 +15,7 @@
 #include "runtime/audio/AudioListener.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/audio/AudioSystem.h"
+#include "runtime/core/Application.h"
 #include "runtime/scenefile/AssetSource.h"
 #include "tests/support/World.h"
 
@@ -367,5 +368,36 @@ TEST(AudioDevice, OpensOnSdlsOutputAndPlaysThroughItsCallback) {
     EXPECT_GT(source->time(), 0.0f);
     audio.CloseDevice();
     EXPECT_FALSE(audio.usingDevice());
+    ::unsetenv("SDL_AUDIODRIVER");
+}
+
+// In lockstep (a recorded window run) the device plays what the frames mixed: a sound ends at
+// the frame its length says, however fast or late the device thread pulls, as without a device.
+TEST(AudioDevice, InLockstepPlaybackFollowsTheFramesNotTheDeviceThread) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto framesUntilTheEnd = [](bool device) {
+        rt::testing::World world;
+        rt::Application::set_lockstep(true);
+        auto& audio = rt::AudioSystem::Get();
+        if (device) {
+            EXPECT_TRUE(audio.OpenDevice());
+        }
+        auto clip = Clip(kRate / 2, Half);  // 0.5 s: 30 frames
+        Rig rig = MakeSource(clip.get());
+        rig.source->Play();
+        int frames = 0;
+        while (rig.source->isPlaying() && frames < 120) {
+            // Time for the device thread to pull as much as it likes.
+            if (device) std::this_thread::sleep_for(std::chrono::milliseconds(frames % 3 == 0 ? 20 : 0));
+            EXPECT_NEAR(rig.source->time(), frames / 60.0f, 1e-4f) << "frame " << frames;
+            world.Step();
+            ++frames;
+        }
+        audio.CloseDevice();
+        return frames;
+    };
+    const int withDevice = framesUntilTheEnd(true), without = framesUntilTheEnd(false);
+    EXPECT_EQ(withDevice, without);
+    EXPECT_EQ(without, 30);
     ::unsetenv("SDL_AUDIODRIVER");
 }
