@@ -254,8 +254,40 @@ fs::path ArchiveCache::IncomingPath(std::string_view archive) {
     return _dir / "incoming" / (std::string(archive) + "." + std::to_string(++_incoming) + ".part");
 }
 
+std::string ArchiveCache::CheckFile(std::string_view archive, const fs::path& file, const Expected& expected,
+                                    const std::string& sha256) {
+    std::error_code ec;
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec) return "the download is not on disk";
+    if (expected.size && *expected.size != size)
+        return "size " + std::to_string(size) + " instead of " + std::to_string(*expected.size);
+    if (!expected.sha256.empty() && !sha256.empty()) {
+        if (sha256 != expected.sha256) return "checksum mismatch";
+    } else if (!expected.sha256.empty()) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return "cannot read the download";
+        Sha256 digest;
+        std::vector<char> buf(1 << 16);
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) digest.Update(buf.data(), n);
+        std::fclose(f);
+        if (Sha256::ToHex(digest.Finish()) != expected.sha256) return "checksum mismatch";
+    }
+    // Every entry must read back with its CRC, one at a time.
+    auto zip = Archive::OpenFile(file, std::string(archive));
+    if (!zip) return "not a sound zip";
+    for (const auto& entry : zip->Entries())
+        if (!zip->Read(entry)) return "not a sound zip: " + entry + " does not read back";
+    return {};
+}
+
 bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, const fs::path& file,
                              const Expected& expected, std::string* why, const std::string& sha256) {
+    return StoreCheckedFile(archive, hash, file, CheckFile(archive, file, expected, sha256), why);
+}
+
+bool ArchiveCache::StoreCheckedFile(std::string_view archive, const Hash128& hash, const fs::path& file,
+                                    const std::string& failure, std::string* why) {
     std::error_code ec;
     auto refuse = [&](std::string reason) {
         fs::remove(file, ec);
@@ -264,29 +296,9 @@ bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, cons
         return false;
     };
     if (!ContentName::IsSafeArchiveName(archive)) return refuse("unsafe archive name");
+    if (!failure.empty()) return refuse(failure);
     const uint64_t size = fs::file_size(file, ec);
     if (ec) return refuse("the download is not on disk");
-    if (expected.size && *expected.size != size)
-        return refuse("size " + std::to_string(size) + " instead of " + std::to_string(*expected.size));
-    if (!expected.sha256.empty() && !sha256.empty()) {
-        if (sha256 != expected.sha256) return refuse("checksum mismatch");
-    } else if (!expected.sha256.empty()) {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        if (!f) return refuse("cannot read the download");
-        Sha256 digest;
-        std::vector<char> buf(1 << 16);
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) digest.Update(buf.data(), n);
-        std::fclose(f);
-        if (Sha256::ToHex(digest.Finish()) != expected.sha256) return refuse("checksum mismatch");
-    }
-    {
-        // Every entry must read back with its CRC, one at a time.
-        auto zip = Archive::OpenFile(file, std::string(archive));
-        if (!zip) return refuse("not a sound zip");
-        for (const auto& entry : zip->Entries())
-            if (!zip->Read(entry)) return refuse("not a sound zip: " + entry + " does not read back");
-    }
     if (size > _maxBytes) return refuse("larger than the cache limit");
     const fs::path dest = FileOf(archive, hash);
     fs::create_directories(dest.parent_path(), ec);
