@@ -105,12 +105,14 @@ struct PeerFile {
     rt::ArchiveCache::Expected expected;
     std::FILE* f = nullptr;
     std::unique_ptr<rt::Sha256> digest;
+    uint64_t written = 0;
 };
 
 size_t ToFile(char* p, size_t size, size_t n, void* user) {
     auto* pf = static_cast<PeerFile*>(user);
     const size_t bytes = size * n;
     pf->digest->Update(p, bytes);
+    pf->written += bytes;
     return std::fwrite(p, 1, bytes, pf->f);
 }
 
@@ -130,8 +132,9 @@ void BM_CurlFetchOfTheSameFiles(benchmark::State& state) {
         bool ok = false;
         RunLaunchUpdate(data, server.Url(), &ok);
         rt::BackgroundWrites::WaitIdle();
+        // The manifest ("Linux") is cached under a name of its own, which the server lacks.
         for (const auto& e : fs::directory_iterator(data / "ContentCache" / "main" / "archives"))
-            names.push_back(e.path().filename().string());
+            if (fs::exists(dir / e.path().filename())) names.push_back(e.path().filename().string());
         std::error_code ec;
         fs::remove_all(data, ec);
     }
@@ -143,7 +146,7 @@ void BM_CurlFetchOfTheSameFiles(benchmark::State& state) {
         pf.url = server.Url("quillamber/assets/v6/Linux/" + name);
         auto body = rt::ReadFile(dir / name, 1u << 30);
         if (!body) {
-            state.SkipWithError("a file the game fetched is not in the content folder");
+            state.SkipWithError(("the game fetched " + name + ", which is not in the content folder").c_str());
             return;
         }
         bytes += body->size();
@@ -153,6 +156,7 @@ void BM_CurlFetchOfTheSameFiles(benchmark::State& state) {
         }
         files.push_back(std::move(pf));
     }
+    state.counters["files"] = static_cast<double>(files.size());
     CURLM* multi = curl_multi_init();
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
     for (auto _ : state) {
@@ -162,6 +166,7 @@ void BM_CurlFetchOfTheSameFiles(benchmark::State& state) {
             pf.out = to / (pf.name + ".part");
             pf.f = std::fopen(pf.out.c_str(), "wb");
             pf.digest = std::make_unique<rt::Sha256>();
+            pf.written = 0;
             CURL* e = curl_easy_init();
             curl_easy_setopt(e, CURLOPT_URL, pf.url.c_str());
             curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, ToFile);
@@ -174,7 +179,8 @@ void BM_CurlFetchOfTheSameFiles(benchmark::State& state) {
         bool failed = false;
         while (running) {
             curl_multi_perform(multi, &running);
-            while (CURLMsg* m = curl_multi_info_read(multi, &running)) {
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
                 if (m->msg != CURLMSG_DONE) continue;
                 PeerFile* pf = nullptr;
                 curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &pf);
@@ -190,10 +196,15 @@ void BM_CurlFetchOfTheSameFiles(benchmark::State& state) {
             }
             if (running) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
         }
-        if (failed) state.SkipWithError("a transfer or a check failed");
+        uint64_t got = 0;
+        for (const auto& pf : files) got += pf.written;
         for (CURL* e : easies) {
             curl_multi_remove_handle(multi, e);
             curl_easy_cleanup(e);
+        }
+        if (failed || got != bytes) {
+            state.SkipWithError("a transfer or a check failed");
+            break;
         }
         state.PauseTiming();
         std::error_code ec;

@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "runtime/content/Archive.h"
@@ -71,22 +76,36 @@ void ArchiveCache::Scan() {
         }
     }
     std::error_code ec;
+    const int archivesFd = ::open((_dir / kArchives).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const auto& dirEntry : fs::directory_iterator(_dir / kArchives, ec)) {
         std::string archive = dirEntry.path().filename().string();
         if (!dirEntry.is_directory() || !ContentName::IsSafeArchiveName(archive)) {
             fs::remove_all(dirEntry.path(), ec);
             continue;
         }
-        for (const auto& f : fs::directory_iterator(dirEntry.path(), ec)) {
-            std::string file = f.path().filename().string();
+        // Read through the folder's descriptor: a launch walks every archive's folder, and
+        // whole-path lookups were half of an update check's main-thread time.
+        const int fd = archivesFd >= 0 ? ::openat(archivesFd, archive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!folder && fd >= 0) ::close(fd);
+        std::vector<std::pair<std::string, uint64_t>> files;  // name, size; 0 size: not a file
+        while (dirent* f = folder ? ::readdir(folder) : nullptr) {
+            const std::string_view n = f->d_name;
+            if (n == "." || n == "..") continue;
+            struct stat st {};
+            const bool regular = ::fstatat(fd, f->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            files.emplace_back(std::string(n), regular ? static_cast<uint64_t>(st.st_size) + 1 : 0);
+        }
+        if (folder) ::closedir(folder);
+        for (const auto& [file, sizePlusOne] : files) {
             std::optional<Hash128> hash;
             if (file.size() == 36 && file.ends_with(".zip")) hash = Hash128::Parse(file.substr(0, 32));
-            if (!hash || !f.is_regular_file()) {
-                fs::remove_all(f.path(), ec);
+            if (!hash || sizePlusOne == 0) {
+                fs::remove_all(dirEntry.path() / file, ec);
                 continue;
             }
             Item item;
-            item.size = f.file_size(ec);
+            item.size = sizePlusOne - 1;
             auto a = used.find(archive);
             if (a != used.end()) {
                 auto h = a->second.find(hash->ToString());
@@ -98,6 +117,7 @@ void ArchiveCache::Scan() {
         }
         if (!_items.contains(archive)) fs::remove(dirEntry.path(), ec);
     }
+    if (archivesFd >= 0) ::close(archivesFd);
 }
 
 ArchiveCache::~ArchiveCache() { CommitIndex(); }
