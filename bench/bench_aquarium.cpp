@@ -57,11 +57,13 @@ BENCHMARK(AquariumFrame)->Arg(50)->Arg(100)->Arg(173)->Arg(300)->Arg(600)->Unit(
 // Opening the aquarium from the counter: the worst frame on the main thread while it opens (its
 // scene's fish and their renderers go live in one frame), against the 16.7 ms of a 60 Hz frame.
 // A frame is timed from one frame's start to the next's, in the main thread's CPU time, so that
-// other processes on a busy machine do not count.
+// other processes on a busy machine do not count. The first opening in a process is counted
+// apart: it alone pays for what the process has not touched yet, as a player's first nigiri does.
 void AquariumOpening(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);
-    double worst = 0;
+    double worst = 0, first = -1;
     for (auto _ : state) {
+        if (first < 0 && worst > 0) first = worst, worst = 0;
         sushi::testing::AquariumWorld w;
         double last = 0;
         bool open = false;
@@ -87,7 +89,9 @@ void AquariumOpening(benchmark::State& state) {
         w.world.Step(30);
         open = false;
     }
-    state.counters["worst_frame_ms"] = worst;
+    if (first < 0) first = worst;
+    state.counters["first_opening_worst_frame_ms"] = first;
+    state.counters["worst_frame_ms"] = worst;  // of the openings after the first
 }
 BENCHMARK(AquariumOpening)->Iterations(3)->Unit(benchmark::kMillisecond);
 

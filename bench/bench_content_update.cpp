@@ -8,8 +8,11 @@
 
 #include "game/app/AppConfig.h"
 #include "game/content/AssetBundleUpdateManager.h"
+#include "runtime/content/ArchiveCache.h"
 #include "runtime/content/ContentPaths.h"
+#include "runtime/content/Sha256.h"
 #include "runtime/platform/BackgroundWrites.h"
+#include "runtime/platform/DataDirectory.h"
 #include "tests/game/content/ContentFixture.h"
 
 namespace {
@@ -96,27 +99,119 @@ void BM_ColdDownloadOverLoopback(benchmark::State& state) {
 }
 BENCHMARK(BM_ColdDownloadOverLoopback)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-size_t Discard(char*, size_t size, size_t n, void*) { return size * n; }
+struct PeerFile {
+    std::string url, name;
+    fs::path out;
+    rt::ArchiveCache::Expected expected;
+    std::FILE* f = nullptr;
+    std::unique_ptr<rt::Sha256> digest;
+    uint64_t written = 0;
+};
 
-// The same files fetched one after another by libcurl alone: the floor for the update.
+size_t ToFile(char* p, size_t size, size_t n, void* user) {
+    auto* pf = static_cast<PeerFile*>(user);
+    const size_t bytes = size * n;
+    pf->digest->Update(p, bytes);
+    pf->written += bytes;
+    return std::fwrite(p, 1, bytes, pf->f);
+}
+
+// The same files with libcurl alone, at its fastest for this: the multi interface, every
+// transfer at once over at most 6 connections, each body into a file as it comes with its
+// SHA-256, then the same checks as the game's (size, checksum, every entry read back) and the
+// rename into place. The floor for the update.
 void BM_CurlFetchOfTheSameFiles(benchmark::State& state) {
     std::unique_ptr<ServerContent> keep;
     const fs::path root = ContentRoot(static_cast<int>(state.range(0)), keep);
     rt::testing::TestHttpServer server(root, 600);
     const fs::path dir = root / "quillamber" / "assets" / "v6" / "Linux";
-    std::vector<std::string> urls;
-    for (const auto& e : fs::directory_iterator(dir))
-        urls.push_back(server.Url("quillamber/assets/v6/Linux/" + e.path().filename().string()));
-    const uint64_t bytes = ContentBytes(dir);
-    CURL* curl = curl_easy_init();
-    for (auto _ : state) {
-        for (const auto& u : urls) {
-            curl_easy_setopt(curl, CURLOPT_URL, u.c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
-            curl_easy_perform(curl);
-        }
+    // What the game fetches: its manifest and the archives one launch put in its cache.
+    std::vector<std::string> names{"Linux"};
+    {
+        const fs::path data = MakeTempDir("bench-data");
+        bool ok = false;
+        RunLaunchUpdate(data, server.Url(), &ok);
+        rt::BackgroundWrites::WaitIdle();
+        // The manifest ("Linux") is cached under a name of its own, which the server lacks.
+        for (const auto& e : fs::directory_iterator(data / "ContentCache" / "main" / "archives"))
+            if (fs::exists(dir / e.path().filename())) names.push_back(e.path().filename().string());
+        std::error_code ec;
+        fs::remove_all(data, ec);
     }
-    curl_easy_cleanup(curl);
+    std::vector<PeerFile> files;
+    uint64_t bytes = 0;
+    for (const auto& name : names) {
+        PeerFile pf;
+        pf.name = name;
+        pf.url = server.Url("quillamber/assets/v6/Linux/" + name);
+        auto body = rt::ReadFile(dir / name, 1u << 30);
+        if (!body) {
+            state.SkipWithError(("the game fetched " + name + ", which is not in the content folder").c_str());
+            return;
+        }
+        bytes += body->size();
+        if (name != "Linux") {  // an archive: what the manifest says of it
+            pf.expected.size = body->size();
+            pf.expected.sha256 = rt::Sha256::HexOf(*body);
+        }
+        files.push_back(std::move(pf));
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+    CURLM* multi = curl_multi_init();
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    for (auto _ : state) {
+        const fs::path to = MakeTempDir("bench-peer");
+        std::vector<CURL*> easies;
+        for (auto& pf : files) {
+            pf.out = to / (pf.name + ".part");
+            pf.f = std::fopen(pf.out.c_str(), "wb");
+            pf.digest = std::make_unique<rt::Sha256>();
+            pf.written = 0;
+            CURL* e = curl_easy_init();
+            curl_easy_setopt(e, CURLOPT_URL, pf.url.c_str());
+            curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, ToFile);
+            curl_easy_setopt(e, CURLOPT_WRITEDATA, &pf);
+            curl_easy_setopt(e, CURLOPT_PRIVATE, &pf);
+            curl_multi_add_handle(multi, e);
+            easies.push_back(e);
+        }
+        int running = 1;
+        bool failed = false;
+        while (running) {
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* m = curl_multi_info_read(multi, &left)) {
+                if (m->msg != CURLMSG_DONE) continue;
+                PeerFile* pf = nullptr;
+                curl_easy_getinfo(m->easy_handle, CURLINFO_PRIVATE, &pf);
+                std::fclose(pf->f);
+                pf->f = nullptr;
+                if (m->data.result != CURLE_OK) failed = true;
+                if (pf->expected.size &&
+                    !rt::ArchiveCache::CheckFile(pf->name, pf->out, pf->expected, rt::Sha256::ToHex(pf->digest->Finish()))
+                         .empty())
+                    failed = true;
+                std::error_code ec;
+                fs::rename(pf->out, to / pf->name, ec);
+            }
+            if (running) curl_multi_poll(multi, nullptr, 0, 100, nullptr);
+        }
+        uint64_t got = 0;
+        for (const auto& pf : files) got += pf.written;
+        for (CURL* e : easies) {
+            curl_multi_remove_handle(multi, e);
+            curl_easy_cleanup(e);
+        }
+        if (failed || got != bytes) {
+            state.SkipWithError("a transfer or a check failed");
+            break;
+        }
+        state.PauseTiming();
+        std::error_code ec;
+        fs::remove_all(to, ec);
+        state.ResumeTiming();
+    }
+    curl_multi_cleanup(multi);
     state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
 }
 BENCHMARK(BM_CurlFetchOfTheSameFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,6 +19,18 @@ static void BM_PlayerPrefsSaveTenChangedKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayerPrefsSaveTenChangedKeys)->Unit(benchmark::kMicrosecond);
 
+// What a coin save holds up the main thread for, on the wall clock: the commit waits for the
+// disk (WAL, synchronous=FULL), which CPU time does not show.
+static void BM_PlayerPrefsSaveOfOneCoinChangeWallTime(benchmark::State& state) {
+    rt::testing::World world;
+    int coins = 0;
+    for (auto _ : state) {
+        rt::PlayerPrefs::SetInt("coins", ++coins);
+        benchmark::DoNotOptimize(rt::PlayerPrefs::Save());
+    }
+}
+BENCHMARK(BM_PlayerPrefsSaveOfOneCoinChangeWallTime)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // The in-memory read the game does every frame.
 static void BM_PlayerPrefsGetInt(benchmark::State& state) {
     rt::testing::World world;

@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "runtime/content/Archive.h"
@@ -71,22 +76,36 @@ void ArchiveCache::Scan() {
         }
     }
     std::error_code ec;
+    const int archivesFd = ::open((_dir / kArchives).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (const auto& dirEntry : fs::directory_iterator(_dir / kArchives, ec)) {
         std::string archive = dirEntry.path().filename().string();
         if (!dirEntry.is_directory() || !ContentName::IsSafeArchiveName(archive)) {
             fs::remove_all(dirEntry.path(), ec);
             continue;
         }
-        for (const auto& f : fs::directory_iterator(dirEntry.path(), ec)) {
-            std::string file = f.path().filename().string();
+        // Read through the folder's descriptor: a launch walks every archive's folder, and
+        // whole-path lookups were half of an update check's main-thread time.
+        const int fd = archivesFd >= 0 ? ::openat(archivesFd, archive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        DIR* folder = fd >= 0 ? ::fdopendir(fd) : nullptr;
+        if (!folder && fd >= 0) ::close(fd);
+        std::vector<std::pair<std::string, uint64_t>> files;  // name, size; 0 size: not a file
+        while (dirent* f = folder ? ::readdir(folder) : nullptr) {
+            const std::string_view n = f->d_name;
+            if (n == "." || n == "..") continue;
+            struct stat st {};
+            const bool regular = ::fstatat(fd, f->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+            files.emplace_back(std::string(n), regular ? static_cast<uint64_t>(st.st_size) + 1 : 0);
+        }
+        if (folder) ::closedir(folder);
+        for (const auto& [file, sizePlusOne] : files) {
             std::optional<Hash128> hash;
             if (file.size() == 36 && file.ends_with(".zip")) hash = Hash128::Parse(file.substr(0, 32));
-            if (!hash || !f.is_regular_file()) {
-                fs::remove_all(f.path(), ec);
+            if (!hash || sizePlusOne == 0) {
+                fs::remove_all(dirEntry.path() / file, ec);
                 continue;
             }
             Item item;
-            item.size = f.file_size(ec);
+            item.size = sizePlusOne - 1;
             auto a = used.find(archive);
             if (a != used.end()) {
                 auto h = a->second.find(hash->ToString());
@@ -98,6 +117,7 @@ void ArchiveCache::Scan() {
         }
         if (!_items.contains(archive)) fs::remove(dirEntry.path(), ec);
     }
+    if (archivesFd >= 0) ::close(archivesFd);
 }
 
 ArchiveCache::~ArchiveCache() { CommitIndex(); }
@@ -254,8 +274,40 @@ fs::path ArchiveCache::IncomingPath(std::string_view archive) {
     return _dir / "incoming" / (std::string(archive) + "." + std::to_string(++_incoming) + ".part");
 }
 
+std::string ArchiveCache::CheckFile(std::string_view archive, const fs::path& file, const Expected& expected,
+                                    const std::string& sha256) {
+    std::error_code ec;
+    const uint64_t size = fs::file_size(file, ec);
+    if (ec) return "the download is not on disk";
+    if (expected.size && *expected.size != size)
+        return "size " + std::to_string(size) + " instead of " + std::to_string(*expected.size);
+    if (!expected.sha256.empty() && !sha256.empty()) {
+        if (sha256 != expected.sha256) return "checksum mismatch";
+    } else if (!expected.sha256.empty()) {
+        std::FILE* f = std::fopen(file.c_str(), "rb");
+        if (!f) return "cannot read the download";
+        Sha256 digest;
+        std::vector<char> buf(1 << 16);
+        size_t n;
+        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) digest.Update(buf.data(), n);
+        std::fclose(f);
+        if (Sha256::ToHex(digest.Finish()) != expected.sha256) return "checksum mismatch";
+    }
+    // Every entry must read back with its CRC, one at a time.
+    auto zip = Archive::OpenFile(file, std::string(archive));
+    if (!zip) return "not a sound zip";
+    for (const auto& entry : zip->Entries())
+        if (!zip->Read(entry)) return "not a sound zip: " + entry + " does not read back";
+    return {};
+}
+
 bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, const fs::path& file,
                              const Expected& expected, std::string* why, const std::string& sha256) {
+    return StoreCheckedFile(archive, hash, file, CheckFile(archive, file, expected, sha256), why);
+}
+
+bool ArchiveCache::StoreCheckedFile(std::string_view archive, const Hash128& hash, const fs::path& file,
+                                    const std::string& failure, std::string* why) {
     std::error_code ec;
     auto refuse = [&](std::string reason) {
         fs::remove(file, ec);
@@ -264,29 +316,9 @@ bool ArchiveCache::StoreFile(std::string_view archive, const Hash128& hash, cons
         return false;
     };
     if (!ContentName::IsSafeArchiveName(archive)) return refuse("unsafe archive name");
+    if (!failure.empty()) return refuse(failure);
     const uint64_t size = fs::file_size(file, ec);
     if (ec) return refuse("the download is not on disk");
-    if (expected.size && *expected.size != size)
-        return refuse("size " + std::to_string(size) + " instead of " + std::to_string(*expected.size));
-    if (!expected.sha256.empty() && !sha256.empty()) {
-        if (sha256 != expected.sha256) return refuse("checksum mismatch");
-    } else if (!expected.sha256.empty()) {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        if (!f) return refuse("cannot read the download");
-        Sha256 digest;
-        std::vector<char> buf(1 << 16);
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) digest.Update(buf.data(), n);
-        std::fclose(f);
-        if (Sha256::ToHex(digest.Finish()) != expected.sha256) return refuse("checksum mismatch");
-    }
-    {
-        // Every entry must read back with its CRC, one at a time.
-        auto zip = Archive::OpenFile(file, std::string(archive));
-        if (!zip) return refuse("not a sound zip");
-        for (const auto& entry : zip->Entries())
-            if (!zip->Read(entry)) return refuse("not a sound zip: " + entry + " does not read back");
-    }
     if (size > _maxBytes) return refuse("larger than the cache limit");
     const fs::path dest = FileOf(archive, hash);
     fs::create_directories(dest.parent_path(), ec);

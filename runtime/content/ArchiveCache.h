@@ -67,6 +67,13 @@ public:
     // `sha256` is the file's digest when the caller took it already (hex), else empty.
     bool StoreFile(std::string_view archive, const Hash128& hash, const std::filesystem::path& file,
                    const Expected& expected, std::string* why = nullptr, const std::string& sha256 = {});
+    // StoreFile's checks of the bytes alone (size, checksum, every entry reading back): no
+    // cache is touched, so any thread may run them. Empty when the file passes, else why not.
+    static std::string CheckFile(std::string_view archive, const std::filesystem::path& file, const Expected& expected,
+                                 const std::string& sha256 = {});
+    // StoreFile for a file CheckFile already judged: `failure` is its answer.
+    bool StoreCheckedFile(std::string_view archive, const Hash128& hash, const std::filesystem::path& file,
+                          const std::string& failure, std::string* why = nullptr);
     // A fresh name in this cache's folder for a download on its way in; what a killed run left
     // there goes when the cache is next opened.
     std::filesystem::path IncomingPath(std::string_view archive);

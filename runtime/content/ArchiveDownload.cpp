@@ -60,6 +60,12 @@ std::shared_ptr<ArchiveDownload> ArchiveDownload::Start(std::string url, std::st
         d->_request->SetOutputFile(cache->IncomingPath(d->_name));
         const uint64_t cap = d->_options.expected.size ? *d->_options.expected.size : cache->MaximumBytes();
         d->_request->SetMaxResponseBytes(cap);
+        // Reading every entry back takes milliseconds an archive: done beside the download,
+        // handed over with it.
+        d->_request->SetFileCheck([name = d->_name, expected = d->_options.expected](
+                                      const std::filesystem::path& file, const std::string& sha256) {
+            return ArchiveCache::CheckFile(name, file, expected, sha256);
+        });
     }
     d->_request->OnComplete([weak](WebRequest& r) {
         if (auto self = weak.lock()) self->Complete(r);
@@ -105,8 +111,11 @@ void ArchiveDownload::Complete(WebRequest& r) {
     ArchiveCache* cache = _options.cache;
     if (cache) {
         std::string why;
-        if (!cache->StoreFile(_name, _options.hash, r.outputFile(), _options.expected, &why, r.outputSha256()))
-            return Fail(Error::Invalid, why);
+        const bool stored =
+            r.isFileChecked()
+                ? cache->StoreCheckedFile(_name, _options.hash, r.outputFile(), r.fileCheckFailure(), &why)
+                : cache->StoreFile(_name, _options.hash, r.outputFile(), _options.expected, &why, r.outputSha256());
+        if (!stored) return Fail(Error::Invalid, why);
         _archive = cache->OpenArchive(_name, _options.hash);
     } else {
         std::string bytes = r.TakeData();

@@ -75,6 +75,11 @@ WebRequest& WebRequest::SetOutputFile(std::filesystem::path path) {
     return *this;
 }
 
+WebRequest& WebRequest::SetFileCheck(FileCheck check) {
+    _fileCheck = std::move(check);
+    return *this;
+}
+
 WebRequest& WebRequest::OnComplete(std::function<void(WebRequest&)> fn) {
     _onComplete = std::move(fn);
     return *this;

@@ -38,6 +38,13 @@ public:
     const std::filesystem::path& outputFile() const { return _outputPath; }
     // SHA-256 (hex) of what went into the output file, taken on the download thread.
     const std::string& outputSha256() const { return _outputSha256; }
+    // Runs off the main thread once the body is whole in the output file (given the file and
+    // its SHA-256), before the request is handed to the game; what it returns (empty: the file
+    // passed) is fileCheckFailure(). It must touch no game state. Only with an output file.
+    using FileCheck = std::function<std::string(const std::filesystem::path& file, const std::string& sha256)>;
+    WebRequest& SetFileCheck(FileCheck check);
+    bool isFileChecked() const { return _fileChecked; }
+    const std::string& fileCheckFailure() const { return _fileCheckFailure; }
     WebRequest& OnComplete(std::function<void(WebRequest&)> fn);
 
     // Starts it on the current engine's download thread. A request is sent once.
@@ -75,6 +82,9 @@ private:
     uint64_t _maxBytes = kDefaultMaxResponseBytes;
     std::filesystem::path _outputPath;
     std::string _outputSha256;
+    FileCheck _fileCheck;
+    bool _fileChecked = false;
+    std::string _fileCheckFailure;
     std::function<void(WebRequest&)> _onComplete;
 
     bool _sent = false, _done = false, _callbackDue = false;

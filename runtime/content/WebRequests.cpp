@@ -137,6 +137,7 @@ WebRequests::WebRequests() {
     // only once an earlier connection timed out).
     curl_multi_setopt(static_cast<CURLM*>(_multi), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxHostConnections);
     _thread = std::thread([this] { Worker(); });
+    _checker = std::thread([this] { Checker(); });
 }
 
 WebRequests::~WebRequests() {
@@ -145,7 +146,9 @@ WebRequests::~WebRequests() {
         _stop = true;
     }
     Wake();
+    _toCheckAdded.notify_all();
     if (_thread.joinable()) _thread.join();
+    if (_checker.joinable()) _checker.join();
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
     // What never finished ends as aborted; the engine is going, so no callbacks run.
     for (auto& r : _requests) {
@@ -166,6 +169,7 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
     t->stall = r->_stall;
     t->maxBytes = r->_maxBytes;
     t->outputPath = r->_outputPath.string();
+    if (!t->outputPath.empty()) t->check = r->_fileCheck;
     r->_transfer = t;
     r->_service = this;
     _requests.push_back(r);
@@ -196,9 +200,8 @@ void WebRequests::Worker() {
             std::error_code ec;
             std::filesystem::remove(t->outputPath, ec);
         }
-        std::lock_guard lock(_mutex);
-        _finished.push_back(t);
-        _finishedAdded.notify_all();
+        if (!t->outputPath.empty()) t->sha256 = Sha256::ToHex(t->digest.Finish());
+        Finished(t);
     };
     while (true) {
         {
@@ -274,6 +277,39 @@ void WebRequests::Worker() {
     _incoming.clear();
 }
 
+// Whole and sound as far as the transfer knows: only such a file is worth a check.
+static bool Arrived(const WebTransfer& t) {
+    return !t.writeFailed && !t.tooLarge && !t.stalled && !t.aborted && !t.abort.load() && t.curlCode == CURLE_OK &&
+           t.redirectRefused.empty() && t.status < 400;
+}
+
+void WebRequests::Finished(std::shared_ptr<WebTransfer> t) {
+    std::lock_guard lock(_mutex);
+    if (t->check && Arrived(*t)) {
+        _toCheck.push_back(std::move(t));
+        _toCheckAdded.notify_one();
+        return;
+    }
+    _finished.push_back(std::move(t));
+    _finishedAdded.notify_all();
+}
+
+void WebRequests::Checker() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+        _toCheckAdded.wait(lock, [&] { return _stop || !_toCheck.empty(); });
+        if (_stop) return;
+        auto t = _toCheck.front();
+        _toCheck.erase(_toCheck.begin());
+        lock.unlock();
+        t->checkFailure = t->check(t->outputPath, t->sha256);
+        t->checked = true;
+        lock.lock();
+        _finished.push_back(std::move(t));
+        _finishedAdded.notify_all();
+    }
+}
+
 void WebRequests::AwaitInFlight() {
     std::unique_lock lock(_mutex);
     auto allFinished = [&] {
@@ -303,7 +339,9 @@ void WebRequests::Poll() {
         r->_status = t.status;
         r->_data = std::move(t.data);
         r->_received = t.outputPath.empty() ? r->_data.size() : t.written;
-        if (!t.outputPath.empty()) r->_outputSha256 = Sha256::ToHex(t.digest.Finish());
+        r->_outputSha256 = t.sha256;
+        r->_fileChecked = t.checked;
+        r->_fileCheckFailure = std::move(t.checkFailure);
         if (t.writeFailed && !t.aborted && !t.stalled) {
             r->Finish(WebError::Network, "cannot write the download to " + t.outputPath);
         } else if (t.tooLarge) {

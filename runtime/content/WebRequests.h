@@ -34,6 +34,10 @@ public:
 
 private:
     void Worker();
+    // Checks arrived files (WebRequest::SetFileCheck) beside the transfers, so a long check
+    // holds up neither the downloads nor the frame; a checked transfer is finished afterwards.
+    void Checker();
+    void Finished(std::shared_ptr<WebTransfer> t);
     void Wake();
     // Lockstep: blocks until the worker has finished every request sent so far.
     void AwaitInFlight();
@@ -44,11 +48,14 @@ private:
     std::mutex _mutex;
     std::vector<std::shared_ptr<WebTransfer>> _incoming;  // guarded
     std::vector<std::shared_ptr<WebTransfer>> _finished;  // guarded
+    std::vector<std::shared_ptr<WebTransfer>> _toCheck;   // guarded
+    std::condition_variable _toCheckAdded;
     std::condition_variable _finishedAdded;
     bool _stop = false;                                   // guarded
     std::atomic<uint64_t> _wakeups{0};
     void* _multi = nullptr;
     std::thread _thread;
+    std::thread _checker;
 };
 
 }  // namespace rt

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@ struct WebTransfer {
     double timeout = 0, stall = 0;
     uint64_t maxBytes = 0;
     std::string outputPath;  // when set, the body goes to this file instead of `data`
+    std::function<std::string(const std::filesystem::path&, const std::string&)> check;  // of the whole file
 
     std::atomic<uint64_t> received{0};
     std::atomic<uint64_t> expected{0};
@@ -35,6 +38,9 @@ struct WebTransfer {
     void* out = nullptr;  // the open output file (a FILE*)
     uint64_t written = 0;
     Sha256 digest;  // of what went into the file, as it went
+    std::string sha256;  // its hex, once the transfer ended
+    bool checked = false;
+    std::string checkFailure;
     bool writeFailed = false;
     bool tooLarge = false;
     bool stalled = false;

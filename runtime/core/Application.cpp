@@ -5,6 +5,7 @@
 #include "runtime/core/ComponentType.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Object.h"
 
 namespace rt {
 namespace {
@@ -95,6 +96,7 @@ bool Application::AddResetHook(std::function<void()> fn) {
 void Application::ResetForTests() {
     for (auto& fn : ResetHooks()) fn();
     S() = AppState{};
+    ObjectTable::ResetOrder();  // last: the caches above have let their objects go
 }
 
 bool CommandLine::Parse(int argc, const char* const* argv, const std::vector<std::string>& flags) {

@@ -4,13 +4,18 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <mutex>
 
 namespace rt {
 namespace {
 
 struct LogState {
-    bool debugEnabled = true;
+    std::atomic<bool> debugEnabled{true};
+    // One line at a time from any thread: the console and every sink see whole lines in one
+    // order. Recursive, so a sink may log or remove itself.
+    std::recursive_mutex mutex;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
     std::shared_ptr<spdlog::logger> console;
@@ -40,6 +45,7 @@ spdlog::level::level_enum ToSpd(LogLevel l) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     auto& s = State();
+    std::lock_guard lock(s.mutex);
     s.console->log(ToSpd(level), "{}", text);
     if (s.sinks.empty()) return;
     LogLine line{level, std::string(text)};
@@ -48,18 +54,28 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (auto& [id, sink] : sinks) sink(line);
 }
 
-bool Log::DebugEnabled() { return State().debugEnabled; }
-void Log::SetDebugEnabled(bool enabled) { State().debugEnabled = enabled; }
+bool Log::DebugEnabled() { return State().debugEnabled.load(std::memory_order_relaxed); }
+void Log::SetDebugEnabled(bool enabled) { State().debugEnabled.store(enabled, std::memory_order_relaxed); }
 void Log::SetConsoleLevel(LogLevel minimum) { State().console->set_level(ToSpd(minimum)); }
 
 int Log::AddSink(Sink sink) {
     auto& s = State();
+    std::lock_guard lock(s.mutex);
     int id = s.nextSink++;
     s.sinks[id] = std::move(sink);
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    s.sinks.erase(id);
+}
+
+void Log::WithLock(const std::function<void()>& fn) {
+    std::lock_guard lock(State().mutex);
+    fn();
+}
 
 LogCapture::LogCapture() {
     _id = Log::AddSink([this](const LogLine& line) { _lines.push_back(line); });
@@ -67,18 +83,31 @@ LogCapture::LogCapture() {
 
 LogCapture::~LogCapture() { Log::RemoveSink(_id); }
 
+std::vector<LogLine> LogCapture::Lines() const {
+    std::vector<LogLine> out;
+    Log::WithLock([&] { out = _lines; });
+    return out;
+}
+
+void LogCapture::Clear() {
+    Log::WithLock([&] { _lines.clear(); });
+}
+
 bool LogCapture::Contains(std::string_view fragment) const {
+    std::lock_guard lock(State().mutex);
     return std::any_of(_lines.begin(), _lines.end(),
                        [&](const LogLine& l) { return l.text.find(fragment) != std::string::npos; });
 }
 
 bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+    std::lock_guard lock(State().mutex);
     return std::any_of(_lines.begin(), _lines.end(), [&](const LogLine& l) {
         return l.level == level && l.text.find(fragment) != std::string::npos;
     });
 }
 
 int LogCapture::Count(LogLevel level) const {
+    std::lock_guard lock(State().mutex);
     return static_cast<int>(
         std::count_if(_lines.begin(), _lines.end(), [&](const LogLine& l) { return l.level == level; }));
 }

@@ -16,7 +16,8 @@ struct LogLine {
 };
 
 // The game's log. Debug and info lines can be switched off as a whole; warnings and errors always
-// reach the console and every attached sink.
+// reach the console and every attached sink. Any thread may write: lines arrive whole, one at a
+// time, and every sink is called under the log's lock.
 class Log {
 public:
     template <typename... A>
@@ -48,9 +49,11 @@ public:
     using Sink = std::function<void(const LogLine&)>;
     static int AddSink(Sink sink);
     static void RemoveSink(int id);
+    // Runs `fn` while no line is being written (a sink's owner reading what it kept).
+    static void WithLock(const std::function<void()>& fn);
 };
 
-// Records log lines while it lives; tests read them.
+// Records log lines while it lives, from any thread; tests read them.
 class LogCapture {
 public:
     LogCapture();
@@ -58,11 +61,12 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<LogLine>& Lines() const { return _lines; }
+    // A copy: another thread may be adding a line.
+    std::vector<LogLine> Lines() const;
     bool Contains(std::string_view fragment) const;
     bool Contains(LogLevel level, std::string_view fragment) const;
     int Count(LogLevel level) const;
-    void Clear() { _lines.clear(); }
+    void Clear();
 
 private:
     int _id;

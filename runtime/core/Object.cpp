@@ -56,6 +56,17 @@ uint32_t ObjectTable::GenerationOf(uint32_t slot) {
     return slot < t.slots.size() ? t.slots[slot].generation : 0;
 }
 
+void ObjectTable::ResetOrder() {
+    // Free slots are handed out lowest first, as a fresh table would: objects of the next world
+    // are then found in the same order whatever the last one freed, and when.
+    auto& t = T();
+    t.free.clear();
+    for (uint32_t s = static_cast<uint32_t>(t.slots.size()); s-- > 1;)
+        if (!t.slots[s].obj) t.free.push_back(s);
+    // Ids name objects ("..._<id>"); with nothing left alive they count from the start again.
+    if (t.free.size() + 1 == t.slots.size()) g_nextInstanceId = 1;
+}
+
 size_t ObjectTable::Capacity() { return T().slots.size(); }
 Object* ObjectTable::At(size_t slot) { return slot < T().slots.size() ? T().slots[slot].obj : nullptr; }
 

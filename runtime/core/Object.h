@@ -48,6 +48,8 @@ public:
     static Object* Lookup(uint32_t slot, uint32_t generation);
     static uint32_t GenerationOf(uint32_t slot);
     static size_t Capacity();
+    // Hands free slots out from the lowest again; generations stay, so no old Ref comes back.
+    static void ResetOrder();
     static Object* At(size_t slot);  // null when the slot is free
 };
 

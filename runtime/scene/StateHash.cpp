@@ -51,7 +51,10 @@ WorldState WorldState::Now() {
     }
     w.objects = objects.value();
 
+    // A stream not drawn from is where a stream not yet made would be: left out, so a stream an
+    // earlier world made does not tell two equal worlds apart.
     Random::ForEachStream([&](const RandomStream& s) {
+        if (s.draws() == 0) return;
         if (!w.random.empty()) w.random += ' ';
         w.random += s.name() + "=" + std::to_string(s.draws());
     });

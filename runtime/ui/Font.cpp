@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
 
+#include "runtime/core/Application.h"
 #include "runtime/core/Log.h"
 
 namespace rt {
@@ -125,10 +126,20 @@ bool Font::Init(std::vector<uint8_t> bytes, int faceIndex, std::string& why) {
     return true;
 }
 
-std::shared_ptr<Font> Font::Get(const std::string& fontName) {
-    // Kept for the whole process and never torn down: fonts are objects, and the object
-    // table may already be gone when statics are destroyed.
+namespace {
+// Kept for the whole process and never torn down: fonts are objects, and the object table may
+// already be gone when statics are destroyed.
+std::map<std::string, std::shared_ptr<Font>>& Loaded() {
     static auto& loaded = *new std::map<std::string, std::shared_ptr<Font>>();
+    return loaded;
+}
+// A world after another starts without the last one's fonts: they hold objects (ids, slots)
+// and glyph pages that a fresh process would not have.
+const bool kReset = Application::AddResetHook([] { Loaded().clear(); });
+}  // namespace
+
+std::shared_ptr<Font> Font::Get(const std::string& fontName) {
+    auto& loaded = Loaded();
     if (auto it = loaded.find(fontName); it != loaded.end()) return it->second;
     std::shared_ptr<Font> font;
     auto sys = SystemFonts().find(fontName);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "runtime/platform/PlayerPrefs.h"
+#include "runtime/scene/StateHash.h"
 #include "game/counter/CounterUIHandler.h"
 #include "game/counter/RoundEndCard.h"
 #include "tests/game/counter/CounterHarness.h"
@@ -95,6 +98,29 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
     EXPECT_EQ(w.orders, 7);
 }
 
+// A world starts as in a fresh process whatever ran before it: one seed's first visit plays
+// the same frame for frame after another seed's visit (objects, draws, coins, reactions).
+TEST(CounterRound, ASeedPlaysTheSameAfterAnotherSeedInTheSameProcess) {
+    auto play = [](uint64_t seed) {
+        std::vector<std::string> record;  // outlives the world and its hook
+        CounterWorld w(seed);
+        w.world.engine().AddHook(rt::Phase::EndOfFrame, [&record] {
+            const auto s = rt::WorldState::Now();
+            record.push_back(std::to_string(s.scenes) + " " + std::to_string(s.objects) + " " + s.random);
+        });
+        EXPECT_TRUE(w.OpenCounter());
+        EXPECT_TRUE(w.ServeOneCustomer()) << w.Log();
+        for (auto r : w.reactions) record.push_back(EnumName(r));
+        record.push_back("coins " + std::to_string(CoinManager::Instance()->Get()));
+        return record;
+    };
+    const auto first = play(7);
+    play(11);
+    const auto again = play(7);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(again[i], first[i]) << "line " << i;
+}
+
 // One round per seed, chosen once so that together they show every reaction and first look.
 // A seed is one game, so each round's outcome is exact: a change to any rule, table or
 // timing of the round shows here as a changed line.
@@ -137,6 +163,26 @@ TEST_P(SeededRoundTest, EndsWithItsOwnOutcome) {
 
 INSTANTIATE_TEST_SUITE_P(CounterRound, SeededRoundTest, ::testing::ValuesIn(kSeededRounds),
                          [](const ::testing::TestParamInfo<SeededRound>& info) { return "Seed" + std::to_string(info.param.seed); });
+
+// Not a check but the tool that chose the table: plays the seeds SUSHI_SCAN_SEEDS names ("1 40":
+// 1 to 40) and prints each round as a table line; scripts/scan-round-seeds runs it in both
+// builds and picks seeds that agree and together show every reaction and first look.
+TEST(CounterRound, DISABLED_ScanSeeds) {
+    const char* range = std::getenv("SUSHI_SCAN_SEEDS");
+    uint64_t from = 1, to = 0;
+    if (!range || std::sscanf(range, "%lu %lu", &from, &to) != 2) GTEST_SKIP() << "SUSHI_SCAN_SEEDS=\"FROM TO\"";
+    for (uint64_t seed = from; seed <= to; ++seed) {
+        CounterWorld w(seed);
+        bool played = w.OpenCounter();
+        for (int i = 0; played && i < StateManager::kCustomersPerRound; ++i) played = w.ServeOneCustomer();
+        played = played && w.world.RunUntil([&] { return w.skunkGoOut == 1; }, 60 * 30);
+        std::string reactions;
+        for (auto r : w.reactions) reactions += (reactions.empty() ? "" : " ") + EnumName(r);
+        std::printf("SEED %lu|%s|%s\n", static_cast<unsigned long>(seed),
+                    played ? CounterWorld::Manager()->RoundSummary().c_str() : "did not finish", reactions.c_str());
+        std::fflush(stdout);
+    }
+}
 
 // The table's seeds between them show every path of a round: kept so when seeds are chosen anew.
 TEST(CounterRound, TheSeededRoundsShowEveryReactionAndFirstLook) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "runtime/content/ContentPaths.h"
 #include "runtime/content/RedirectPolicy.h"
+#include "runtime/content/Sha256.h"
 #include "runtime/content/WebRequest.h"
 #include "runtime/content/WebRequests.h"
 #include "runtime/core/Application.h"
@@ -200,6 +203,38 @@ TEST(WebRequest, InLockstepEveryRequestIsHandedOverAtTheNextFrameHoweverLongItTa
     s.world.Step();
     EXPECT_EQ(order.back(), "next");
     EXPECT_EQ(next->data(), s.body);
+}
+
+// The check of an arrived file runs beside the frame and comes with the request: in lockstep
+// at the next frame however long it takes; a failed transfer is not checked.
+TEST(WebRequest, AFileCheckRunsOffTheMainThreadAndIsHandedOverWithItsRequest) {
+    Served s;
+    rt::Application::set_lockstep(true);
+    const auto mainThread = std::this_thread::get_id();
+    std::atomic<int> checks{0};
+    std::atomic<bool> offMain{true};
+    auto check = [&](const std::filesystem::path& file, const std::string& sha256) -> std::string {
+        ++checks;
+        if (std::this_thread::get_id() == mainThread) offMain = false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a slow check still lands
+        auto bytes = rt::ReadFile(file);
+        if (!bytes || *bytes != s.body) return "not the body";
+        return sha256 == rt::Sha256::HexOf(*bytes) ? "" : "wrong digest";
+    };
+    auto good = WebRequest::Get(s.server->Url("files/blob.bin"));
+    auto missing = WebRequest::Get(s.server->Url("files/none.bin"));
+    good->SetOutputFile(s.world.dataDir() / "good.part").SetFileCheck(check);
+    missing->SetOutputFile(s.world.dataDir() / "missing.part").SetFileCheck(check);
+    good->Send();
+    missing->Send();
+    s.world.Step();
+    ASSERT_TRUE(good->isDone());
+    ASSERT_TRUE(missing->isDone());
+    EXPECT_TRUE(good->isFileChecked());
+    EXPECT_EQ(good->fileCheckFailure(), "");
+    EXPECT_FALSE(missing->isFileChecked()) << "a 404 is not worth a check";
+    EXPECT_EQ(checks.load(), 1);
+    EXPECT_TRUE(offMain.load());
 }
 
 TEST(WebRequest, ReadsFileUrlsThroughTheSamePath) {
