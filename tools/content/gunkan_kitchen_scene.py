@@ -308,14 +308,18 @@ dump('clips/se_button.sound.json', {"wave": "square", "volume": 0.15, "notes": [
 # ---- the menu cell -------------------------------------------------------------------------------
 ICON = 104
 slots = []
-for k, x in enumerate((-ICON - 12, 0, ICON + 12)):
-    slots.append(obj(f"Item{k}", comps=[rect([0.5, 0.5], [x, 0], [ICON, ICON]), {"type": "Image"}, {"type": "Button"},
+# The cell's row lays its icons out; a row short of one icon spreads the two left to the outer
+# places (the menu widens the spacing when the third slot is empty), one alone sits in the middle.
+for k in range(3):
+    slots.append(obj(f"Item{k}", comps=[rect([0.5, 0.5], [0, 0], [ICON, ICON]), {"type": "Image"}, {"type": "Button"},
         {"type": "Animator", "fields": {"controller": "animators/gunkan_radio.json"}},
         {"type": "StatePoses", "fields": {"poses": [{"state": "Selected", "fromScale": 1.0, "toScale": 1.22},
                                                     {"state": "Normal", "fromScale": 1.22, "toScale": 1.0}]}},
-        {"type": "RadioCellItem", "fields": {"sort": k, "sort2": [1, 0, 2][k], "iconImage": {"object": f"Item{k}", "component": "Image"}}}]))
+        {"type": "RadioCellItem", "fields": {"sort": k, "sort2": k, "iconImage": {"object": f"Item{k}", "component": "Image"}}}]))
 dump('templates/gunkan_menu_cell.json', obj("GunkanMenuCell", comps=[rect([0.5, 0.5], [0, 0], [3 * ICON + 24, ICON + 16]),
-     {"type": "TableViewCell"}], children=slots))
+     {"type": "TableViewCell"}, {"type": "HorizontalLayoutGroup", "fields": {"spacing": 12, "childAlignment": "MiddleCenter",
+     "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}],
+     children=slots))
 
 
 def button(name, anchor, pos, size, label, color, away):
