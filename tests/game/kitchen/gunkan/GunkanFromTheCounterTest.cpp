@@ -1,0 +1,111 @@
+// A gunkan from the counter to the customer, as the game ships it, played by the headless
+// player through the input layer: in the finger's form and in the tank carousel's.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "game/counter/CounterSceneManager.h"
+#include "game/counter/CounterUIHandler.h"
+#include "game/data/SushiContainer.h"
+#include "game/data/SushiPlateInfo.h"
+#include "game/kitchen/gunkan/GunkanManager.h"
+#include "game/kitchen/gunkan/GunkanNozzleInstantiator.h"
+#include "game/kitchen/gunkan/GunkanUIHandler.h"
+#include "runtime/core/Application.h"
+#include "runtime/core/Engine.h"
+#include "runtime/input/Input.h"
+#include "runtime/ui/Canvas.h"
+#include "tests/game/flow/SceneFlowHarness.h"
+
+namespace sushi::testing {
+namespace {
+
+template <class T>
+T* FindOne() {
+    auto all = rt::Object::FindAllOfType<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+struct Form {
+    const char* name;
+    bool carousel;
+};
+
+class GunkanFromTheCounter : public ::testing::TestWithParam<Form> {};
+
+TEST_P(GunkanFromTheCounter, TheBotPoursAGunkanThatReachesThePlate) {
+    if (GetParam().carousel) rt::CommandLine::Set("gunkan-carousel", "");
+    rt::testing::World world;
+    SceneFlow flow(world, true);
+    auto& bot = world.engine().Service<Autoplay>();
+    bot.set_secondsBetweenTaps(0.3);
+    bool playing = false;
+    world.engine().AddHook(rt::Phase::EndOfFrame, [&] {
+        if (playing) bot.Step();
+    });
+
+    // Splash → start → counter; the first customer orders.
+    flow.Request(API::GoToNextScene);
+    flow.Settle();
+    flow.Request(API::GoToNextScene);
+    ASSERT_TRUE(world.RunUntil([] {
+        auto* m = FindOne<CounterSceneManager>();
+        return StateManager::Instance()->GetCurrentScene() == ST::CounterScene && m && m->CurrentCustomer() &&
+               m->CurrentCustomer()->CurrentState() == Customer::State::ReadyForEating;
+    }, 60 * 20));
+    SushiContainer::Instance()->Clear();
+
+    CounterUIHandler* counterUI = FindOne<CounterUIHandler>();
+    ASSERT_TRUE(counterUI && counterUI->gunkanMenuButton);
+    ASSERT_TRUE(world.RunUntil([&] { return counterUI->uiAnimator->GetCurrentAnimatorStateInfo().IsName("Idle"); }, 120));
+    rt::Canvas::ForceUpdateCanvases();
+    const rt::Vec2 button = counterUI->gunkanMenuButton->GetComponent<rt::RectTransform>()->ScreenRect().center();
+    rt::Input::FeedPointerDown(0, button);
+    world.Step(2);
+    rt::Input::FeedPointerUp(0, button);
+    ASSERT_TRUE(world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::GunkanKitchenScene; }, 600));
+    playing = true;
+
+    // The topping chosen, poured, done: until the plate is back at the counter.
+    std::set<ST> scenes;
+    bool carouselSeen = false;
+    int selectedTank = -1;
+    SushiConfig::GunkanNetaType poured = SushiConfig::GunkanNetaType::None;
+    const bool back = world.RunUntil([&] {
+        scenes.insert(StateManager::Instance()->GetCurrentScene());
+        if (auto* carousel = FindOne<GunkanNozzleInstantiator>(); carousel && carousel->isActiveAndEnabled()) {
+            carouselSeen = true;
+            selectedTank = carousel->SelectedNetaTankIndex();
+            if (selectedTank >= 0) poured = carousel->configs[static_cast<size_t>(selectedTank)]->itemType;
+        } else if (FindOne<GunkanUIHandler>()) {
+            poured = GunkanManager::Instance()->SelectedNetaType;
+        }
+        return scenes.count(ST::CompleteScene) && StateManager::Instance()->GetCurrentScene() == ST::CounterScene;
+    }, 60 * 150);
+    std::string story;
+    for (const auto& l : world.log().Lines())
+        if (l.level >= rt::LogLevel::Info || l.text.find("Gunkan") != std::string::npos) story += l.text + "\n";
+    ASSERT_TRUE(back) << story;
+    EXPECT_EQ(carouselSeen, GetParam().carousel);
+    if (GetParam().carousel) {
+        EXPECT_GE(selectedTank, 0) << "a tank was tapped";
+    }
+
+    // The plate: a gunkan of what was poured.
+    rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+    ASSERT_NE(plate, nullptr);
+    const SushiPlateInfo* info = plate->GetComponent<SushiPlateInfo>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Gunkan);
+    EXPECT_GE(info->netaAndCount.CountOf(static_cast<int>(poured)), 1) << static_cast<int>(poured);
+    EXPECT_GT(info->sushiHeight, 0);
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0) << story;
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, GunkanFromTheCounter, ::testing::Values(Form{"Finger", false}, Form{"Carousel", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace sushi::testing
