@@ -43,7 +43,7 @@ Usage: sushi-lane [options]
   --shop              go straight to the theme shop, through the counter
   --coins N           with --shop: set the coin balance to N first
   --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
-  --gunkan-carousel   with --gunkan: pour from the tank carousel instead of the finger's nozzles
+  --gunkan-carousel   pour from the tank carousel instead of the finger's nozzles (with --gunkan, or in every gunkan kitchen of the run)
   --help              this text
 )";
 

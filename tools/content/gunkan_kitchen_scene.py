@@ -66,6 +66,12 @@ def at(shape, pos, rot=None, scale=None):
     return s
 
 
+# How far a piece's collider reaches down when it lies on a surface.
+def particle_radius(collider):
+    f = collider['fields']
+    return f['radius'] if 'radius' in f else min(f['size']) / 2
+
+
 def col_sphere(r): return {"type": "SphereCollider", "fields": {"radius": r}}
 def col_box(x, y, z): return {"type": "BoxCollider", "fields": {"size": [x, y, z]}}
 def col_capsule(r, h, d=0): return {"type": "CapsuleCollider", "fields": {"radius": r, "height": h, "direction": d}}
@@ -233,7 +239,9 @@ for t in T:
                          "gravityModifier": 1, "simulationSpace": "World", "maxParticles": 200},
                 "emission": {"enabled": False, "rateOverTime": round(1 / t['interval'], 2)},
                 "shape": {"shape": "Cone", "angle": 12, "radius": 0.03},
-                "collision": {"enabled": True, "type": "World", "bounce": 0.15, "dampen": 0.6, "radiusScale": 0.5}}},
+                # The particles are drawn at size 1 (the mesh as made), so a particle's radius is
+                # the piece's own: half of size 1 would hold every grain half a unit above the rice.
+                "collision": {"enabled": True, "type": "World", "bounce": 0.15, "dampen": 0.6, "radiusScale": particle_radius(t['collider'])}}},
             {"type": "ParticleSystemRenderer", "fields": {"renderMode": "Mesh", "mesh": f"meshes/gunkanmesh_{sn}{look}.glb",
                                                           "sharedMaterials": [f"materials/gunkanmat_{sn}{look}.mat"]}}])
         dump(f'templates/gunkan_{sn}_emitter.json', emitter)
