@@ -121,7 +121,7 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextCarouselTap(GunkanNozzle
             grip = p;
     if (!grip) return Wait();
     const float target = camera->WorldToScreenPoint(tanks[static_cast<size_t>(wanted)]->transform()->position()).x;
-    const float reach = rt::Canvas::screenSize().x * 0.3f;
+    const float reach = rt::Canvas::screenSize().x * 0.45f;
     const float dx = std::clamp(middle - target, -reach, reach);
     // It rests before it lifts, so the drum is not flung on.
     Tap drag = Stroke(*grip, *grip + rt::Vec2(dx, 0), 20, 2, "drag tanks");
