@@ -11,11 +11,11 @@
 #include "runtime/particles/ParticleSystem.h"
 #include "runtime/particles/ParticleSystemRenderer.h"
 #include "runtime/render/Camera.h"
-#include "runtime/render/GLBackend.h"
 #include "runtime/render/Light.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/RenderSystem.h"
+#include "tests/runtime/render/RenderTestSupport.h"
 #include "tests/support/World.h"
 
 namespace {
@@ -23,15 +23,11 @@ namespace {
 // range(0): particles, a puddle two deep at touching spacing; range(1): 0 beads, 1 surface.
 void BM_DrawSaucePool(benchmark::State& state) {
     rt::testing::World world;
-    auto gl = rt::GLBackend::CreateOffscreen(1280, 720);
-    if (!gl) {
+    if (!rt::rendertest::UseOffscreenGL(1280, 720)) {
         state.SkipWithError("no OpenGL context");
         return;
     }
     auto& rs = rt::RenderSystem::Get();
-    state.SetLabel(gl->rendererName());
-    rs.SetScreenSize(1280, 720);
-    rs.SetBackend(std::move(gl));
 
     constexpr float kRadius = 0.02f;
     const int n = static_cast<int>(state.range(0));

@@ -17,16 +17,10 @@
 #include "runtime/core/Engine.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Canvas.h"
-#include "tests/game/flow/SceneFlowHarness.h"
+#include "tests/game/kitchen/base/FromTheCounter.h"
 
 namespace sushi::testing {
 namespace {
-
-template <class T>
-T* FindOne() {
-    auto all = rt::Object::FindAllOfType<T>();
-    return all.empty() ? nullptr : all.front();
-}
 
 struct Form {
     const char* name;
@@ -46,26 +40,9 @@ TEST_P(GunkanFromTheCounter, TheBotPoursAGunkanThatReachesThePlate) {
         if (playing) bot.Step();
     });
 
-    // Splash → start → counter; the first customer orders.
-    flow.Request(API::GoToNextScene);
-    flow.Settle();
-    flow.Request(API::GoToNextScene);
-    ASSERT_TRUE(world.RunUntil([] {
-        auto* m = FindOne<CounterSceneManager>();
-        return StateManager::Instance()->GetCurrentScene() == ST::CounterScene && m && m->CurrentCustomer() &&
-               m->CurrentCustomer()->CurrentState() == Customer::State::ReadyForEating;
-    }, 60 * 20));
-    SushiContainer::Instance()->Clear();
-
-    CounterUIHandler* counterUI = FindOne<CounterUIHandler>();
-    ASSERT_TRUE(counterUI && counterUI->gunkanMenuButton);
-    ASSERT_TRUE(world.RunUntil([&] { return counterUI->uiAnimator->GetCurrentAnimatorStateInfo().IsName("Idle"); }, 120));
-    rt::Canvas::ForceUpdateCanvases();
-    const rt::Vec2 button = counterUI->gunkanMenuButton->GetComponent<rt::RectTransform>()->ScreenRect().center();
-    rt::Input::FeedPointerDown(0, button);
-    world.Step(2);
-    rt::Input::FeedPointerUp(0, button);
-    ASSERT_TRUE(world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::GunkanKitchenScene; }, 600));
+    // Splash → start → counter; the first customer orders; the gunkan button.
+    ASSERT_NE(ReachTheFirstOrder(world, flow), nullptr);
+    ASSERT_TRUE(PressKitchenButton(world, &CounterUIHandler::gunkanMenuButton, ST::GunkanKitchenScene));
     playing = true;
 
     // The topping chosen, poured, done: until the plate is back at the counter.

@@ -23,18 +23,12 @@
 #include "runtime/core/Engine.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Canvas.h"
-#include "tests/game/flow/SceneFlowHarness.h"
+#include "tests/game/kitchen/base/FromTheCounter.h"
 
 namespace sushi::testing {
 namespace {
 
 using State = NigiriUIHandler::State;
-
-template <class T>
-T* FindOne() {
-    auto all = rt::Object::FindAllOfType<T>();
-    return all.empty() ? nullptr : all.front();
-}
 
 // What happened on the way, read every frame.
 struct Trail {
@@ -85,29 +79,11 @@ TEST(NigiriFromTheTank, ACaughtFishIsCutStackedAndServedOnANigiriPlate) {
         if (playing) bot.Step();
     });
 
-    // Splash → start → counter; the first customer orders.
-    flow.Request(API::GoToNextScene);
-    flow.Settle();
-    flow.Request(API::GoToNextScene);
-    ASSERT_TRUE(world.RunUntil([] {
-        auto* m = FindOne<CounterSceneManager>();
-        return StateManager::Instance()->GetCurrentScene() == ST::CounterScene && m && m->CurrentCustomer() &&
-               m->CurrentCustomer()->CurrentState() == Customer::State::ReadyForEating;
-    }, 60 * 20));
-    Customer* customer = FindOne<CounterSceneManager>()->CurrentCustomer();
+    // Splash → start → counter; the first customer orders; the nigiri button.
+    Customer* customer = ReachTheFirstOrder(world, flow);
+    ASSERT_NE(customer, nullptr);
     rt::Ref<Customer> served(customer);
-    SushiContainer::Instance()->Clear();
-
-    // The nigiri button of the counter's menu, pressed with a finger.
-    CounterUIHandler* counterUI = FindOne<CounterUIHandler>();
-    ASSERT_TRUE(counterUI && counterUI->nigiriMenuButton);
-    ASSERT_TRUE(world.RunUntil([&] { return counterUI->uiAnimator->GetCurrentAnimatorStateInfo().IsName("Idle"); }, 120));
-    rt::Canvas::ForceUpdateCanvases();
-    const rt::Vec2 button = counterUI->nigiriMenuButton->GetComponent<rt::RectTransform>()->ScreenRect().center();
-    rt::Input::FeedPointerDown(0, button);
-    world.Step(2);
-    rt::Input::FeedPointerUp(0, button);
-    ASSERT_TRUE(world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 600));
+    ASSERT_TRUE(PressKitchenButton(world, &CounterUIHandler::nigiriMenuButton, ST::NigiriAquariumScene));
 
     // A tap on a fish that is cut on the board (some creatures skip the cutting).
     using NT = SushiConfig::NigiriNetaType;
