@@ -3,6 +3,7 @@
 // from the counter to the customer.
 #include <gtest/gtest.h>
 
+#include "app/Autoplay.h"
 #include "game/counter/CounterSceneManager.h"
 #include "game/counter/CounterUIHandler.h"
 #include "game/data/SushiContainer.h"
@@ -17,6 +18,18 @@ T* FindOne() {
     auto all = rt::Object::FindAllOfType<T>();
     return all.empty() ? nullptr : all.front();
 }
+
+// The player of --autoplay, a little quicker between gestures; it plays once `playing` is set.
+struct BotPlayer {
+    Autoplay& bot;
+    bool playing = false;
+    explicit BotPlayer(rt::testing::World& world) : bot(world.engine().Service<Autoplay>()) {
+        bot.set_secondsBetweenTaps(0.3);
+        world.engine().AddHook(rt::Phase::EndOfFrame, [this] {
+            if (playing) bot.Step();
+        });
+    }
+};
 
 // Splash → start → counter, until the first customer has ordered; the plate record emptied.
 inline Customer* ReachTheFirstOrder(rt::testing::World& world, SceneFlow& flow) {

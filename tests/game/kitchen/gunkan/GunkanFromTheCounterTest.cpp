@@ -33,17 +33,12 @@ TEST_P(GunkanFromTheCounter, TheBotPoursAGunkanThatReachesThePlate) {
     if (GetParam().carousel) rt::CommandLine::Set("gunkan-carousel", "");
     rt::testing::World world;
     SceneFlow flow(world, true);
-    auto& bot = world.engine().Service<Autoplay>();
-    bot.set_secondsBetweenTaps(0.3);
-    bool playing = false;
-    world.engine().AddHook(rt::Phase::EndOfFrame, [&] {
-        if (playing) bot.Step();
-    });
+    BotPlayer player(world);
 
     // Splash → start → counter; the first customer orders; the gunkan button.
     ASSERT_NE(ReachTheFirstOrder(world, flow), nullptr);
     ASSERT_TRUE(PressKitchenButton(world, &CounterUIHandler::gunkanMenuButton, ST::GunkanKitchenScene));
-    playing = true;
+    player.playing = true;
 
     // The topping chosen, poured, done: until the plate is back at the counter.
     std::set<ST> scenes;

@@ -70,14 +70,8 @@ std::optional<SushiConfig::NigiriNetaType> FishAt(const AquariumUIHandler& tank,
 TEST(NigiriFromTheTank, ACaughtFishIsCutStackedAndServedOnANigiriPlate) {
     rt::testing::World world;
     SceneFlow flow(world, true);
-    // The player: the same one as --autoplay, a little quicker between gestures. It takes over
-    // in the kitchen, once the test has caught a fish.
-    auto& bot = world.engine().Service<Autoplay>();
-    bot.set_secondsBetweenTaps(0.3);
-    bool playing = false;
-    world.engine().AddHook(rt::Phase::EndOfFrame, [&] {
-        if (playing) bot.Step();
-    });
+    // The player takes over in the kitchen, once the test has caught a fish.
+    BotPlayer player(world);
 
     // Splash → start → counter; the first customer orders; the nigiri button.
     Customer* customer = ReachTheFirstOrder(world, flow);
@@ -106,7 +100,7 @@ TEST(NigiriFromTheTank, ACaughtFishIsCutStackedAndServedOnANigiriPlate) {
     world.Step(2);
     rt::Input::FeedPointerUp(0, *fishPoint);
     ASSERT_TRUE(world.RunUntil([] { return FindOne<NigiriUIHandler>() != nullptr; }, 600));
-    playing = true;
+    player.playing = true;
 
     // Catch, cut, cut-scene, stack, done: until the plate is back at the counter.
     Trail trail;
