@@ -45,7 +45,7 @@ Usage: sushi-lane [options]
   --shop              go straight to the theme shop, through the counter
   --coins N           with --shop: set the coin balance to N first
   --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
-  --gunkan-carousel   with --gunkan: pour from the tank carousel instead of the finger's nozzles
+  --gunkan-carousel   pour from the tank carousel instead of the finger's nozzles (with --gunkan, or in every gunkan kitchen of the run)
   --record FILE       write the game played (window or bot) as its inputs, to play again with --replay
   --replay FILE       play a recorded game again headless, frame for frame (with --state-hash-log to compare)
   --simulate N        play N rounds of the economy without rendering; writes a report, a CSV and plots

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,14 @@ GunkanNozzleConfig* Config(NetaType type, Model model, int limit) {
     return c;
 }
 
+// This thread's processor time: on a shared machine the wall time of a frame also counts the
+// time another process held the core.
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -100,7 +109,7 @@ void PourThreeToppingsToTheirLimits(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);
     rt::Log::SetDebugEnabled(false);
     const int each = static_cast<int>(state.range(0)) / 3;
-    std::vector<double> frames;
+    std::vector<double> frames, cpu;
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = std::make_unique<rt::Engine>();
@@ -147,8 +156,10 @@ void PourThreeToppingsToTheirLimits(benchmark::State& state) {
         int after = 60;
         for (int f = 0; f < 60 * 120 && after > 0; ++f) {
             const auto t0 = std::chrono::steady_clock::now();
+            const double c0 = ThreadCpuMs();
             engine->Frame(kFrame);
             frames.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            cpu.push_back(ThreadCpuMs() - c0);
             if (done()) --after;
         }
         state.PauseTiming();
@@ -161,6 +172,8 @@ void PourThreeToppingsToTheirLimits(benchmark::State& state) {
     state.counters["p50_ms"] = Percentile(frames, 0.50);
     state.counters["p99_ms"] = Percentile(frames, 0.99);
     state.counters["worst_ms"] = Percentile(frames, 1.0);
+    state.counters["cpu_p50_ms"] = Percentile(cpu, 0.50);
+    state.counters["cpu_p99_ms"] = Percentile(cpu, 0.99);
     state.counters["frames"] = static_cast<double>(frames.size()) / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(PourThreeToppingsToTheirLimits)->Arg(99)->Arg(300)->Arg(900)->Iterations(1)->Unit(benchmark::kMillisecond);

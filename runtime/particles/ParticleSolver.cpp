@@ -159,6 +159,7 @@ void ParticleSolver::Step(float dt) {
     // Neighbour pairs once a step, with a skin for the step's motion.
     _hash.Build(_pos, _activeList, 2.0f * _maxRadius);
     FindPairs();
+    CollectLinks();
     for (int s = 0; s < subs; ++s) {
         if (s > 0)
             for (BodyMotion& m : _bodyMotion) m.moved += m.velocity * h;
@@ -266,17 +267,15 @@ void ParticleSolver::CaptureColliders() {
     for (ParticleColliderLink* l : w->links()) l->Capture();
 }
 
-void ParticleSolver::FindColliderCandidates() {
-    _candidates.clear();
+void ParticleSolver::CollectLinks() {
+    // Which links can touch particles, and through which bodies: the same for every substep.
     _linkInfo.clear();
     auto* w = ParticleWorld::Find();
-    if (!w) return;
-    const float margin = std::max(0.0f, collisionMargin);
+    if (!w || _activeList.empty()) return;
     const auto& links = w->links();
     for (size_t li = 0; li < links.size(); ++li) {
         ParticleColliderLink* l = links[li];
-        const ColliderGeometry& g = l->geometry();
-        if (g.kind == ColliderGeometry::Kind::None) continue;
+        if (l->geometry().kind == ColliderGeometry::Kind::None) continue;
         Collider* col = l->sourceCollider();
         if (!col || col->isTrigger()) continue;
         ParticleRigidbodyLink* bodyLink = l->GetComponent<ParticleRigidbodyLink>();
@@ -285,8 +284,18 @@ void ParticleSolver::FindColliderCandidates() {
         if (bodyLink && !bodyLink->isActiveAndEnabled()) bodyLink = nullptr;
         Rigidbody* body = bodyLink ? bodyLink->rigidbody() : nullptr;
         if (body && (body->isKinematic() || !(bodyLink->strength > 0))) body = nullptr;
-        const int info = static_cast<int>(_linkInfo.size());
         _linkInfo.push_back({l, bodyLink, body, static_cast<int>(li)});
+    }
+}
+
+void ParticleSolver::FindColliderCandidates() {
+    _candidates.clear();
+    const float margin = std::max(0.0f, collisionMargin);
+    for (size_t info = 0; info < _linkInfo.size(); ++info) {
+        const LinkInfo& link = _linkInfo[info];
+        ParticleColliderLink* l = link.link;
+        const ColliderGeometry& g = l->geometry();
+        const size_t li = static_cast<size_t>(link.motion);
         const Vec3 moved = li < _bodyMotion.size() ? _bodyMotion[li].moved : Vec3(0);
         // The skin covers how far a particle may travel in the substep's iterations.
         const float skin = 2.0f * _maxRadius + margin + l->thickness;
@@ -298,7 +307,7 @@ void ParticleSolver::FindColliderCandidates() {
             const Vec3 pmin = glm::min(a, b), pmax = glm::max(a, b);
             if (pmax.x < lo.x || pmax.y < lo.y || pmax.z < lo.z || pmin.x > hi.x || pmin.y > hi.y || pmin.z > hi.z) continue;
             if (_phase[static_cast<size_t>(i)] == linkPhase) continue;
-            _candidates.push_back({i, info});
+            _candidates.push_back({i, static_cast<int>(info)});
         }
     }
 }

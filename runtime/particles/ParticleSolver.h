@@ -96,6 +96,7 @@ private:
 
     void Predict(float h);
     void FindPairs();
+    void CollectLinks();
     void FindColliderCandidates();
     void CatchCrossings();
     void SolveParticleCollisions(float h);

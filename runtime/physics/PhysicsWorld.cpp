@@ -120,6 +120,9 @@ PhysicsWorld::PhysicsWorld() {
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(bt::To(_gravity));
+    // Only what moves gets a new box: every move of ours updates its own (UpdateBodyPose,
+    // SyncColliderPose), and a still heap of hundreds of pieces costs nothing a step.
+    _world->setForceUpdateAllAabbs(false);
     auto filter = std::make_unique<PairFilter>();
     filter->world = this;
     _world->getPairCache()->setOverlapFilterCallback(filter.get());
@@ -479,7 +482,10 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
     b->_inWorld = true;
     SetBodyGravity(b);
     if (!moving) {
-        rb->forceActivationState(DISABLE_DEACTIVATION);
+        // Asleep once it has stood still a while: a kinematic body kept awake keeps every body
+        // touching it awake, and a settled heap never sleeps.
+        rb->forceActivationState(ACTIVE_TAG);
+        rb->setDeactivationTime(0);
     } else if (b->_sleepRequested || wasSleeping) {
         rb->forceActivationState(ISLAND_SLEEPING);
     } else {
@@ -631,10 +637,9 @@ void PhysicsWorld::UpdateBodyPose(Rigidbody* b) {
     btTransform pose = bt::Pose(T->position() + rot * b->_comOffset, rot);
     btRigidBody* rb = b->_rb.get();
     rb->setWorldTransform(pose);
-    if (!b->_isKinematic) {
-        rb->setInterpolationWorldTransform(pose);
-        rb->activate(true);
-    }
+    if (!b->_isKinematic) rb->setInterpolationWorldTransform(pose);
+    // A moved kinematic body wakes, so what touches it wakes too; a still one falls asleep.
+    rb->activate(true);
     _world->updateSingleAabb(rb);
 }
 

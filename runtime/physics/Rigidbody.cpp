@@ -101,7 +101,8 @@ void Rigidbody::set_velocity(const Vec3& v) {
     _sleepRequested = false;
     if (btRigidBody* rb = Live()) {
         rb->setLinearVelocity(bt::To(v));
-        if (!_isKinematic) rb->activate(true);
+        // A kinematic body given a speed wakes too: what it carries must feel it.
+        rb->activate(true);
     }
 }
 
@@ -115,7 +116,7 @@ void Rigidbody::set_angularVelocity(const Vec3& w) {
     _sleepRequested = false;
     if (btRigidBody* rb = Live()) {
         rb->setAngularVelocity(bt::To(w));
-        if (!_isKinematic) rb->activate(true);
+        rb->activate(true);
     }
 }
 

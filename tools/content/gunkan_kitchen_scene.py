@@ -66,6 +66,12 @@ def at(shape, pos, rot=None, scale=None):
     return s
 
 
+# How far a piece's collider reaches down when it lies on a surface.
+def particle_radius(collider):
+    f = collider['fields']
+    return f['radius'] if 'radius' in f else min(f['size']) / 2
+
+
 def col_sphere(r): return {"type": "SphereCollider", "fields": {"radius": r}}
 def col_box(x, y, z): return {"type": "BoxCollider", "fields": {"size": [x, y, z]}}
 def col_capsule(r, h, d=0): return {"type": "CapsuleCollider", "fields": {"radius": r, "height": h, "direction": d}}
@@ -233,7 +239,9 @@ for t in T:
                          "gravityModifier": 1, "simulationSpace": "World", "maxParticles": 200},
                 "emission": {"enabled": False, "rateOverTime": round(1 / t['interval'], 2)},
                 "shape": {"shape": "Cone", "angle": 12, "radius": 0.03},
-                "collision": {"enabled": True, "type": "World", "bounce": 0.15, "dampen": 0.6, "radiusScale": 0.5}}},
+                # The particles are drawn at size 1 (the mesh as made), so a particle's radius is
+                # the piece's own: half of size 1 would hold every grain half a unit above the rice.
+                "collision": {"enabled": True, "type": "World", "bounce": 0.15, "dampen": 0.6, "radiusScale": particle_radius(t['collider'])}}},
             {"type": "ParticleSystemRenderer", "fields": {"renderMode": "Mesh", "mesh": f"meshes/gunkanmesh_{sn}{look}.glb",
                                                           "sharedMaterials": [f"materials/gunkanmat_{sn}{look}.mat"]}}])
         dump(f'templates/gunkan_{sn}_emitter.json', emitter)
@@ -308,14 +316,18 @@ dump('clips/se_button.sound.json', {"wave": "square", "volume": 0.15, "notes": [
 # ---- the menu cell -------------------------------------------------------------------------------
 ICON = 104
 slots = []
-for k, x in enumerate((-ICON - 12, 0, ICON + 12)):
-    slots.append(obj(f"Item{k}", comps=[rect([0.5, 0.5], [x, 0], [ICON, ICON]), {"type": "Image"}, {"type": "Button"},
+# The cell's row lays its icons out; a row short of one icon spreads the two left to the outer
+# places (the menu widens the spacing when the third slot is empty), one alone sits in the middle.
+for k in range(3):
+    slots.append(obj(f"Item{k}", comps=[rect([0.5, 0.5], [0, 0], [ICON, ICON]), {"type": "Image"}, {"type": "Button"},
         {"type": "Animator", "fields": {"controller": "animators/gunkan_radio.json"}},
         {"type": "StatePoses", "fields": {"poses": [{"state": "Selected", "fromScale": 1.0, "toScale": 1.22},
                                                     {"state": "Normal", "fromScale": 1.22, "toScale": 1.0}]}},
-        {"type": "RadioCellItem", "fields": {"sort": k, "sort2": [1, 0, 2][k], "iconImage": {"object": f"Item{k}", "component": "Image"}}}]))
+        {"type": "RadioCellItem", "fields": {"sort": k, "sort2": k, "iconImage": {"object": f"Item{k}", "component": "Image"}}}]))
 dump('templates/gunkan_menu_cell.json', obj("GunkanMenuCell", comps=[rect([0.5, 0.5], [0, 0], [3 * ICON + 24, ICON + 16]),
-     {"type": "TableViewCell"}], children=slots))
+     {"type": "TableViewCell"}, {"type": "HorizontalLayoutGroup", "fields": {"spacing": 12, "childAlignment": "MiddleCenter",
+     "childControlWidth": False, "childControlHeight": False, "childForceExpandWidth": False, "childForceExpandHeight": False}}],
+     children=slots))
 
 
 def button(name, anchor, pos, size, label, color, away):

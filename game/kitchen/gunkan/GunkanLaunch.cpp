@@ -1,7 +1,8 @@
 // --gunkan TOPPING: straight to the gunkan kitchen with that topping chosen (Ikura, Natto... or
 // its id) once the launch's content update is done, through the counter. A developer's way to
 // look at the kitchen. With --gunkan-carousel the kitchen pours from its tank carousel instead
-// of the finger's nozzles and the menu.
+// of the finger's nozzles and the menu; given alone, every gunkan kitchen of the run does (the
+// scene itself starts with the finger's nozzles).
 #include <string>
 
 #include "game/app/AppConst.h"
@@ -40,7 +41,17 @@ void UseCarousel(GunkanNetaTableViewController& menu) {
 
 void Install(rt::Engine& engine) {
     const auto option = rt::CommandLine::Get("gunkan");
-    if (!option) return;
+    if (!option) {
+        if (rt::CommandLine::Has("gunkan-carousel"))
+            engine.AddHook(rt::Phase::PreUpdate, [] {
+                // Once the menu has made its first choice, as the topping option waits for.
+                for (auto* menu : rt::Object::FindAllOfType<GunkanNetaTableViewController>()) {
+                    const GunkanNozzleControllerBase* nozzles = menu->nozzleController.get();
+                    if (nozzles && nozzles->gameObject()->activeSelf() && menu->SelectedItemIndex() >= 0) UseCarousel(*menu);
+                }
+            });
+        return;
+    }
     NetaType topping = NetaType::Ikura;
     if (!ParseTopping(*option, topping)) {
         rt::Log::Error("--gunkan: '{}' is no topping of the gunkan kitchen", *option);

@@ -11,6 +11,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/LayoutGroup.h"
 
 namespace sushi {
 
@@ -80,6 +81,18 @@ bool GunkanNetaTableViewController::IsEmptySlot(int itemIndex) const {
     return !c || c->itemType == NetaType::None;
 }
 
+namespace {
+
+// The layout group `levels` parents above `slot`, when there is one there.
+void SetSpacingAbove(rt::Transform* slot, int levels, float spacing) {
+    rt::Transform* t = slot;
+    for (int i = 0; i < levels && t; ++i) t = t->parent();
+    if (!t) return;
+    if (auto* group = t->GetComponent<rt::LayoutGroup>()) group->spacing = spacing;
+}
+
+}  // namespace
+
 TableViewCell* GunkanNetaTableViewController::GetCellForItemInTableView(LoopTableView* view, int position) {
     TableViewCell* cell = ReusableOrNewCell(view);
     if (!cell) return nullptr;
@@ -96,6 +109,9 @@ TableViewCell* GunkanNetaTableViewController::GetCellForItemInTableView(LoopTabl
         const int index = position * per + k;
         if (IsEmptySlot(index)) {
             radio->gameObject()->SetActive(false);
+            // The row's layout closes up around the gap, so the icons left keep their places.
+            if (k == 4) SetSpacingAbove(radio->transform(), 2, -120);
+            else if (k == 2) SetSpacingAbove(radio->transform(), 1, 120);
             continue;
         }
         radio->gameObject()->SetActive(true);

@@ -1,6 +1,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/app/AutoplayTarget.h"
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
@@ -14,13 +15,16 @@
 #include "runtime/core/Ref.h"
 #include "runtime/core/Transform.h"
 #include "runtime/particles/ParticleSolver.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/Texture.h"
 #include "runtime/ui/Button.h"
 
 namespace sushi {
 
 class GunkanNetaTableViewController;
+class GunkanNozzleConfig;
 class GunkanNozzleControllerBase;
+class GunkanNozzleInstantiator;
 
 // The gunkan kitchen: the chosen topping pours from where the finger is into the seaweed cup
 // on the turning rice; done sends the piece to the completion scene, back to the counter.
@@ -71,6 +75,8 @@ public:
     static constexpr int kAutoplayPourFrames = 150;
     static constexpr int kAutoplayMaxPours = 8;
     static constexpr float kAutoplayOrderedShare = 0.8f;
+    // Under the carousel's row of tanks, which hangs above the cup.
+    static constexpr float kCarouselPourHeight = 0.5f;
     std::optional<Tap> NextAutoplayTap(const Context& context) override;
 
 protected:
@@ -82,6 +88,9 @@ private:
     void FinishGunkan();
     void UpdatePhotoNetaButton();
     bool IsTouchOverDoneButton() const;
+    int ChooseAutoplayTopping(const std::vector<rt::Ref<GunkanNozzleConfig>>& configs, int order) const;
+    std::optional<Tap> AutoplayPour(rt::Camera* camera, float height);
+    std::optional<Tap> NextCarouselTap(GunkanNozzleInstantiator& carousel, const Context& context);
 
     State _currentState = State::NetaDropping;
     bool _isFirstDroppingDone = false;

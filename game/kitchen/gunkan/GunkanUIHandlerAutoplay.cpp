@@ -5,6 +5,8 @@
 #include "game/kitchen/gunkan/GunkanManager.h"
 #include "game/kitchen/gunkan/GunkanNetaTableViewController.h"
 #include "game/kitchen/gunkan/GunkanNozzleControllerBase.h"
+#include "game/kitchen/gunkan/GunkanNozzleInstantiator.h"
+#include "game/kitchen/gunkan/NozzleRotationer.h"
 #include "game/kitchen/gunkan/GunkanUIHandler.h"
 #include "runtime/core/Random.h"
 #include "runtime/render/Camera.h"
@@ -42,7 +44,90 @@ std::optional<rt::Vec2> VisibleItemPoint(const GunkanNetaTableViewController& me
     return centre;
 }
 
+// The tank carousel, when this kitchen pours from it.
+GunkanNozzleInstantiator* ActiveCarousel() {
+    for (auto* c : rt::Object::FindAllOfType<GunkanNozzleInstantiator>())
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+// A tank's place on screen, when it is well inside it.
+std::optional<rt::Vec2> TankPoint(const rt::Camera& camera, const rt::GameObject& tank) {
+    const rt::Vec3 s = camera.WorldToScreenPoint(tank.transform()->position());
+    const rt::Vec2 screen = rt::Canvas::screenSize();
+    if (s.z <= 0 || s.x < screen.x * 0.1f || s.x > screen.x * 0.9f || s.y < 0 || s.y > screen.y) return std::nullopt;
+    return rt::Vec2(s.x, s.y);
+}
+
 }  // namespace
+
+int GunkanUIHandler::ChooseAutoplayTopping(const std::vector<rt::Ref<GunkanNozzleConfig>>& configs, int order) const {
+    std::vector<int> pourable;
+    for (const auto& c : configs)
+        if (Pourable(c.get())) pourable.push_back(static_cast<int>(c->itemType));
+    if (pourable.empty()) return 0;
+    auto& random = rt::Random::Stream("autoplay");
+    const bool ordered = std::find(pourable.begin(), pourable.end(), order) != pourable.end();
+    const int selected = static_cast<int>(GunkanManager::Instance()->SelectedNetaType);
+    const bool keep = std::find(pourable.begin(), pourable.end(), selected) != pourable.end();
+    // Mostly what was ordered; without a gunkan order, what is chosen already.
+    if (ordered && random.value() < kAutoplayOrderedShare) return order;
+    if (!ordered && keep) return selected;
+    return pourable[static_cast<size_t>(random.Range(0, static_cast<int>(pourable.size())))];
+}
+
+std::optional<AutoplayTarget::Tap> GunkanUIHandler::AutoplayPour(rt::Camera* camera, float height) {
+    rt::Transform* rice = syari.get();
+    if (!camera || !rice) return Wait();
+    rt::Bounds riceBounds(rice->position(), {0, 0, 0});
+    if (const auto* r = rice->GetComponent<rt::Renderer>()) riceBounds = r->bounds();
+    rt::Vec3 above = riceBounds.center + rt::Vec3(0, riceBounds.extents.y + height, 0);
+    above.z = 0;  // where the nozzles pour when the finger points at nothing
+    const rt::Vec3 s = camera->WorldToScreenPoint(above);
+    if (s.z <= 0) return Wait();
+    Tap pour;
+    pour.point = {s.x, s.y};
+    pour.what = "pour";
+    for (int i = 0; i < kAutoplayPourFrames; ++i) {
+        const float a = static_cast<float>(i) * 0.15f;
+        pour.path.push_back(pour.point + rt::Vec2(std::cos(a), std::sin(a)) * kPourWiggle);
+    }
+    ++_autoplayPours;
+    return pour;
+}
+
+// The carousel: the wanted tank is tapped once it is in view, else the row is dragged towards
+// it by a tank near the middle; then the finger pours below the row.
+std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextCarouselTap(GunkanNozzleInstantiator& carousel, const Context& context) {
+    const NozzleRotationer* drum = carousel.nozzleRotationer.get();
+    rt::Camera* camera = carousel.targetCamera ? carousel.targetCamera.get() : rt::Camera::main();
+    if (!drum || !camera) return Wait();
+    if (drum->CurrentContainerState() != NozzleRotationer::ContainerState::Idle) return Wait();  // still moving
+    if (_autoplayWanted == 0) _autoplayWanted = ChooseAutoplayTopping(carousel.configs, context.order);
+    if (_autoplayWanted == 0) return Wait();
+    const auto& tanks = carousel.Tanks();
+    int wanted = -1;
+    for (size_t i = 0; i < carousel.configs.size() && i < tanks.size(); ++i)
+        if (carousel.configs[i] && static_cast<int>(carousel.configs[i]->itemType) == _autoplayWanted) wanted = static_cast<int>(i);
+    if (wanted < 0 || !tanks[static_cast<size_t>(wanted)]) return Wait();
+    if (carousel.SelectedNetaTankIndex() == wanted) return AutoplayPour(camera, kCarouselPourHeight);
+
+    if (auto p = TankPoint(*camera, *tanks[static_cast<size_t>(wanted)])) return At(*p, "tank");
+    // The tank in view nearest the middle carries the row along under the finger.
+    const float middle = rt::Canvas::screenSize().x * 0.5f;
+    std::optional<rt::Vec2> grip;
+    for (const auto& tank : tanks)
+        if (auto p = tank ? TankPoint(*camera, *tank) : std::nullopt; p && (!grip || std::fabs(p->x - middle) < std::fabs(grip->x - middle)))
+            grip = p;
+    if (!grip) return Wait();
+    const float target = camera->WorldToScreenPoint(tanks[static_cast<size_t>(wanted)]->transform()->position()).x;
+    const float reach = rt::Canvas::screenSize().x * 0.45f;
+    const float dx = std::clamp(middle - target, -reach, reach);
+    // It rests before it lifts, so the drum is not flung on.
+    Tap drag = Stroke(*grip, *grip + rt::Vec2(dx, 0), 20, 2, "drag tanks");
+    for (int i = 0; i < 4; ++i) drag.path.push_back(drag.path.back());
+    return drag;
+}
 
 std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextAutoplayTap(const Context& context) {
     if (!IsOwnSceneCurrent()) return std::nullopt;
@@ -50,8 +135,9 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextAutoplayTap(const Contex
     if (_cameraAnimator && _cameraAnimator->enabled()) return Wait();  // the camera is still moving in
     GunkanNetaTableViewController* menu = netaTableViewController.get();
     GunkanNozzleControllerBase* nozzles = nozzleController.get();
-    rt::Transform* rice = syari.get();
-    if (!menu || !nozzles || !rice) {
+    GunkanNozzleInstantiator* carousel = ActiveCarousel();
+    const bool fingerForm = menu && nozzles && nozzles->isActiveAndEnabled();
+    if ((!fingerForm && !carousel) || !syari.get()) {
         if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
         return Wait();
     }
@@ -66,21 +152,10 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextAutoplayTap(const Contex
         if (auto p = PressablePoint(backButton.get())) return At(*p, "back button");
         return Wait();
     }
+    if (!fingerForm) return NextCarouselTap(*carousel, context);
 
-    const auto& configs = menu->Configs();
-    if (_autoplayWanted == 0) {
-        std::vector<int> pourable;
-        for (const auto& c : configs)
-            if (Pourable(c.get())) pourable.push_back(static_cast<int>(c->itemType));
-        if (pourable.empty()) return Wait();
-        const bool ordered = std::find(pourable.begin(), pourable.end(), context.order) != pourable.end();
-        const int selected = static_cast<int>(GunkanManager::Instance()->SelectedNetaType);
-        const bool keep = std::find(pourable.begin(), pourable.end(), selected) != pourable.end();
-        // Mostly what was ordered; without a gunkan order, what the menu shows.
-        if (ordered && rt::Random::value() < kAutoplayOrderedShare) _autoplayWanted = context.order;
-        else if (!ordered && keep) _autoplayWanted = selected;
-        else _autoplayWanted = pourable[static_cast<size_t>(rt::Random::Range(0, static_cast<int>(pourable.size())))];
-    }
+    if (_autoplayWanted == 0) _autoplayWanted = ChooseAutoplayTopping(menu->Configs(), context.order);
+    if (_autoplayWanted == 0) return Wait();
     const auto wanted = static_cast<NetaType>(_autoplayWanted);
     if (GunkanManager::Instance()->SelectedNetaType != wanted) {
         const int index = menu->ItemIndexOf(wanted);
@@ -88,25 +163,8 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextAutoplayTap(const Contex
         if (auto p = PressablePoint(menu->nextButton.get())) return At(*p, "menu next");
         return Wait();
     }
-
     // A finger held over the cup.
-    rt::Camera* camera = nozzles->targetCamera ? nozzles->targetCamera.get() : rt::Camera::main();
-    if (!camera) return Wait();
-    rt::Bounds riceBounds(rice->position(), {0, 0, 0});
-    if (const auto* r = rice->GetComponent<rt::Renderer>()) riceBounds = r->bounds();
-    rt::Vec3 above = riceBounds.center + rt::Vec3(0, riceBounds.extents.y + kPourHeight, 0);
-    above.z = 0;  // where the nozzles pour when the finger points at nothing
-    const rt::Vec3 s = camera->WorldToScreenPoint(above);
-    if (s.z <= 0) return Wait();
-    Tap pour;
-    pour.point = {s.x, s.y};
-    pour.what = "pour";
-    for (int i = 0; i < kAutoplayPourFrames; ++i) {
-        const float a = static_cast<float>(i) * 0.15f;
-        pour.path.push_back(pour.point + rt::Vec2(std::cos(a), std::sin(a)) * kPourWiggle);
-    }
-    ++_autoplayPours;
-    return pour;
+    return AutoplayPour(nozzles->targetCamera ? nozzles->targetCamera.get() : rt::Camera::main(), kPourHeight);
 }
 
 }  // namespace sushi

@@ -310,3 +310,26 @@ TEST(Physics, SolverIterationsAreASettingWithinBounds) {
     world.Step(120);
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.05f);
 }
+
+TEST(Rigidbody, AStillKinematicBodyLetsWhatRestsOnItSleepAndAMoveWakesIt) {
+    // A settled heap of kinematic pieces with a loose one on top: kept awake, the heap would
+    // keep every piece touching it awake too.
+    rt::testing::World world;
+    MakeGround();
+    auto* base = MakeBox("Base", {0, 0.25f, 0}, {1, 0.5f, 1});
+    auto* baseBody = base->AddComponent<Rigidbody>();
+    baseBody->set_isKinematic(true);
+    auto* top = MakeBox("Top", {0, 0.75f, 0}, {0.4f, 0.4f, 0.4f});
+    auto* topBody = top->AddComponent<Rigidbody>();
+    world.Step(60 * 5);
+    EXPECT_TRUE(topBody->IsSleeping());
+
+    // Carried away from under it: the loose piece wakes and falls to the ground.
+    for (int i = 0; i < 30; ++i) {
+        base->transform()->set_position(base->transform()->position() + Vec3(0.1f, 0, 0));
+        world.Step(1);
+    }
+    EXPECT_FALSE(topBody->IsSleeping());
+    world.Step(120);
+    EXPECT_NEAR(top->transform()->position().y, 0.2f, 0.05f);
+}

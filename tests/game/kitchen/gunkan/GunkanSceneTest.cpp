@@ -2,6 +2,7 @@
 // the scene loader, poured with a finger held over the cup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,17 @@ protected:
         return n;
     }
 
+    // How far above the rice's top the lowest piece of a topping lies: the first ones rest on it.
+    float LowestAboveRice(NetaType type) const {
+        const rt::Bounds b = rice->GetComponent<rt::Renderer>()->bounds();
+        float lowest = 1e9f;
+        for (const GunkanNeta* neta : rice->GetComponentsInChildren<GunkanNeta>())
+            if (neta->netaType == type)
+                if (const rt::Renderer* r = neta->GetComponentInChildren<rt::Renderer>())
+                    lowest = std::min(lowest, r->bounds().center.y - (b.center.y + b.extents.y));
+        return lowest;
+    }
+
     rt::testing::World world;
     GunkanUIHandler* handler = nullptr;
     GunkanNetaTableViewController* menu = nullptr;
@@ -179,11 +191,12 @@ TEST_F(GunkanScene, EachKindOfToppingPoursSettlesInTheCupAndIsCountedOnThePlate)
         NetaType type;
         Model kind;
     };
+    // Each onto the bare rice first, then onto what lies there.
     const Case cases[] = {
+        {NetaType::Ikura, Model::ParticleType},
         {NetaType::Cornmayo, Model::RigidbodyType},
         {NetaType::Negitoro, Model::SoftbodyType},
         {NetaType::Gummi, Model::SpringBoneType},
-        {NetaType::Ikura, Model::ParticleType},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
@@ -196,6 +209,7 @@ TEST_F(GunkanScene, EachKindOfToppingPoursSettlesInTheCupAndIsCountedOnThePlate)
         Pour(150);
         EXPECT_FALSE(nozzles->GetSpawner(c.type)->IsNozzleActive()) << "the lifted finger stops it";
         EXPECT_TRUE(world.RunUntil([&] { return OnRice(c.type) >= 2; }, 600)) << "it comes to rest in the cup";
+        EXPECT_LT(LowestAboveRice(c.type), 0.25f) << "on the rice or what lies on it, not held above it";
     }
     world.Step(120);
     int counted[std::size(cases)] = {};

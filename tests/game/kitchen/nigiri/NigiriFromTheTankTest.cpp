@@ -23,18 +23,12 @@
 #include "runtime/core/Engine.h"
 #include "runtime/input/Input.h"
 #include "runtime/ui/Canvas.h"
-#include "tests/game/flow/SceneFlowHarness.h"
+#include "tests/game/kitchen/base/FromTheCounter.h"
 
 namespace sushi::testing {
 namespace {
 
 using State = NigiriUIHandler::State;
-
-template <class T>
-T* FindOne() {
-    auto all = rt::Object::FindAllOfType<T>();
-    return all.empty() ? nullptr : all.front();
-}
 
 // What happened on the way, read every frame.
 struct Trail {
@@ -76,38 +70,14 @@ std::optional<SushiConfig::NigiriNetaType> FishAt(const AquariumUIHandler& tank,
 TEST(NigiriFromTheTank, ACaughtFishIsCutStackedAndServedOnANigiriPlate) {
     rt::testing::World world;
     SceneFlow flow(world, true);
-    // The player: the same one as --autoplay, a little quicker between gestures. It takes over
-    // in the kitchen, once the test has caught a fish.
-    auto& bot = world.engine().Service<Autoplay>();
-    bot.set_secondsBetweenTaps(0.3);
-    bool playing = false;
-    world.engine().AddHook(rt::Phase::EndOfFrame, [&] {
-        if (playing) bot.Step();
-    });
+    // The player takes over in the kitchen, once the test has caught a fish.
+    BotPlayer player(world);
 
-    // Splash → start → counter; the first customer orders.
-    flow.Request(API::GoToNextScene);
-    flow.Settle();
-    flow.Request(API::GoToNextScene);
-    ASSERT_TRUE(world.RunUntil([] {
-        auto* m = FindOne<CounterSceneManager>();
-        return StateManager::Instance()->GetCurrentScene() == ST::CounterScene && m && m->CurrentCustomer() &&
-               m->CurrentCustomer()->CurrentState() == Customer::State::ReadyForEating;
-    }, 60 * 20));
-    Customer* customer = FindOne<CounterSceneManager>()->CurrentCustomer();
+    // Splash → start → counter; the first customer orders; the nigiri button.
+    Customer* customer = ReachTheFirstOrder(world, flow);
+    ASSERT_NE(customer, nullptr);
     rt::Ref<Customer> served(customer);
-    SushiContainer::Instance()->Clear();
-
-    // The nigiri button of the counter's menu, pressed with a finger.
-    CounterUIHandler* counterUI = FindOne<CounterUIHandler>();
-    ASSERT_TRUE(counterUI && counterUI->nigiriMenuButton);
-    ASSERT_TRUE(world.RunUntil([&] { return counterUI->uiAnimator->GetCurrentAnimatorStateInfo().IsName("Idle"); }, 120));
-    rt::Canvas::ForceUpdateCanvases();
-    const rt::Vec2 button = counterUI->nigiriMenuButton->GetComponent<rt::RectTransform>()->ScreenRect().center();
-    rt::Input::FeedPointerDown(0, button);
-    world.Step(2);
-    rt::Input::FeedPointerUp(0, button);
-    ASSERT_TRUE(world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 600));
+    ASSERT_TRUE(PressKitchenButton(world, &CounterUIHandler::nigiriMenuButton, ST::NigiriAquariumScene));
 
     // A tap on a fish that is cut on the board (some creatures skip the cutting).
     using NT = SushiConfig::NigiriNetaType;
@@ -130,7 +100,7 @@ TEST(NigiriFromTheTank, ACaughtFishIsCutStackedAndServedOnANigiriPlate) {
     world.Step(2);
     rt::Input::FeedPointerUp(0, *fishPoint);
     ASSERT_TRUE(world.RunUntil([] { return FindOne<NigiriUIHandler>() != nullptr; }, 600));
-    playing = true;
+    player.playing = true;
 
     // Catch, cut, cut-scene, stack, done: until the plate is back at the counter.
     Trail trail;
