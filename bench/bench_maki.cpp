@@ -51,7 +51,7 @@ struct Visit {
 
     bool Play() {
         sushi::StateManager::Instance();
-        if (!rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene", "maki_scene"}}, "Maki"))
+        if (!rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene.sd", "maki_scene"}}, "Maki"))
             return false;
         rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Initial);
         world.RunUntil([&] { return !rt::Object::FindAllOfType<MakiUIHandler>().empty(); }, 30);
