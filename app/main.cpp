@@ -44,6 +44,7 @@ Usage: sushi-lane [options]
   --coins N           with --shop: set the coin balance to N first
   --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
   --gunkan-carousel   with --gunkan: pour from the tank carousel instead of the finger's nozzles
+  --maki FILLING      go straight to the maki kitchen with that filling chosen (Salmon, Egg...)
   --help              this text
 )";
 

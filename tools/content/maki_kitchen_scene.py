@@ -81,8 +81,16 @@ def roll_texture(sheet,stripe,period):
         {"rect":[0,0.5,1,0.5],"color":RICE_COL,"stripes":{"color":"#ECE8DC","period":0.06,"width":0.015,"slant":0.6}}]}
 json.dump(roll_texture("#1E2B1C","#263823",0.08),open(A+'/textures/maki_roll_tex.texture.json','w'))
 json.dump({"shader":"Standard","color":"#FFFFFF","floats":{"_Glossiness":0.25},"mainTexture":"textures/maki_roll_tex.png"},open(A+'/materials/maki_roll.mat','w'))
+ROLL_LENGTH=8.0
+def roll_body(r):
+    # The sheet round the outside; the ends of the roll show rice, as a cut face would.
+    body=along_x("cyl",[r,ROLL_LENGTH],SHEET_RECT)
+    for side in (-1,1):
+        body["parts"].append({"shape":"cylinder","radius":round(r*0.95,4),"height":0.01,"segments":14,"rotation":[0,0,90],
+                              "position":[side*(ROLL_LENGTH/2+0.004),0,0],"uvRect":FACE_START+FACE_SIZE})
+    return body
 for s,r in SIZES:
-    json.dump(along_x("cyl",[r,8.0],SHEET_RECT),open(A+f'/meshes/makibase_mesh_{s}.mesh.json','w'))
+    json.dump(roll_body(r),open(A+f'/meshes/makibase_mesh_{s}.mesh.json','w'))
     json.dump({"name":"MakiBase","tag":"Syari","layer":KITCHEN_LAYER,"transform":{"position":[0,0,roll_centre_z(r)]},"components":[
         {"type":"Rigidbody","fields":{"mass":2,"drag":2,"angularDrag":6,"isKinematic":True,"constraints":112}},
         {"type":"MeshFilter","fields":{"sharedMesh":f"meshes/makibase_mesh_{s}.glb"}},
@@ -273,9 +281,9 @@ scene={"name":"Maki","children":[
            "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler","iconAtlas":"icons/maki_icons"}}],
          children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])
          ]),
-     obj("Next",comps=[rect([0.5,1],[3*CELL_W/2+36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Next",comps=[rect([0.5,1],[3*CELL_W/2+30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-     obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
    ]),
    # The decoration menu slides up out of the way while a finger decorates.
@@ -290,9 +298,9 @@ scene={"name":"Maki","children":[
            "uiButtonSE":"Canvas/DecoSelector/Table","nextButton":"Canvas/DecoSelector/Next","prevButton":"Canvas/DecoSelector/Prev",
            "decorator":"MakiDecorator","iconAtlas":"icons/maki_icons"}}],
          children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])]),
-     obj("Next",comps=[rect([0.5,0.5],[3*CELL_W/2+36,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Next",comps=[rect([0.5,0.5],[3*CELL_W/2+30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-     obj("Prev",comps=[rect([0.5,0.5],[-3*CELL_W/2-36,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Prev",comps=[rect([0.5,0.5],[-3*CELL_W/2-30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])]),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260],"animators/maki_button.json"),
    button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160],"animators/maki_button.json")]),
