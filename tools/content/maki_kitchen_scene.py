@@ -204,17 +204,20 @@ for key,itype,col,stripe in SHEETS:
     sheet_configs.append(deco_config("sheet_"+key,itype,"RollSheet",{"rollTextures":tex}))
 deco_configs=[deco_config("none","None","Paint",{}),
     sauce("ketchup","Ketchup","#D8281E"),sauce("soy_sauce","SoySauce","#4A2A18"),sauce("aurora_sauce","AuroraSauce","#F39A68"),
-    sauce("choco_sauce","ChocoSauce","#4A2818"),sauce("kiwi_sauce","KiwiSauce","#8AC83A"),
+    sauce("choco_sauce","ChocoSauce","#4A2818"),sauce("kiwi_sauce","KiwiSauce","#8AC83A"),sauce("tabasco","Tabasco","#C8201A"),
     grains("sesame","Sesame",{"shape":"box","size":[0.06,0.025,0.04]},"#F4E8C8"),
     grains("tobikko","Tobikko",{"shape":"sphere","radius":0.03,"segments":8,"rings":5},"#F8862A"),
     grains("ikura","Ikura",{"shape":"sphere","radius":0.055,"segments":10,"rings":6},"#F2541E",45),
     grains("choco_spray","ChocoSpray",{"shape":"box","size":[0.08,0.02,0.025]},"#5A3020"),
+    grains("nori","Nori",{"shape":"box","size":[0.09,0.01,0.07]},"#1E3325"),
     objects("blueberry","Blueberry",{"shape":"sphere","radius":0.1,"segments":12,"rings":8},"#3A3A8A",[0.2,0.2,0.2]),
     objects("whipped_cream","WhippedCream",{"shape":"compound","parts":[
         {"shape":"torus","majorRadius":0.12,"minorRadius":0.05,"segments":18,"sides":8,"position":[0,0.04,0]},
         {"shape":"torus","majorRadius":0.08,"minorRadius":0.045,"segments":16,"sides":8,"position":[0,0.1,0]},
         {"shape":"sphere","radius":0.05,"segments":10,"rings":6,"position":[0,0.16,0]}]},"#FFFFFF",[0.3,0.22,0.3]),
 ]
+# Three to a cell: a menu whose last cell is full shows no blank slots.
+assert (len(deco_configs)+len(sheet_configs))%3==0
 for name,sound in {"se_sprinkle":{"wave":"noise","volume":0.08,"notes":[[2400,0.35]]},
                    "se_place":{"wave":"sine","volume":0.2,"notes":[[880,0.04],[1100,0.04]]},
                    "se_sheet":{"wave":"noise","volume":0.12,"notes":[[500,0.3]]}}.items():
@@ -289,7 +292,7 @@ scene={"name":"Maki","children":[
    # The decoration menu slides up out of the way while a finger decorates.
    obj("DecoSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W+200,ITEM+24]),{"type":"Animator","fields":{"controller":"animators/maki_button.json"}},
        {"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
-       {"type":"StatePoses","fields":{"poses":[{"state":"Hiding","to":[0,220]},{"state":"Hidden","from":[0,220],"to":[0,220]},{"state":"Showing","from":[0,220]}]}}],
+       {"type":"StatePoses","fields":{"poses":[{"state":"Hiding","to":[0,220]},{"state":"Hidden","from":[0,220],"to":[0,220]},{"state":"Showing","from":[0,220]},{"state":"Shown"}]}}],
        active=False,children=[
      obj("Table",comps=[rect([0.5,0.5],[0,0],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
          {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/DecoSelector/Table/Content","component":"RectTransform"},"cellWidth":CELL_W}},
