@@ -225,6 +225,7 @@ for name,sound in {"se_sprinkle":{"wave":"noise","volume":0.08,"notes":[[2400,0.
 
 # A menu cell: three icons on round plates; the selected one's plate lights up.
 ITEM=80; CELL_W=3*ITEM+36
+SHOWN=3  # cells on show
 def menu_item(k):
     return obj(f"Item{k}",comps=[rect([0.5,0.5],[(k-1)*(ITEM+12),0],[ITEM,ITEM]),{"type":"Image","fields":{"color":"#FFF7E6"}},{"type":"Button"},
         {"type":"RadioCellItem","fields":{"sort":k,"sort2":k,"iconImage":f"Item{k}/Icon","bgImage":f"Item{k}"}}],
@@ -276,7 +277,7 @@ scene={"name":"Maki","children":[
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
    # The filling menu with its pager buttons, which go with it when rolling starts.
    obj("NetaMenu",comps=[{"type":"RectTransform","fields":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}],children=[
-     obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
+     obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[SHOWN*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
          {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/NetaMenu/NetaSelector/Content","component":"RectTransform"},"cellWidth":CELL_W}},
          {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
          {"type":"MakiNetaTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/NetaMenu/NetaSelector",
@@ -284,29 +285,30 @@ scene={"name":"Maki","children":[
            "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler","iconAtlas":"icons/maki_icons"}}],
          children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])
          ]),
-     obj("Next",comps=[rect([0.5,1],[3*CELL_W/2+30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Next",comps=[rect([0.5,1],[SHOWN*CELL_W/2+30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-     obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Prev",comps=[rect([0.5,1],[-SHOWN*CELL_W/2-30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
    ]),
    # The decoration menu slides up out of the way while a finger decorates.
-   obj("DecoSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W+200,ITEM+24]),{"type":"Animator","fields":{"controller":"animators/maki_button.json"}},
+   obj("DecoSelector",comps=[rect([0.5,1],[0,-72],[SHOWN*CELL_W+200,ITEM+24]),{"type":"Animator","fields":{"controller":"animators/maki_button.json"}},
        {"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
        {"type":"StatePoses","fields":{"poses":[{"state":"Hiding","to":[0,220]},{"state":"Hidden","from":[0,220],"to":[0,220]},{"state":"Showing","from":[0,220]},{"state":"Shown"}]}}],
        active=False,children=[
-     obj("Table",comps=[rect([0.5,0.5],[0,0],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
+     obj("Table",comps=[rect([0.5,0.5],[0,0],[SHOWN*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
          {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/DecoSelector/Table/Content","component":"RectTransform"},"cellWidth":CELL_W}},
          {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
          {"type":"MakiDecoTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/DecoSelector/Table",
            "uiButtonSE":"Canvas/DecoSelector/Table","nextButton":"Canvas/DecoSelector/Next","prevButton":"Canvas/DecoSelector/Prev",
            "decorator":"MakiDecorator","iconAtlas":"icons/maki_icons"}}],
          children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])]),
-     obj("Next",comps=[rect([0.5,0.5],[3*CELL_W/2+30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Next",comps=[rect([0.5,0.5],[SHOWN*CELL_W/2+30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-     obj("Prev",comps=[rect([0.5,0.5],[-3*CELL_W/2-30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Prev",comps=[rect([0.5,0.5],[-SHOWN*CELL_W/2-30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])]),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260],"animators/maki_button.json"),
-   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160],"animators/maki_button.json")]),
+   # Bottom left, across from the done button: the menu along the top is as wide as a 4:3 screen.
+   button("BackButton",[0,0],[70,50],[110,60],"Back","#00000088",[0,-160],"animators/maki_button.json")]),
  obj("MakiUIHandler",comps=[
    {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
    {"type":"MakiUIHandler","fields":{
