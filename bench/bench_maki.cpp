@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/FrameStats.h"
 #include "game/app/SingletonBase.h"
 #include "game/flow/StateManager.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
@@ -103,12 +104,8 @@ struct Visit {
     }
 };
 
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
+using bench::Max;
+using bench::Percentile;
 
 void MakiLargeRollVisit(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "bench/FrameStats.h"
 #include "game/app/SingletonBase.h"
 #include "game/kitchen/maki/MakiDeco.h"
 #include "game/kitchen/maki/MakiDecoParticleBrush.h"
@@ -102,12 +103,8 @@ struct Sprinkle {
     }
 };
 
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
+using bench::Max;
+using bench::Percentile;
 
 void MakiSprinkleToTheCeiling(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);

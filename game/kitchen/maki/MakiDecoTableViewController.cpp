@@ -29,16 +29,7 @@ void MakiDecoTableViewController::Initialize() {
 void MakiDecoTableViewController::Start() {
     keepLastSelectedItemIndex = true;
     KitchenLoopTableViewBaseController::Start();
-    LoopTableView* view = tableView.get();
-    if (!view) return;
-    rt::Ref<MakiDecoTableViewController> self(this);
-    view->OnReloadCompleted = [self] {
-        if (auto* m = self.get()) m->OnReloaded();
-    };
-    view->set_OnInitializationCompleted([self] {
-        if (auto* m = self.get())
-            if (auto* t = m->tableView.get()) t->set_DataSource(m);
-    });
+    ListenToTableView([this] { OnReloaded(); });
 }
 
 bool MakiDecoTableViewController::IsFilled(int itemIndex) const {
@@ -59,26 +50,12 @@ TableViewCell* MakiDecoTableViewController::GetCellForItemInTableView(LoopTableV
     const int per = static_cast<int>(radios.size());
     rt::Ref<MakiDecoTableViewController> self(this);
     for (int k = 0; k < per; ++k) {
-        RadioCellItem* radio = radios[static_cast<size_t>(k)];
         const int index = position * per + k;
-        radio->set_ItemIndex(index);
-        auto* button = radio->GetComponent<rt::Button>();
-        if (button) button->onClick.Clear();
-        if (!IsFilled(index)) {
-            // Past the end of the list: a blank, dead slot.
-            if (button) button->set_interactable(false);
-            radio->set_Selected(false);
-            radio->set_IconSprite(nullptr);
-            continue;
-        }
-        if (button) {
-            button->set_interactable(true);
-            button->onClick.Add([self, index] {
-                if (auto* m = self.get()) m->OnItemClicked(index);
-            });
-        }
-        radio->set_Selected(index == _selectedItemIndex);
-        radio->set_IconSprite(configs[static_cast<size_t>(index)]->IconOrFrom(iconAtlas.get()));
+        const bool filled = IsFilled(index);
+        ShowRadioSlot(*radios[static_cast<size_t>(k)], index, filled,
+                      filled ? configs[static_cast<size_t>(index)]->IconOrFrom(iconAtlas.get()) : nullptr, [self, index] {
+                          if (auto* m = self.get()) m->OnItemClicked(index);
+                      });
     }
     return cell;
 }
