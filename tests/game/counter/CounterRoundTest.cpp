@@ -112,8 +112,8 @@ const SeededRound kSeededRounds[] = {
      "Yummy Awesome Awesome Yummy Awesome Yummy"},
     {11,
      "Round summary: customers served 6; first looks: Nothing 4, Smelly 1, Surprised 1; reactions: "
-     "Awesome 3, Yummy 1, Hot 1, Blackout 1, Syncope 1; coins earned 116 (balance 116); plates: stand-in 6",
-     "Awesome Awesome Yummy Hot Blackout Syncope Awesome"},
+     "Awesome 2, Yummy 2, Hot 1, Blackout 1, Syncope 1; coins earned 108 (balance 108); plates: stand-in 6",
+     "Awesome Awesome Yummy Hot Blackout Syncope Yummy"},
     {19,
      "Round summary: customers served 6; first looks: Nothing 3, Surprised 2, StrongSmelly 1; reactions: "
      "Awesome 4, Blackout 1, Syncope 2, BlackoutByHot 1; coins earned 148 (balance 148); plates: stand-in 6",

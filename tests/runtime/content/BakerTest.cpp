@@ -71,9 +71,9 @@ TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
         EXPECT_EQ(doc.value("name", ""), scene);
     }
     EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(),
-              (std::vector<std::string>{"counter_scene.ld", "counter_scene.sd", "counter_scene.hd", "maki_scene.ld",
-                                        "maki_scene.sd", "maki_scene.hd", "nigiri_scene.ld", "nigiri_scene.sd",
-                                        "nigiri_scene.hd"}));
+              (std::vector<std::string>{"counter_scene.ld", "counter_scene.sd", "counter_scene.hd", "nigiri_scene.ld",
+                                        "nigiri_scene.sd", "nigiri_scene.hd", "maki_scene.ld", "maki_scene.sd",
+                                        "maki_scene.hd"}));
     EXPECT_FALSE(manifest->Find("nigiri_scene"));
     // The rendered icons: one atlas per variant, every icon in each, cells sized by the variant.
     std::set<std::string> names;

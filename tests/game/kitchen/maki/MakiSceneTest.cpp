@@ -314,6 +314,33 @@ TEST_F(MakiScene, SlicesAreSaucedSprinkledAndWrappedAndOnlyTheGrainsCount) {
     EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
 }
 
+TEST_F(MakiScene, TheDecorationMenuKeepsItsLastChoiceWithinItsItemsAndSheetsPlayNoButtonSound) {
+    using DecoType = SushiConfig::MakiDecoType;
+    // A choice stored by a longer menu than this one.
+    rt::PlayerPrefs::SetInt("LastSelectedItemIndex_MakiDecoTableViewController", 99);
+    DropFillings(3, {NetaType::Egg});
+    RollAndCut({0.0f});
+    auto* menu = rt::Object::FindAllOfType<MakiDecoTableViewController>().front();
+    ASSERT_TRUE(world.RunUntil([&] { return menu->SelectedItemIndex() >= 0; }, 120));
+    const int last = static_cast<int>(menu->Configs().size()) - 1;
+    EXPECT_EQ(menu->SelectedItemIndex(), last) << "brought onto the last item";
+    EXPECT_EQ(MakiManager::Instance()->SelectedDecoType(), menu->Configs().back()->DecoType());
+
+    auto* sound = menu->uiButtonSE.get();
+    ASSERT_NE(sound, nullptr);
+    struct Case { DecoType type; bool sounds; };
+    for (const Case c : {Case{DecoType::Ketchup, true}, Case{DecoType::SalmonRollSheet, false}, Case{DecoType::Sesame, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        sound->Stop();
+        const int index = menu->IndexOfType(c.type);
+        ASSERT_TRUE(world.RunUntil([&] {
+            menu->OnItemClicked(index);
+            return MakiManager::Instance()->SelectedDecoType() == c.type;
+        }, 120));
+        EXPECT_EQ(sound->isPlaying(), c.sounds);
+    }
+}
+
 TEST_F(MakiScene, DoneBeforeAnyCutKeepsNoSliceAndPlacesNoCap) {
     DropFillings(24, {NetaType::Egg, NetaType::Cucumber});
     handler->OnCompletionButtonClicked();
