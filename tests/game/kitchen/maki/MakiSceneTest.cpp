@@ -17,6 +17,9 @@
 #include "game/ui/tableview/RadioCellItem.h"
 #include "runtime/ui/Image.h"
 #include "tests/game/paint/PaintFixture.h"
+#include "tests/runtime/render/RenderTestSupport.h"
+#include "runtime/render/NullBackend.h"
+#include "runtime/render/RenderSystem.h"
 #include "game/kitchen/maki/MakiNeta.h"
 #include "game/kitchen/maki/MakiNetaImmobilizer.h"
 #include "game/kitchen/maki/MakiNetaTableViewController.h"
@@ -339,6 +342,65 @@ TEST_F(MakiScene, TheDecorationMenuKeepsItsLastChoiceWithinItsItemsAndSheetsPlay
         }, 120));
         EXPECT_EQ(sound->isPlaying(), c.sounds);
     }
+}
+
+// What the camera shows: a wrapped slice shows its sheet, a sprinkled one its grains.
+TEST_F(MakiScene, AWrappedAndSprinkledSliceShowsItsSheetAndGrainsOnScreen) {
+    using DecoType = SushiConfig::MakiDecoType;
+    if (!rt::rendertest::UseOffscreenGL(320, 180)) GTEST_SKIP() << "no OpenGL context on this machine";
+    rt::RenderSystem::Get().SetBackend(std::make_unique<rt::NullBackend>());
+    DropFillings(3, {NetaType::Cucumber});
+    RollAndCut({-1.5f, 0.0f, 1.5f});
+    const auto kept = MakiManager::Instance()->SelectedSushiArray();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(world.RunUntil([&] {
+        for (const auto& k : kept)
+            if (!k.Sushi || !k.Sushi->GetComponent<DynamicCanvas>()->enabled()) return false;
+        return true;
+    }, 600));
+    world.Step(60);  // the menu and the camera have settled
+    struct Counts { int sheet = 0, roe = 0; };
+    auto look = [&] {
+        Counts c;
+        if (!rt::rendertest::UseOffscreenGL(320, 180)) return c;
+        world.Step(1);
+        const auto pixels = rt::RenderSystem::Get().ReadScreen();
+        rt::RenderSystem::Get().SetBackend(std::make_unique<rt::NullBackend>());
+        for (const rt::Color32& p : pixels) {
+            c.sheet += p.g > 110 && p.g > p.r + 15 && p.g > p.b + 50;  // the avocado sheet's green
+            c.roe += p.r > 190 && p.g > 70 && p.g < 160 && p.b < 70;     // the roe's orange
+        }
+        return c;
+    };
+    auto* menu = rt::Object::FindAllOfType<MakiDecoTableViewController>().front();
+    auto choose = [&](DecoType type) {
+        const int index = menu->IndexOfType(type);
+        ASSERT_TRUE(world.RunUntil([&] {
+            menu->OnItemClicked(index);
+            return MakiManager::Instance()->SelectedDecoType() == type;
+        }, 120));
+    };
+    const Counts plain = look();
+    choose(DecoType::AvocadoRollSheet);
+    const Counts wrapped = look();
+    EXPECT_GT(wrapped.sheet, plain.sheet + 200) << "the slices' sides turn to the sheet";
+
+    choose(DecoType::Tobikko);
+    auto* camera = Named("Main Camera")->GetComponent<rt::Camera>();
+    // The slice whose top stands lowest on screen, clear of the menu.
+    rt::Vec3 top{0, 1e9f, 0};
+    for (const auto& k : kept) {
+        const rt::Bounds b = k.Sushi->GetComponent<rt::Renderer>()->bounds();
+        const rt::Vec3 s = camera->WorldToScreenPoint(b.center + rt::Vec3(0, b.extents.y, 0));
+        if (s.y < top.y) top = s;
+    }
+    rt::Input::FeedPointerDown(0, {top.x, top.y});
+    world.Step(40);
+    rt::Input::FeedPointerUp(0, {top.x, top.y});
+    world.Step(120);
+    const Counts sprinkled = look();
+    EXPECT_GT(sprinkled.roe, wrapped.roe + 20) << "orange grains lie on the slice";
+    EXPECT_GT(sprinkled.sheet, plain.sheet + 200);
 }
 
 TEST_F(MakiScene, DoneBeforeAnyCutKeepsNoSliceAndPlacesNoCap) {
