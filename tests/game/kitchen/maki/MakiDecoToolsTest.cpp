@@ -172,7 +172,7 @@ TEST(MakiDecoMeshBrush, ATintedDecorationTakesItsColourAndRandomScaleAndAlpha) {
         EXPECT_GE(m->color().a, 0.5f);
         EXPECT_LE(m->color().a, 1.0f);
     }
-    EXPECT_EQ(berry.GetColor("_EmissionColor"), rt::Color(0, 0, 0, 0)) << "each object tints its own copy";
+    EXPECT_EQ(berry.GetColor("_EmissionColor"), (rt::Color{0, 0, 0, 0})) << "each object tints its own copy";
 }
 
 // An emitter template of grains that fall onto what is below and settle there.
