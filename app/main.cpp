@@ -50,6 +50,7 @@ Usage: sushi-lane [options]
   --replay FILE       play a recorded game again headless, frame for frame (with --state-hash-log to compare)
   --simulate N        play N rounds of the economy without rendering; writes a report, a CSV and plots
   --report-dir D      with --simulate: where the report goes (default: simulation)
+  --maki FILLING      go straight to the maki kitchen with that filling chosen (Salmon, Egg...)
   --help              this text
 )";
 

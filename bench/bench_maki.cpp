@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "bench/FrameStats.h"
 #include "game/app/SingletonBase.h"
 #include "game/flow/StateManager.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
@@ -51,7 +52,7 @@ struct Visit {
 
     bool Play() {
         sushi::StateManager::Instance();
-        if (!rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene", "maki_scene"}}, "Maki"))
+        if (!rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene.sd", "maki_scene"}}, "Maki"))
             return false;
         rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Initial);
         world.RunUntil([&] { return !rt::Object::FindAllOfType<MakiUIHandler>().empty(); }, 30);
@@ -103,12 +104,8 @@ struct Visit {
     }
 };
 
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
-}
+using bench::Max;
+using bench::Percentile;
 
 void MakiLargeRollVisit(benchmark::State& state) {
     rt::Log::SetConsoleLevel(rt::LogLevel::Error);

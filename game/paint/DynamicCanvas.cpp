@@ -293,6 +293,33 @@ void DynamicCanvas::ResetPaint() {
     CreatedTextures();
 }
 
+void DynamicCanvas::ReplaceInitialMainTexture(size_t slot, rt::Texture* texture) {
+    if (!texture || slot >= paintSet.size()) return;
+    PaintSet& s = paintSet[slot];
+    if (!_started) {
+        // Start takes the initial texture from this renderer's own material.
+        auto* renderer = GetComponent<rt::Renderer>();
+        const std::vector<rt::Material*> materials = renderer ? renderer->materials() : std::vector<rt::Material*>{};
+        if (slot < materials.size() && materials[slot]) materials[slot]->SetTexture(s.mainTextureName, texture);
+        return;
+    }
+    if (!s.material) return;
+    s.mainTexture = texture;
+    rt::RenderTexture* paint = s.paintMainTexture.get();
+    if (!s.useMainPaint || !paint) {
+        s.material->SetTexture(s.mainTexturePropertyID, texture);
+        return;
+    }
+    // A shared texture keeps its size for its other holders (the picture is scaled into it).
+    if (s.useSharedMaterial || (paint->width() == texture->width() && paint->height() == texture->height())) {
+        rt::Graphics::Blit(texture, paint);
+        return;
+    }
+    ReleaseOwned(s.paintMainTexture);
+    s.paintMainTexture = MakeCopyOf(texture);
+    s.material->SetTexture(s.mainTexturePropertyID, s.paintMainTexture.get());
+}
+
 bool DynamicCanvas::StampPass(Kind kind, const PaintBrush& brush, const rt::Vec2& uv, rt::RenderTexture& target) {
     PaintResources* res = PaintResources::Instance();
     rt::Material* m = kind == Kind::Main ? res->paintMaterial() : kind == Kind::Normal ? res->paintNormalMaterial() : res->paintHeightMaterial();

@@ -55,6 +55,9 @@ public:
     bool PaintNearestTriangleSurface(const PaintBrush* brush, const rt::Vec3& worldPos, rt::Camera* renderCamera = nullptr);
     bool Paint(const PaintBrush* brush, const rt::RaycastHit& hitInfo);
     void ResetPaint();
+    // A new initial main texture for material slot `slot`: what the object shows and is painted
+    // over from now on (paint so far is covered, and ResetPaint comes back to it).
+    void ReplaceInitialMainTexture(size_t slot, rt::Texture* texture);
 
     // By material name (without " (Instance)"): the first set whose material has it.
     rt::Texture* GetMainTexture(const std::string& materialName) const;

@@ -9,6 +9,21 @@ Quat AngleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
 
+Quat FromToRotation(const Vec3& from, const Vec3& to) {
+    const float lf = glm::length(from), lt = glm::length(to);
+    if (lf < 1e-12f || lt < 1e-12f) return Quat(1, 0, 0, 0);
+    const Vec3 a = from / lf, b = to / lt;
+    const float d = glm::dot(a, b);
+    if (d < -0.999999f) {
+        // Opposite: half a turn about any axis across `from`.
+        Vec3 axis = glm::cross(Vec3(1, 0, 0), a);
+        if (glm::dot(axis, axis) < 1e-6f) axis = glm::cross(Vec3(0, 1, 0), a);
+        return glm::angleAxis(3.14159265358979f, glm::normalize(axis));
+    }
+    const Vec3 c = glm::cross(a, b);
+    return glm::normalize(Quat(1 + d, c.x, c.y, c.z));
+}
+
 Quat Euler(const Vec3& d) {
     return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }

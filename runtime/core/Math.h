@@ -33,6 +33,8 @@ Vec3 EulerAngles(const Quat& q);
 Quat AngleAxis(float degrees, const Vec3& axis);
 // Rotation whose forward (+Z) looks along `forward` with `up` as near to up as possible.
 Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
+// The shortest rotation that turns direction `from` onto `to` (identity for a zero vector).
+Quat FromToRotation(const Vec3& from, const Vec3& to);
 
 inline Vec3 Forward() { return {0, 0, 1}; }
 inline Vec3 Right() { return {1, 0, 0}; }

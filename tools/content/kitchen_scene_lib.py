@@ -22,7 +22,8 @@ def on_layer(o,layer):
 def rect(anchor,pos,size): return {"type":"RectTransform","fields":{"anchorMin":anchor,"anchorMax":anchor,"anchoredPosition":pos,"sizeDelta":size}}
 # A button that slides out to `away` when hidden, driven by the button animator `controller`.
 def button(name,anchor,pos,size,label,color,away,controller):
-    poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away}]
+    # "Shown" has its pose too: a slow frame may leave "Showing" before its end.
+    poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away},{"state":"Shown"}]
     return obj(name,comps=[rect(anchor,pos,size),{"type":"Image","fields":{"color":color}},{"type":"Button"},
         {"type":"Animator","fields":{"controller":controller}},{"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
         {"type":"StatePoses","fields":{"poses":poses}}],

@@ -71,15 +71,34 @@ for i,(n,tid,col,shape,size) in enumerate(FILLINGS):
 json.dump({"name":"MakiNetaConfig_Camera","components":[{"type":"MakiNetaConfig","fields":{"itemType":"Camera","iconColor":"#607080"}}]},open(A+'/templates/maki_neta_config_camera.json','w'))
 configs.append({"asset":"templates/maki_neta_config_camera","component":"MakiNetaConfig"})
 
+# The roll body has a texture of its own so that each slice can be painted: the sheet around it
+# is unrolled over the lower half, the cut faces take the upper half (rice).
+SHEET_RECT=[0,0,1,0.5]; FACE_START=[0.04,0.54]; FACE_SIZE=[0.92,0.42]
+RICE_COL="#F8F6EE"
+def roll_texture(sheet,stripe,period):
+    return {"size":[128,128],"fill":RICE_COL,"rects":[
+        {"rect":SHEET_RECT,"color":sheet,"stripes":{"color":stripe,"period":period,"width":period*0.35,"slant":0}},
+        {"rect":[0,0.5,1,0.5],"color":RICE_COL,"stripes":{"color":"#ECE8DC","period":0.06,"width":0.015,"slant":0.6}}]}
+json.dump(roll_texture("#1E2B1C","#263823",0.08),open(A+'/textures/maki_roll_tex.texture.json','w'))
+json.dump({"shader":"Standard","color":"#FFFFFF","floats":{"_Glossiness":0.25},"mainTexture":"textures/maki_roll_tex.png"},open(A+'/materials/maki_roll.mat','w'))
+ROLL_LENGTH=8.0
+def roll_body(r):
+    # The sheet round the outside; the ends of the roll show rice, as a cut face would.
+    body=along_x("cyl",[r,ROLL_LENGTH],SHEET_RECT)
+    for side in (-1,1):
+        body["parts"].append({"shape":"cylinder","radius":round(r*0.95,4),"height":0.01,"segments":14,"rotation":[0,0,90],
+                              "position":[side*(ROLL_LENGTH/2+0.004),0,0],"uvRect":FACE_START+FACE_SIZE})
+    return body
 for s,r in SIZES:
-    # Nori outside, rice where it is cut.
-    json.dump(along_x("cyl",[r,8.0],texel(NORI)),open(A+f'/meshes/makibase_mesh_{s}.mesh.json','w'))
+    json.dump(roll_body(r),open(A+f'/meshes/makibase_mesh_{s}.mesh.json','w'))
     json.dump({"name":"MakiBase","tag":"Syari","layer":KITCHEN_LAYER,"transform":{"position":[0,0,roll_centre_z(r)]},"components":[
         {"type":"Rigidbody","fields":{"mass":2,"drag":2,"angularDrag":6,"isKinematic":True,"constraints":112}},
         {"type":"MeshFilter","fields":{"sharedMesh":f"meshes/makibase_mesh_{s}.glb"}},
-        {"type":"MeshRenderer","fields":{"sharedMaterials":["materials/maki_palette.mat"]}},
+        {"type":"MeshRenderer","fields":{"sharedMaterials":["materials/maki_roll.mat"]}},
         {"type":"MeshColliderSource"},{"type":"MeshCollider","fields":{"convex":True}},
-        {"type":"MeshSplitter"},cap(RICE)]},open(A+f'/templates/maki_base_{s}.json','w'))
+        # Switched on once a kept slice rests on the turntable.
+        {"type":"DynamicCanvas","enabled":False,"fields":{"paintSet":[{}]}},
+        {"type":"MeshSplitter"},{"type":"CutFaceUvMapper","fields":{"targetStart":FACE_START,"targetSize":FACE_SIZE}}]},open(A+f'/templates/maki_base_{s}.json','w'))
 json.dump({"shape":"compound","parts":[{"shape":"cylinder","radius":0.22,"height":0.02,"segments":20,"uvRect":texel(RICE)}]},open(A+'/meshes/maki_hole_cap.mesh.json','w'))
 json.dump({"name":"SyariCenterHoleCap","layer":KITCHEN_LAYER,"components":[{"type":"MeshFilter","fields":{"sharedMesh":"meshes/maki_hole_cap.glb"}},
     {"type":"MeshRenderer","fields":{"sharedMaterials":["materials/maki_palette.mat"]}}]},open(A+'/templates/syari_center_hole_cap.json','w'))
@@ -126,8 +145,87 @@ def camera(name,pos,look_rot,depth,fov=40,extra=None,active=None):
     c=[{"type":"Camera","fields":{"fieldOfView":fov,"depth":depth,"clearFlags":"SolidColor","backgroundColor":"#F1E2C4","cullingMask":1<<KITCHEN_LAYER}}]
     return obj(name,pos,c+(extra or []),rot=look_rot,active=active)
 
+
+# ---- decoration: sauces painted on, grains scattered, small objects placed, other sheets ----------
+# A round dab (white: the sauce's colour tints it), drawn as stacked bands.
+dab={"size":[32,32],"fill":"#FFFFFF00","rects":[]}
+for k in range(8):
+    y=(k+0.5)/8-0.5; w=2*math.sqrt(max(0.0,0.25-y*y))
+    dab["rects"].append({"rect":[round(0.5-w/2,4),round(k/8,4),round(w,4),0.125],"color":"#FFFFFF"})
+json.dump(dab,open(A+'/textures/maki_sauce_dab.texture.json','w'))
+def deco_config(key,itype,model,fields):
+    f={"itemType":itype,"makiDecoModelType":model}; f.update(fields)
+    json.dump({"name":"MakiDecoConfig_"+itype,"components":[{"type":"MakiDecoConfig","fields":f}]},open(A+f'/templates/maki_deco_config_{key}.json','w'))
+    return {"asset":f"templates/maki_deco_config_{key}","component":"MakiDecoConfig"}
+def sauce(key,itype,colour):
+    return deco_config(key,itype,"Paint",{"brushTexture":"textures/maki_sauce_dab.png","useColor":True,"brushColor":colour})
+def grain_mesh(key,mesh,colour,gloss=0.5):
+    json.dump(mesh,open(A+f'/meshes/makidecomesh_{key}.mesh.json','w'))
+    json.dump({"shader":"Standard","color":colour,"floats":{"_Glossiness":gloss}},open(A+f'/materials/makidecomat_{key}.mat','w'))
+def decoration(key,itype,collider=None):
+    comps=[{"type":"MeshFilter","fields":{"sharedMesh":f"meshes/makidecomesh_{key}.glb"}},
+           {"type":"MeshRenderer","fields":{"sharedMaterials":[f"materials/makidecomat_{key}.mat"]}},
+           {"type":"MakiDeco","fields":{"decoType":itype}}]
+    if collider: comps.insert(2,box(collider))
+    json.dump({"name":"MakiDeco_"+itype,"tag":"Deco","layer":KITCHEN_LAYER,"components":comps},open(A+f'/templates/makideco_{key}.json','w'))
+    return {"asset":f"templates/makideco_{key}"}
+def grains(key,itype,mesh,colour,rate=90):
+    grain_mesh(key,mesh,colour)
+    prefab=decoration(key,itype)
+    # The spray sits a little above the finger's point and sprays down onto the slices.
+    spray={"name":"Spray","layer":KITCHEN_LAYER,"transform":{"position":[0,0.7,0],"rotation":[90,0,0]},"components":[
+        {"type":"ParticleSystem","fields":{
+            "main":{"duration":1,"loop":True,"playOnAwake":False,"startLifetime":{"constant":1.6},
+                    "startSpeed":{"mode":"TwoConstants","constantMin":0.3,"constantMax":0.8},"startSize":{"constant":1},
+                    "startRotation3D":True,"startRotationY":{"mode":"TwoConstants","constantMin":0,"constantMax":360},
+                    "gravityModifier":1,"simulationSpace":"World","maxParticles":400},
+            "emission":{"enabled":False,"rateOverTime":rate},
+            "shape":{"shape":"Cone","angle":18,"radius":0.15},
+            "collision":{"enabled":True,"type":"World","bounce":0.05,"dampen":0.9,"radiusScale":0.5,"collidesWith":1<<KITCHEN_LAYER}}},
+        {"type":"ParticleSystemRenderer","fields":{"renderMode":"Mesh","mesh":f"meshes/makidecomesh_{key}.glb","sharedMaterials":[f"materials/makidecomat_{key}.mat"]}}]}
+    emitter={"name":"MakiDecoEmitter_"+itype,"layer":KITCHEN_LAYER,"children":[spray]}
+    json.dump(emitter,open(A+f'/templates/makideco_{key}_emitter.json','w'))
+    return deco_config(key,itype,"Particle",{"decoPrefabs":[prefab],"decoParticle":{"asset":f"templates/makideco_{key}_emitter"},
+                                              "spawnInterval":0.1,"seAudioClip":"clips/se_sprinkle.wav"})
+def objects(key,itype,mesh,colour,size,extra=None):
+    grain_mesh(key,mesh,colour,0.4)
+    f={"decoPrefabs":[decoration(key,itype,size)],"spawnInterval":0.3,"minSpawnDistance":0.2,"seAudioClip":"clips/se_place.wav"}
+    f.update(extra or {})
+    return deco_config(key,itype,"Mesh",f)
+SHEETS=[("tobikko","TobikkoRollSheet","#F07A22","#FFB060"),("avocado","AvocadoRollSheet","#8DB84A","#B8D878"),
+        ("salmon","SalmonRollSheet","#F2885A","#FFD0B0"),("whipped_cream","WhippedCreamRollSheet","#FBF8F0","#E8E0D0")]
+sheet_configs=[]
+for key,itype,col,stripe in SHEETS:
+    tex=[]
+    for (sz,r) in SIZES:
+        # The same stripe width on every roll: more stripes round a thicker one.
+        json.dump(roll_texture(col,stripe,round(0.06*0.82/r,4)),open(A+f'/textures/maki_sheet_{key}_{sz}.texture.json','w'))
+        tex.append(f"textures/maki_sheet_{key}_{sz}.png")
+    sheet_configs.append(deco_config("sheet_"+key,itype,"RollSheet",{"rollTextures":tex}))
+deco_configs=[deco_config("none","None","Paint",{}),
+    sauce("ketchup","Ketchup","#D8281E"),sauce("soy_sauce","SoySauce","#4A2A18"),sauce("aurora_sauce","AuroraSauce","#F39A68"),
+    sauce("choco_sauce","ChocoSauce","#4A2818"),sauce("kiwi_sauce","KiwiSauce","#8AC83A"),sauce("tabasco","Tabasco","#C8201A"),
+    grains("sesame","Sesame",{"shape":"box","size":[0.06,0.025,0.04]},"#F4E8C8"),
+    grains("tobikko","Tobikko",{"shape":"sphere","radius":0.03,"segments":8,"rings":5},"#F8862A"),
+    grains("ikura","Ikura",{"shape":"sphere","radius":0.055,"segments":10,"rings":6},"#F2541E",45),
+    grains("choco_spray","ChocoSpray",{"shape":"box","size":[0.08,0.02,0.025]},"#5A3020"),
+    grains("nori","Nori",{"shape":"box","size":[0.09,0.01,0.07]},"#1E3325"),
+    objects("blueberry","Blueberry",{"shape":"sphere","radius":0.1,"segments":12,"rings":8},"#3A3A8A",[0.2,0.2,0.2]),
+    objects("whipped_cream","WhippedCream",{"shape":"compound","parts":[
+        {"shape":"torus","majorRadius":0.12,"minorRadius":0.05,"segments":18,"sides":8,"position":[0,0.04,0]},
+        {"shape":"torus","majorRadius":0.08,"minorRadius":0.045,"segments":16,"sides":8,"position":[0,0.1,0]},
+        {"shape":"sphere","radius":0.05,"segments":10,"rings":6,"position":[0,0.16,0]}]},"#FFFFFF",[0.3,0.22,0.3]),
+]
+# Three to a cell: a menu whose last cell is full shows no blank slots.
+assert (len(deco_configs)+len(sheet_configs))%3==0
+for name,sound in {"se_sprinkle":{"wave":"noise","volume":0.08,"notes":[[2400,0.35]]},
+                   "se_place":{"wave":"sine","volume":0.2,"notes":[[880,0.04],[1100,0.04]]},
+                   "se_sheet":{"wave":"noise","volume":0.12,"notes":[[500,0.3]]}}.items():
+    json.dump(sound,open(A+f'/clips/{name}.sound.json','w'))
+
 # A menu cell: three icons on round plates; the selected one's plate lights up.
 ITEM=80; CELL_W=3*ITEM+36
+SHOWN=3  # cells on show
 def menu_item(k):
     return obj(f"Item{k}",comps=[rect([0.5,0.5],[(k-1)*(ITEM+12),0],[ITEM,ITEM]),{"type":"Image","fields":{"color":"#FFF7E6"}},{"type":"Button"},
         {"type":"RadioCellItem","fields":{"sort":k,"sort2":k,"iconImage":f"Item{k}/Icon","bgImage":f"Item{k}"}}],
@@ -153,11 +251,12 @@ kitchen=[
    obj("Syari",[0,0.1,0],[prim("RoundedBox",[8.0,0.16,5.0],"#F8F6EE",0.1),box([8.0,0.16,5.0])],tag="Syari"),
    obj("NetaContainer",[0,0.2,0]),
    obj("CreationPoint",[0,3.2,0])]),
+ # What the tools place stands on the slices, so it turns with the table.
  obj("Turntable",[0,0,0],[prim("Cylinder",[3.4,0.1,3.4],"#C9D3DA",0.5),box([3.4,0.1,3.4]),
      {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True}},
      {"type":"AutoRotation","fields":{"accel":30,"dampingRate":1.5,"targetObject":"Kitchen/Turntable","audioSource":"Kitchen/Turntable"}},
-     {"type":"ManualRotation","fields":{"autoRotation":"Kitchen/Turntable","targetCamera":"Kitchen/Main Camera"}}]),
- obj("DecoMeshes"),
+     {"type":"ManualRotation","fields":{"autoRotation":"Kitchen/Turntable","targetCamera":"Kitchen/Main Camera"}}],
+     children=[obj("DecoMeshes")]),
 ]
 scene={"name":"Maki","children":[
  on_layer(obj("Kitchen",[KITCHEN_X,0,0],children=kitchen),KITCHEN_LAYER),
@@ -165,25 +264,51 @@ scene={"name":"Maki","children":[
      {"type":"MakiNetaSpawner","fields":{"netaConfigs":configs,"netaContainer":{"object":"Kitchen/Sheet/NetaContainer","component":"Transform"},
       "creationPoint":{"object":"Kitchen/Sheet/CreationPoint","component":"Transform"},"seAudioSource":"NetaSpawner"}}]),
  obj("OperationGuide",comps=[{"type":"OperationGuide"}]),
+ obj("MakiDecorator",active=False,comps=[
+   {"type":"AudioSource","fields":{"playOnAwake":False}},
+   {"type":"MakiPainter","fields":{"brush":{"brushTexture":"textures/maki_sauce_dab.png","brushScale":0.05,"brushColor":"#D8281E","colorBlendType":"UseColor"},
+     "isRandomizingRotation":True,"targetCamera":"Kitchen/Main Camera"}},
+   {"type":"MakiDecoParticleBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/Turntable/DecoMeshes","component":"Transform"},"seAudioSource":"MakiDecorator"}},
+   {"type":"MakiDecoMeshBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/Turntable/DecoMeshes","component":"Transform"},"seAudioSource":"MakiDecorator"}},
+   {"type":"MakiDecoRollSheetBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/Turntable/DecoMeshes","component":"Transform"},"seAudioSource":"MakiDecorator/SheetSE"}},
+   {"type":"MakiDecorator","fields":{"decoConfigs":deco_configs,"rollSheetConfigs":sheet_configs,
+     "decoTableViewAppearanceController":"Canvas/DecoSelector","doneButtonAppearanceController":"Canvas/DoneButton"}}],
+   children=[obj("SheetSE",comps=[{"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_sheet.wav"}}])]),
  obj("Canvas",[0,0,0],[{"type":"RectTransform"},{"type":"Canvas"},{"type":"CanvasScalerEx","fields":{"uiScaleMode":"ScaleWithScreenSize","referenceResolution":[1280,720],"matchWidthOrHeight":1}}],children=[
    # The filling menu with its pager buttons, which go with it when rolling starts.
    obj("NetaMenu",comps=[{"type":"RectTransform","fields":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]}}],children=[
-     obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[3*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
+     obj("NetaSelector",comps=[rect([0.5,1],[0,-72],[SHOWN*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
          {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/NetaMenu/NetaSelector/Content","component":"RectTransform"},"cellWidth":CELL_W}},
          {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
          {"type":"MakiNetaTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/NetaMenu/NetaSelector",
            "uiButtonSE":"Canvas/NetaMenu/NetaSelector","nextButton":"Canvas/NetaMenu/Next","prevButton":"Canvas/NetaMenu/Prev",
-           "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler"}}],
+           "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler","iconAtlas":"icons/maki_icons"}}],
          children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])
          ]),
-     obj("Next",comps=[rect([0.5,1],[3*CELL_W/2+36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Next",comps=[rect([0.5,1],[SHOWN*CELL_W/2+30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-     obj("Prev",comps=[rect([0.5,1],[-3*CELL_W/2-36,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Prev",comps=[rect([0.5,1],[-SHOWN*CELL_W/2-30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
    ]),
-   obj("DecoSelector",comps=[rect([0.5,1],[0,-70],[900,110])],active=False),
+   # The decoration menu slides up out of the way while a finger decorates.
+   obj("DecoSelector",comps=[rect([0.5,1],[0,-72],[SHOWN*CELL_W+200,ITEM+24]),{"type":"Animator","fields":{"controller":"animators/maki_button.json"}},
+       {"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
+       {"type":"StatePoses","fields":{"poses":[{"state":"Hiding","to":[0,220]},{"state":"Hidden","from":[0,220],"to":[0,220]},{"state":"Showing","from":[0,220]},{"state":"Shown"}]}}],
+       active=False,children=[
+     obj("Table",comps=[rect([0.5,0.5],[0,0],[SHOWN*CELL_W,ITEM+24]),{"type":"Image","fields":{"color":"#8A5A3355"}},{"type":"RectMask2D"},
+         {"type":"LoopTableView","fields":{"contentHolder":{"object":"Canvas/DecoSelector/Table/Content","component":"RectTransform"},"cellWidth":CELL_W}},
+         {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
+         {"type":"MakiDecoTableViewController","fields":{"cellPrefab":{"asset":"templates/maki_neta_cell"},"tableView":"Canvas/DecoSelector/Table",
+           "uiButtonSE":"Canvas/DecoSelector/Table","nextButton":"Canvas/DecoSelector/Next","prevButton":"Canvas/DecoSelector/Prev",
+           "decorator":"MakiDecorator","iconAtlas":"icons/maki_icons"}}],
+         children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])]),
+     obj("Next",comps=[rect([0.5,0.5],[SHOWN*CELL_W/2+30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
+     obj("Prev",comps=[rect([0.5,0.5],[-SHOWN*CELL_W/2-30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])]),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260],"animators/maki_button.json"),
-   button("BackButton",[0,1],[70,-50],[110,60],"Back","#00000088",[0,160],"animators/maki_button.json")]),
+   # Bottom left, across from the done button: the menu along the top is as wide as a 4:3 screen.
+   button("BackButton",[0,0],[70,50],[110,60],"Back","#00000088",[0,-160],"animators/maki_button.json")]),
  obj("MakiUIHandler",comps=[
    {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
    {"type":"MakiUIHandler","fields":{
@@ -196,7 +321,8 @@ scene={"name":"Maki","children":[
      "checkButtonDelayConfig":{"asset":"templates/check_button_delay_config","component":"CheckButtonDelayConfig"},
      "cutNetaOperation":"Kitchen/CuttingCamera","makiNetaSpawner":"NetaSpawner",
      "turnTable":"Kitchen/Turntable","autoRotation":"Kitchen/Turntable",
-     "decoMeshes":{"object":"Kitchen/DecoMeshes","component":"Transform"},
+     "decoMeshes":{"object":"Kitchen/Turntable/DecoMeshes","component":"Transform"},
+     "makiDecorator":"MakiDecorator",
      "netaSelector":"Canvas/NetaMenu","decoSelector":"Canvas/DecoSelector",
      "operationGuide":"OperationGuide","buttonBackAnimator":"Canvas/BackButton",
      "syariCenterHoleCap":{"asset":"templates/syari_center_hole_cap"},

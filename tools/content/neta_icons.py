@@ -187,6 +187,23 @@ def deco(name):
     return parts
 
 
+def camera():
+    return [part({"shape": "roundedBox", "size": [0.8, 0.5, 0.3], "radius": 0.06, "segments": 3}, "#3A4048", (0, 0.3, 0), gloss=0.4),
+            part({"shape": "box", "size": [0.22, 0.1, 0.2]}, "#3A4048", (-0.2, 0.58, 0)),
+            part({"shape": "cylinder", "radius": 0.17, "height": 0.16, "segments": 28}, "#1A1C20", (0, 0.3, -0.18), (90, 0, 0), gloss=0.7),
+            part({"shape": "cylinder", "radius": 0.11, "height": 0.17, "segments": 24}, "#4A78B8", (0, 0.3, -0.19), (90, 0, 0), gloss=0.9),
+            part({"shape": "sphere", "radius": 0.04, "segments": 10, "rings": 6}, "#F8F0C0", (0.28, 0.48, -0.14), gloss=0.6)]
+
+
+def write_description(path, description):
+    # One icon a line: the file stays readable and diffs stay small.
+    with open(path, "w") as f:
+        head = {k: v for k, v in description.items() if k != "icons"}
+        f.write(json.dumps(head)[:-1] + ', "icons": [\n')
+        f.write(",\n".join(json.dumps(icon, separators=(",", ":")) for icon in description["icons"]))
+        f.write("\n]}\n")
+
+
 def on_plate(parts):
     plate = [part({"shape": "cylinder", "radius": 0.62, "height": 0.06, "segments": 36}, PLATE_RIM, (0, -0.04, 0)),
              part({"shape": "cylinder", "radius": 0.56, "height": 0.065, "segments": 36}, PLATE, (0, -0.035, 0), gloss=0.6)]
@@ -219,12 +236,15 @@ def main():
 
     description = {"archive": "counter_scene", "atlas": "icons/neta_icons", "cell": 160, "icons": icons}
     os.makedirs(os.path.join(ROOT, "assets/icons"), exist_ok=True)
-    # One icon a line: the file stays readable and diffs stay small.
-    with open(os.path.join(ROOT, "assets/icons/neta_icons.icons.json"), "w") as f:
-        head = {k: v for k, v in description.items() if k != "icons"}
-        f.write(json.dumps(head)[:-1] + ', "icons": [\n')
-        f.write(",\n".join(json.dumps(icon, separators=(",", ":")) for icon in icons))
-        f.write("\n]}\n")
+    write_description(os.path.join(ROOT, "assets/icons/neta_icons.icons.json"), description)
+
+    # The maki kitchen's menus show the same pictures from an atlas of their own archive, with the
+    # camera item's camera and the plain roll for "no decoration".
+    maki_icons = [icon for icon in icons if icon["name"].startswith("neta_3")]
+    maki_icons = [icon for icon in maki_icons if icon["name"] != "neta_3998"]
+    maki_icons += [{"name": "neta_3998", "parts": camera()}, {"name": "neta_3999", "parts": maki_roll(filling="#FF8A5C")}]
+    write_description(os.path.join(ROOT, "assets/icons/maki_icons.icons.json"),
+                      {"archive": "maki_scene", "atlas": "icons/maki_icons", "cell": 160, "icons": maki_icons})
 
     template = {"name": "NetaIconItems", "components": [{"type": "NetaIconItems", "fields": dict(
         iconAtlas="icons/neta_icons",

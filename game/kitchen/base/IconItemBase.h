@@ -1,10 +1,12 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "game/app/AppConst.h"
 #include "game/data/SushiConfig.h"
 #include "runtime/core/Fields.h"
 #include "runtime/ui/Sprite.h"
+#include "runtime/ui/SpriteAtlas.h"
 
 namespace sushi {
 
@@ -19,6 +21,11 @@ public:
     virtual ~IconItemBase() = default;
     // The item's numeric value: a topping id, or a kitchen's number.
     virtual int GetItemId() const { return static_cast<int>(itemType); }
+    // The item's own picture, else (kept from then on) the atlas's "{prefix}{id}"; null without either.
+    std::shared_ptr<rt::Sprite> IconOrFrom(const rt::SpriteAtlas* atlas, const char* prefix = "neta_") {
+        if (!icon && atlas) icon = atlas->GetSprite(prefix + std::to_string(GetItemId()));
+        return icon;
+    }
 };
 
 template <typename T>

@@ -62,6 +62,38 @@ void KitchenLoopTableViewBaseController::SetRowsForItems(int itemCount) {
     _numRows = per > 0 ? (itemCount + per - 1) / per : 0;
 }
 
+void KitchenLoopTableViewBaseController::ListenToTableView(std::function<void()> onReloaded) {
+    LoopTableView* view = tableView.get();
+    if (!view) return;
+    rt::Ref<KitchenLoopTableViewBaseController> self(this);
+    view->OnReloadCompleted = [self, onReloaded = std::move(onReloaded)] {
+        if (self.get() && onReloaded) onReloaded();
+    };
+    view->set_OnInitializationCompleted([self] {
+        if (auto* m = self.get())
+            if (auto* t = m->tableView.get()) t->set_DataSource(m);
+    });
+}
+
+void KitchenLoopTableViewBaseController::ShowRadioSlot(RadioCellItem& radio, int itemIndex, bool filled,
+                                                       std::shared_ptr<rt::Sprite> icon, std::function<void()> onClick) {
+    radio.set_ItemIndex(itemIndex);
+    auto* button = radio.GetComponent<rt::Button>();
+    if (button) button->onClick.Clear();
+    if (!filled) {
+        if (button) button->set_interactable(false);
+        radio.set_Selected(false);
+        radio.set_IconSprite(nullptr);
+        return;
+    }
+    if (button) {
+        button->set_interactable(true);
+        button->onClick.Add(std::move(onClick));
+    }
+    radio.set_Selected(itemIndex == _selectedItemIndex);
+    radio.set_IconSprite(std::move(icon));
+}
+
 void KitchenLoopTableViewBaseController::Initialize() {
     LoopTableViewBaseController::Initialize();
     _numberOfItemsPerCell = -1;

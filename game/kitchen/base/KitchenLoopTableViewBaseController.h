@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,13 @@ protected:
     TableViewCell* ReusableOrNewCell(LoopTableView* view);
     // Rows for `itemCount` items at the template's items per cell.
     void SetRowsForItems(int itemCount);
+    // The list calls `onReloaded` after each reload and takes this menu as its data source once
+    // it is set up; neither reaches a menu that has gone.
+    void ListenToTableView(std::function<void()> onReloaded);
+    // One radio item of a cell: past the list (`filled` false) a blank, dead slot; else a live one
+    // showing `icon` whose click calls `onClick`.
+    void ShowRadioSlot(RadioCellItem& radio, int itemIndex, bool filled, std::shared_ptr<rt::Sprite> icon,
+                       std::function<void()> onClick);
 
     int _selectedItemIndex = -1;
     int _lastSelectedItemIndex = -1;

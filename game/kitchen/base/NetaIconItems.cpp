@@ -11,8 +11,7 @@ template <typename Items>
 void AddAll(std::map<int, std::shared_ptr<rt::Sprite>>& map, Items& items, const rt::SpriteAtlas* atlas,
             const char* prefix) {
     for (auto& item : items) {
-        if (!item.icon && atlas) item.icon = atlas->GetSprite(prefix + std::to_string(item.GetItemId()));
-        if (!item.icon) rt::Log::Warning("NetaIconItems: no icon for {}{}", prefix, item.GetItemId());
+        if (!item.IconOrFrom(atlas, prefix)) rt::Log::Warning("NetaIconItems: no icon for {}{}", prefix, item.GetItemId());
         map[item.GetItemId()] = item.icon;
     }
 }

@@ -120,9 +120,9 @@ TableViewCell* MakiNetaTableViewController::GetCellForItemInTableView(LoopTableV
             });
         }
         item->set_Selected(index == _selectedItemIndex);
-        const MakiNetaConfig* config = configs[static_cast<size_t>(index)].get();
-        std::shared_ptr<rt::Sprite> icon =
-            config->NetaType() == NetaType::Photo ? MakiManager::Instance()->GetPhotoNetaIcon() : config->icon;
+        MakiNetaConfig* config = configs[static_cast<size_t>(index)].get();
+        std::shared_ptr<rt::Sprite> icon = config->NetaType() == NetaType::Photo ? MakiManager::Instance()->GetPhotoNetaIcon() : nullptr;
+        if (!icon) icon = config->IconOrFrom(iconAtlas.get());
         if (icon) item->set_IconSprite(icon);
         else if (rt::Image* image = item->iconImage.get()) image->color = config->iconColor;
     }

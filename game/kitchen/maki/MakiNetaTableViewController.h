@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/ui/SpriteAtlas.h"
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,12 +25,15 @@ public:
 
     rt::Ref<MakiNetaSpawner> netaSpawner;   // serialized
     rt::Ref<MakiUIHandler> makiUIHandler;   // serialized
+    // serialized: where a filling without its own picture takes "neta_{id}"
+    rt::Ref<rt::SpriteAtlas> iconAtlas;
 
     static void Describe(rt::Fields<MakiNetaTableViewController>& f) {
         auto base = f.template As<KitchenLoopTableViewBaseController>();
         KitchenLoopTableViewBaseController::Describe(base);
         f.Field("netaSpawner", &MakiNetaTableViewController::netaSpawner)
-            .Field("makiUIHandler", &MakiNetaTableViewController::makiUIHandler);
+            .Field("makiUIHandler", &MakiNetaTableViewController::makiUIHandler)
+            .Field("iconAtlas", &MakiNetaTableViewController::iconAtlas);
     }
 
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/app/AutoplayTarget.h"
+#include "game/data/SushiConfig.h"
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
 #include "game/kitchen/base/OperationGuide.h"
 #include "game/kitchen/physics/AutoRotation.h"
@@ -83,7 +84,7 @@ public:
     void StopDecoOperationGuideCoroutine() { StopOperationGuideCoroutineInternal(OperationGuideType::MakiDeco); }
 
     // The headless player (MakiUIHandlerAutoplay.cpp): drops fillings, presses done, swipes
-    // across the roll, presses done twice more.
+    // across the roll, presses done, sometimes decorates the slices, presses done.
     std::optional<Tap> NextAutoplayTap(const Context& context) override;
     // How many fillings the headless player drops this visit (it varies the roll's size).
     int AutoplayNetaTarget() const { return _autoplayNetaTarget; }
@@ -131,6 +132,11 @@ private:
     int _autoplayNetaTarget = 0;
     int _autoplaySwipes = 0;
     int _autoplayTaps = 0;
+    // The decorations the headless player puts on this visit's slices, in order (decided once).
+    std::optional<std::vector<SushiConfig::MakiDecoType>> _autoplayDecoPlan;
+    size_t _autoplayDecoStep = 0;
+    int _autoplayDecoWaits = 0;
+    std::optional<Tap> NextAutoplayDecoTap();
 };
 
 }  // namespace sushi

@@ -4,7 +4,12 @@
 #include "game/flow/StateManager.h"
 #include "game/kitchen/cutting/CutAutoplay.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
+#include "game/kitchen/maki/MakiDecoConfig.h"
+#include "game/kitchen/maki/MakiDecoTableViewController.h"
 #include "game/kitchen/maki/MakiManager.h"
+#include "game/paint/DynamicCanvas.h"
+#include "game/ui/tableview/RadioCellItem.h"
+#include "runtime/render/Renderer.h"
 #include "game/kitchen/maki/MakiNetaSpawner.h"
 #include "game/kitchen/maki/MakiNetaTableViewController.h"
 #include "game/kitchen/maki/MakiUIHandler.h"
@@ -25,6 +30,10 @@ constexpr int kAutoplayCuts = 4;
 constexpr int kSpareSwipes = 8;
 // Taps that drop nothing on the rice before the player rolls what it has.
 constexpr int kSpareTaps = 20;
+// Asks the decorating player waits through (menus sliding, slices settling) before it gives up.
+constexpr int kMaxDecoWaits = 900;
+constexpr int kSauceStrokeFrames = 30;
+constexpr int kSprinkleFrames = 45;
 // Roll sizes the player picks among: small, medium, large.
 constexpr int kNetaTargets[] = {3, 8, 24};
 
@@ -37,6 +46,62 @@ rt::Camera* ViewCamera() {
 }
 
 }  // namespace
+
+// Two visits in three the player decorates: one decoration of the menu, and sometimes a second.
+std::optional<AutoplayTarget::Tap> MakiUIHandler::NextAutoplayDecoTap() {
+    using DecoType = SushiConfig::MakiDecoType;
+    auto* menu = decoSelector ? decoSelector->GetComponentInChildren<MakiDecoTableViewController>() : nullptr;
+    if (!_autoplayDecoPlan) {
+        _autoplayDecoPlan.emplace();
+        std::vector<DecoType> offered;
+        if (menu)
+            for (const auto& c : menu->Configs())
+                if (c && c->DecoType() != DecoType::None) offered.push_back(c->DecoType());
+        auto& random = rt::Random::Stream("autoplay");
+        const int count = offered.empty() ? 0 : random.Range(0, 3);
+        for (int i = 0; i < count; ++i) {
+            const int pick = random.Range(0, static_cast<int>(offered.size()));
+            _autoplayDecoPlan->push_back(offered[static_cast<size_t>(pick)]);
+        }
+    }
+    if (_autoplayDecoStep >= _autoplayDecoPlan->size() || !menu) return std::nullopt;
+    if (++_autoplayDecoWaits > kMaxDecoWaits) {
+        _autoplayDecoStep = _autoplayDecoPlan->size();
+        return std::nullopt;
+    }
+    const DecoType type = (*_autoplayDecoPlan)[_autoplayDecoStep];
+    auto* manager = MakiManager::Instance();
+    if (manager->SelectedDecoType() != type) {
+        const int index = menu->IndexOfType(type);
+        for (RadioCellItem* item : menu->GetComponentsInChildren<RadioCellItem>())
+            if (item->ItemIndex() == index)
+                if (auto p = PressablePoint(item->GetComponent<rt::Button>())) return At(*p, "decoration");
+        // Not in the cell on show: turn the menu on.
+        if (auto p = PressablePoint(menu->nextButton.get())) return At(*p, "decoration menu");
+        return Wait();
+    }
+    const auto& kept = manager->SelectedSushiArray();
+    rt::GameObject* slice = kept.empty() ? nullptr : kept.front().Sushi.get();
+    const MakiDecoConfig* config = menu->Configs()[static_cast<size_t>(menu->IndexOfType(type))].get();
+    if (!slice || config->makiDecoModelType == MakiDecoModelType::RollSheet) {
+        ++_autoplayDecoStep;  // a sheet wraps the slices as it is chosen
+        return Wait();
+    }
+    // Paint takes only on a slice at rest; the other tools wait for it too, so all land on it.
+    const auto* canvas = slice->GetComponent<DynamicCanvas>();
+    const auto* renderer = slice->GetComponent<rt::Renderer>();
+    rt::Camera* camera = ViewCamera();
+    if (!canvas || !canvas->enabled() || !renderer || !camera) return Wait();
+    const rt::Bounds b = renderer->bounds();
+    auto screen = [&](float share) {
+        const rt::Vec3 s = camera->WorldToScreenPoint(b.center + rt::Vec3(b.extents.x * share, b.extents.y, 0));
+        return rt::Vec2(s.x, s.y);
+    };
+    ++_autoplayDecoStep;
+    if (config->makiDecoModelType == MakiDecoModelType::Particle)
+        return Stroke(screen(-0.2f), screen(0.2f), kSprinkleFrames, 0, "sprinkle");
+    return Stroke(screen(-0.75f), screen(0.75f), kSauceStrokeFrames, 2, "decorate");
+}
 
 std::optional<AutoplayTarget::Tap> MakiUIHandler::NextAutoplayTap(const Context& context) {
     if (!IsOwnSceneCurrent()) return std::nullopt;
@@ -94,6 +159,7 @@ std::optional<AutoplayTarget::Tap> MakiUIHandler::NextAutoplayTap(const Context&
             return swipe;
         }
         case State::Decorating:
+            if (auto tap = NextAutoplayDecoTap()) return tap;
             if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
             return Wait();
         case State::Default:

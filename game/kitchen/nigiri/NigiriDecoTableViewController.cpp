@@ -26,16 +26,7 @@ void NigiriDecoTableViewController::Initialize() {
 void NigiriDecoTableViewController::Start() {
     keepLastSelectedItemIndex = true;
     KitchenLoopTableViewBaseController::Start();
-    LoopTableView* view = tableView.get();
-    if (!view) return;
-    rt::Ref<NigiriDecoTableViewController> self(this);
-    view->OnReloadCompleted = [self] {
-        if (auto* m = self.get()) m->OnReloaded();
-    };
-    view->set_OnInitializationCompleted([self] {
-        if (auto* m = self.get())
-            if (auto* t = m->tableView.get()) t->set_DataSource(m);
-    });
+    ListenToTableView([this] { OnReloaded(); });
 }
 
 bool NigiriDecoTableViewController::IsFilled(int itemIndex) const {
@@ -50,26 +41,12 @@ TableViewCell* NigiriDecoTableViewController::GetCellForItemInTableView(LoopTabl
     const int per = static_cast<int>(radios.size());
     rt::Ref<NigiriDecoTableViewController> self(this);
     for (int k = 0; k < per; ++k) {
-        RadioCellItem* radio = radios[static_cast<size_t>(k)];
         const int index = position * per + k;
-        auto* button = radio->GetComponent<rt::Button>();
-        if (button) button->onClick.Clear();
-        if (!IsFilled(index)) {
-            // Past the end of the list: a blank, dead slot.
-            if (button) button->set_interactable(false);
-            radio->set_Selected(false);
-            radio->set_IconSprite(nullptr);
-            continue;
-        }
-        if (button) {
-            button->set_interactable(true);
-            button->onClick.Add([self, index] {
-                if (auto* m = self.get()) m->OnItemClicked(index);
-            });
-        }
-        radio->set_ItemIndex(index);
-        radio->set_Selected(index == _selectedItemIndex);
-        radio->set_IconSprite(configs[static_cast<size_t>(index)]->Icon());
+        const bool filled = IsFilled(index);
+        ShowRadioSlot(*radios[static_cast<size_t>(k)], index, filled, filled ? configs[static_cast<size_t>(index)]->Icon() : nullptr,
+                      [self, index] {
+                          if (auto* m = self.get()) m->OnItemClicked(index);
+                      });
     }
     return cell;
 }

@@ -57,7 +57,7 @@ TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
 
     const std::pair<const char*, const char*> scenes[] = {
         {"counter_scene.sd", "Counter"}, {"aquarium_scene", "Aquarium"},       {"nigiri_scene.sd", "Nigiri"},
-        {"transition_scene", "Transition_kappa"}, {"gunkan_scene", "Gunkan"}, {"maki_scene", "Maki"},
+        {"transition_scene", "Transition_kappa"}, {"gunkan_scene", "Gunkan"}, {"maki_scene.sd", "Maki"},
         {"completion_scene", "Completion"}, {"collections_scene", "Collections"}, {"themeshop_scene", "ThemeShop"},
         {"customersyncopecut_scene", "CustomerSyncopeCut"}};
     for (const auto& [archive, scene] : scenes) {
@@ -72,7 +72,8 @@ TEST(Baker, WritesEveryArchiveOfTheTableWithAVerifiableManifest) {
     }
     EXPECT_EQ(manifest->GetAllAssetBundlesWithVariant(),
               (std::vector<std::string>{"counter_scene.ld", "counter_scene.sd", "counter_scene.hd", "nigiri_scene.ld",
-                                        "nigiri_scene.sd", "nigiri_scene.hd"}));
+                                        "nigiri_scene.sd", "nigiri_scene.hd", "maki_scene.ld", "maki_scene.sd",
+                                        "maki_scene.hd"}));
     EXPECT_FALSE(manifest->Find("nigiri_scene"));
     // The rendered icons: one atlas per variant, every icon in each, cells sized by the variant.
     std::set<std::string> names;

@@ -9,7 +9,17 @@
 #include "game/flow/StateManager.h"
 #include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
+#include "game/kitchen/maki/MakiDeco.h"
+#include "game/kitchen/maki/MakiDecoTableViewController.h"
+#include "game/kitchen/maki/MakiDecorator.h"
 #include "game/kitchen/maki/MakiManager.h"
+#include "game/paint/DynamicCanvas.h"
+#include "game/ui/tableview/RadioCellItem.h"
+#include "runtime/ui/Image.h"
+#include "tests/game/paint/PaintFixture.h"
+#include "tests/runtime/render/RenderTestSupport.h"
+#include "runtime/render/NullBackend.h"
+#include "runtime/render/RenderSystem.h"
 #include "game/kitchen/maki/MakiNeta.h"
 #include "game/kitchen/maki/MakiNetaImmobilizer.h"
 #include "game/kitchen/maki/MakiNetaTableViewController.h"
@@ -87,7 +97,7 @@ protected:
 
 void MakiScene::OpenKitchen() {
     StateManager::Instance();
-    ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene", "maki_scene"}}, "Maki"));
+    ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene.sd", "maki_scene"}}, "Maki"));
     rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Initial);
     ASSERT_TRUE(world.RunUntil([&] {
         auto all = rt::Object::FindAllOfType<MakiUIHandler>();
@@ -207,6 +217,190 @@ TEST_F(MakiScene, RollsOfEverySizeAreRolledCutAndPlated) {
         EXPECT_NE(handler->CurrentState(), State::Closing) << "the plate is on its way: back does nothing";
         EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
     }
+}
+
+
+TEST_F(MakiScene, SlicesAreSaucedSprinkledAndWrappedAndOnlyTheGrainsCount) {
+    using DecoType = SushiConfig::MakiDecoType;
+    DropFillings(3, {NetaType::Salmon, NetaType::Cucumber, NetaType::Egg});
+    RollAndCut({-1.5f, 0.0f, 1.5f});
+    auto* manager = MakiManager::Instance();
+    const auto kept = manager->SelectedSushiArray();
+    ASSERT_FALSE(kept.empty());
+    auto canvasOf = [](const MakiManager::SelectedMakiSushi& k) { return k.Sushi->GetComponent<DynamicCanvas>(); };
+    ASSERT_TRUE(world.RunUntil([&] {
+        for (const auto& k : kept)
+            if (!k.Sushi || !canvasOf(k) || !canvasOf(k)->enabled() || !canvasOf(k)->HasRenderTextures()) return false;
+        return true;
+    }, 600)) << "every kept slice comes to rest and becomes paintable";
+
+    // The menu: decorations, then the sheets, each with its picture.
+    auto* menu = rt::Object::FindAllOfType<MakiDecoTableViewController>().front();
+    const auto& configs = menu->Configs();
+    ASSERT_GT(configs.size(), 4u);
+    EXPECT_EQ(configs.front()->DecoType(), DecoType::None);
+    EXPECT_GT(static_cast<int>(configs.back()->DecoType()), MakiDecoTableViewController::kRollSheetIdsAbove);
+    for (const RadioCellItem* item : menu->GetComponentsInChildren<RadioCellItem>()) {
+        if (item->ItemIndex() < 0 || item->ItemIndex() >= static_cast<int>(configs.size())) continue;
+        ASSERT_NE(item->iconImage.get(), nullptr);
+        EXPECT_NE(item->iconImage->sprite, nullptr) << "item " << item->ItemIndex() << " shows a picture";
+    }
+    auto choose = [&](DecoType type) {
+        const int index = menu->IndexOfType(type);
+        ASSERT_GE(index, 0);
+        ASSERT_TRUE(world.RunUntil([&] {
+            menu->OnItemClicked(index);
+            return manager->SelectedDecoType() == type;
+        }, 120));
+    };
+    auto* camera = Named("Main Camera")->GetComponent<rt::Camera>();
+    rt::GameObject* slice = kept.front().Sushi.get();
+    auto onTop = [&](float share) {
+        // The slice stands on a cut face: its other cut face, rice round the fillings, is on top.
+        const rt::Bounds b = slice->GetComponent<rt::Renderer>()->bounds();
+        const rt::Vec3 s3 = camera->WorldToScreenPoint(b.center + rt::Vec3(b.extents.x * share, b.extents.y, 0));
+        return rt::Vec2(s3.x, s3.y);
+    };
+    auto hold = [&](rt::Vec2 at, int frames) {
+        rt::Input::FeedPointerDown(0, at);
+        world.Step(frames);
+        rt::Input::FeedPointerUp(0, at);
+        world.Step(1);
+    };
+    rt::RenderTexture* paint = canvasOf(kept.front())->paintSet.at(0).paintMainTexture.get();
+    ASSERT_NE(paint, nullptr);
+    auto changed = [&](const std::vector<rt::Color32>& before) {
+        int n = 0;
+        for (size_t i = 0; i < before.size(); ++i) n += before[i] != paint->pixels()[i];
+        return n;
+    };
+
+    choose(DecoType::Ketchup);
+    std::vector<rt::Color32> before = paint->pixels();
+    hold(onTop(0.75f), 12);
+    EXPECT_GT(changed(before), 0) << "the sauce lands in the slice's texture";
+
+    choose(DecoType::TobikkoRollSheet);
+    const MakiDecoConfig* sheet = menu->Configs()[static_cast<size_t>(menu->IndexOfType(DecoType::TobikkoRollSheet))].get();
+    const rt::Texture* sheetTexture = sheet->rollTextures.at(static_cast<size_t>(manager->CurrentMakiBaseSize())).get();
+    ASSERT_NE(sheetTexture, nullptr);
+    for (const auto& k : kept) {
+        const rt::RenderTexture* t = canvasOf(k)->paintSet.at(0).paintMainTexture.get();
+        ASSERT_NE(t, nullptr);
+        for (float u : {0.1f, 0.45f, 0.8f})
+            EXPECT_EQ(paint_test::PixelAt(*t, u, 0.25f), paint_test::PixelAt(*sheetTexture, u, 0.25f)) << "wrapped in the sheet";
+    }
+    choose(DecoType::Ketchup);
+    before = paint->pixels();
+    hold(onTop(0.75f), 12);
+    EXPECT_GT(changed(before), 0) << "sauce over the new sheet still shows";
+
+    choose(DecoType::Sesame);
+    hold(onTop(0.5f), 40);
+    world.Step(150);
+    int sesame = 0;
+    for (const MakiDeco* d : Named("DecoMeshes")->GetComponentsInChildren<MakiDeco>()) sesame += d->decoType == DecoType::Sesame;
+    EXPECT_GT(sesame, 0) << "grains settled and became decorations";
+
+    world.Step(120);  // the done button is back
+    handler->OnCompletionButtonClicked();
+    ASSERT_TRUE(handler->IsCompleted());
+    const auto* info = SushiContainer::Instance()->GetLatestSushi()->GetComponent<SushiPlateInfo>();
+    ASSERT_NE(info, nullptr);
+    const auto count = [&](DecoType t) {
+        auto it = info->netaAndCount.find(static_cast<int>(t));
+        return it == info->netaAndCount.end() ? 0 : it->second;
+    };
+    EXPECT_GE(count(DecoType::Sesame), sesame) << "every grain counts";
+    EXPECT_EQ(count(DecoType::Ketchup), 0) << "painted sauces are no decoration a customer orders";
+    EXPECT_EQ(count(DecoType::TobikkoRollSheet), 0);
+    EXPECT_EQ(world.log().Count(rt::LogLevel::Error), 0);
+}
+
+TEST_F(MakiScene, TheDecorationMenuKeepsItsLastChoiceWithinItsItemsAndSheetsPlayNoButtonSound) {
+    using DecoType = SushiConfig::MakiDecoType;
+    // A choice stored by a longer menu than this one.
+    rt::PlayerPrefs::SetInt("LastSelectedItemIndex_MakiDecoTableViewController", 99);
+    DropFillings(3, {NetaType::Egg});
+    RollAndCut({0.0f});
+    auto* menu = rt::Object::FindAllOfType<MakiDecoTableViewController>().front();
+    ASSERT_TRUE(world.RunUntil([&] { return menu->SelectedItemIndex() >= 0; }, 120));
+    const int last = static_cast<int>(menu->Configs().size()) - 1;
+    EXPECT_EQ(menu->SelectedItemIndex(), last) << "brought onto the last item";
+    EXPECT_EQ(MakiManager::Instance()->SelectedDecoType(), menu->Configs().back()->DecoType());
+
+    auto* sound = menu->uiButtonSE.get();
+    ASSERT_NE(sound, nullptr);
+    struct Case { DecoType type; bool sounds; };
+    for (const Case c : {Case{DecoType::Ketchup, true}, Case{DecoType::SalmonRollSheet, false}, Case{DecoType::Sesame, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        sound->Stop();
+        const int index = menu->IndexOfType(c.type);
+        ASSERT_TRUE(world.RunUntil([&] {
+            menu->OnItemClicked(index);
+            return MakiManager::Instance()->SelectedDecoType() == c.type;
+        }, 120));
+        EXPECT_EQ(sound->isPlaying(), c.sounds);
+    }
+}
+
+// What the camera shows: a wrapped slice shows its sheet, a sprinkled one its grains.
+TEST_F(MakiScene, AWrappedAndSprinkledSliceShowsItsSheetAndGrainsOnScreen) {
+    using DecoType = SushiConfig::MakiDecoType;
+    if (!rt::rendertest::UseOffscreenGL(320, 180)) GTEST_SKIP() << "no OpenGL context on this machine";
+    rt::RenderSystem::Get().SetBackend(std::make_unique<rt::NullBackend>());
+    DropFillings(3, {NetaType::Cucumber});
+    RollAndCut({-1.5f, 0.0f, 1.5f});
+    const auto kept = MakiManager::Instance()->SelectedSushiArray();
+    ASSERT_FALSE(kept.empty());
+    ASSERT_TRUE(world.RunUntil([&] {
+        for (const auto& k : kept)
+            if (!k.Sushi || !k.Sushi->GetComponent<DynamicCanvas>()->enabled()) return false;
+        return true;
+    }, 600));
+    world.Step(60);  // the menu and the camera have settled
+    struct Counts { int sheet = 0, roe = 0; };
+    auto look = [&] {
+        Counts c;
+        if (!rt::rendertest::UseOffscreenGL(320, 180)) return c;
+        world.Step(1);
+        const auto pixels = rt::RenderSystem::Get().ReadScreen();
+        rt::RenderSystem::Get().SetBackend(std::make_unique<rt::NullBackend>());
+        for (const rt::Color32& p : pixels) {
+            c.sheet += p.g > 110 && p.g > p.r + 15 && p.g > p.b + 50;  // the avocado sheet's green
+            c.roe += p.r > 190 && p.g > 70 && p.g < 160 && p.b < 70;     // the roe's orange
+        }
+        return c;
+    };
+    auto* menu = rt::Object::FindAllOfType<MakiDecoTableViewController>().front();
+    auto choose = [&](DecoType type) {
+        const int index = menu->IndexOfType(type);
+        ASSERT_TRUE(world.RunUntil([&] {
+            menu->OnItemClicked(index);
+            return MakiManager::Instance()->SelectedDecoType() == type;
+        }, 120));
+    };
+    const Counts plain = look();
+    choose(DecoType::AvocadoRollSheet);
+    const Counts wrapped = look();
+    EXPECT_GT(wrapped.sheet, plain.sheet + 200) << "the slices' sides turn to the sheet";
+
+    choose(DecoType::Tobikko);
+    auto* camera = Named("Main Camera")->GetComponent<rt::Camera>();
+    // The slice whose top stands lowest on screen, clear of the menu.
+    rt::Vec3 top{0, 1e9f, 0};
+    for (const auto& k : kept) {
+        const rt::Bounds b = k.Sushi->GetComponent<rt::Renderer>()->bounds();
+        const rt::Vec3 s = camera->WorldToScreenPoint(b.center + rt::Vec3(0, b.extents.y, 0));
+        if (s.y < top.y) top = s;
+    }
+    rt::Input::FeedPointerDown(0, {top.x, top.y});
+    world.Step(40);
+    rt::Input::FeedPointerUp(0, {top.x, top.y});
+    world.Step(120);
+    const Counts sprinkled = look();
+    EXPECT_GT(sprinkled.roe, wrapped.roe + 20) << "orange grains lie on the slice";
+    EXPECT_GT(sprinkled.sheet, plain.sheet + 200);
 }
 
 TEST_F(MakiScene, DoneBeforeAnyCutKeepsNoSliceAndPlacesNoCap) {
