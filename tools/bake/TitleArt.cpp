@@ -649,6 +649,80 @@ std::string EncodePng(const Picture& p) {
 namespace {
 // The frames in one picture, `columns` to a row in reading order (a picture stays within 4096
 // pixels a side), and the clip file that describes them.
+// --- The interface's buttons and icons ------------------------------------------------------
+
+// A button face to be sliced (the images keep its 48-pixel corners): a rounded body on a darker
+// lip, lit from the top.
+Picture DrawButtonFace(int size, uint32_t fill, uint32_t edge) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size), r = 0.33f * s;
+    c.RoundRect(0, 0.03f * s, s, s, r, Hex(edge));
+    c.RoundRect(0.025f * s, 0.025f * s, 0.975f * s, 0.90f * s, r - 0.025f * s, Hex(fill));
+    c.RoundRect(0.08f * s, 0.06f * s, 0.92f * s, 0.42f * s, 0.22f * s, Hex(0xffffff), 0.22f);
+    return c.ToPicture();
+}
+
+// White-cream symbols with a dark drop shadow, drawn twice: shadow, then face.
+enum class Icon { Home, Themes, Album, Replay, Back, Done };
+
+void IconShape(Canvas& c, Icon icon, float s, float dy, Rgb ink, bool shadow) {
+    auto Y = [&](float v) { return v * s + dy; };
+    auto X = [&](float v) { return v * s; };
+    const Rgb inner = shadow ? ink : Hex(0xc98b4f);
+    switch (icon) {
+        case Icon::Home:
+            Triangle(c, X(0.12f), Y(0.50f), X(0.50f), Y(0.14f), X(0.88f), Y(0.50f), ink);
+            c.RoundRect(X(0.24f), Y(0.44f), X(0.76f), Y(0.86f), 0.04f * s, ink);
+            c.RoundRect(X(0.42f), Y(0.60f), X(0.58f), Y(0.86f), 0.03f * s, inner);
+            break;
+        case Icon::Themes: {
+            c.Ellipse(X(0.5f), Y(0.52f), 0.40f * s, 0.33f * s, ink);
+            const uint32_t dots[4] = {0xe8553f, 0x3f8fd8, 0x5fb85a, 0xf5c542};
+            const float at[4][2] = {{0.30f, 0.42f}, {0.46f, 0.32f}, {0.64f, 0.36f}, {0.70f, 0.54f}};
+            for (int i = 0; i < 4; ++i) c.Ellipse(X(at[i][0]), Y(at[i][1]), 0.075f * s, 0.075f * s, shadow ? ink : Hex(dots[i]));
+            c.Ellipse(X(0.40f), Y(0.66f), 0.08f * s, 0.07f * s, shadow ? ink : Hex(0xd9c7a6));
+            break;
+        }
+        case Icon::Album:
+            c.RoundRect(X(0.16f), Y(0.16f), X(0.84f), Y(0.84f), 0.06f * s, ink);
+            c.RoundRect(X(0.26f), Y(0.26f), X(0.74f), Y(0.64f), 0.03f * s, shadow ? ink : Hex(0x8fd0f0));
+            if (!shadow) {
+                Triangle(c, X(0.28f), Y(0.64f), X(0.46f), Y(0.40f), X(0.62f), Y(0.64f), Hex(0x5fb85a));
+                c.Ellipse(X(0.62f), Y(0.36f), 0.05f * s, 0.05f * s, Hex(0xf5c542));
+                Segment(c, X(0.30f), Y(0.74f), X(0.70f), Y(0.74f), 0.04f * s, Hex(0xc98b4f));
+            }
+            break;
+        case Icon::Replay: {
+            const float cx = 0.5f * s, cy = 0.52f * s, rr = 0.28f * s;
+            const float from = 0.9f, to = 5.6f;  // radians, clockwise from the right in picture space
+            for (int i = 0; i < 24; ++i) {
+                const float a0 = from + (to - from) * i / 24.0f, a1 = from + (to - from) * (i + 1) / 24.0f;
+                Segment(c, cx + rr * std::cos(a0), cy + dy + rr * std::sin(a0), cx + rr * std::cos(a1), cy + dy + rr * std::sin(a1),
+                        0.12f * s, ink);
+            }
+            const float ex = cx + rr * std::cos(to), ey = cy + dy + rr * std::sin(to);
+            Triangle(c, ex - 0.14f * s, ey - 0.06f * s, ex + 0.12f * s, ey - 0.10f * s, ex + 0.02f * s, ey + 0.14f * s, ink);
+            break;
+        }
+        case Icon::Back:
+            Segment(c, X(0.34f), Y(0.5f), X(0.80f), Y(0.5f), 0.14f * s, ink);
+            Triangle(c, X(0.14f), Y(0.5f), X(0.46f), Y(0.22f), X(0.46f), Y(0.78f), ink);
+            break;
+        case Icon::Done:
+            Segment(c, X(0.20f), Y(0.52f), X(0.42f), Y(0.74f), 0.15f * s, ink);
+            Segment(c, X(0.42f), Y(0.74f), X(0.80f), Y(0.28f), 0.15f * s, ink);
+            break;
+    }
+}
+
+Picture DrawIcon(Icon icon, int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    IconShape(c, icon, s, 0.045f * s, Hex(0x2a1d14), true);
+    IconShape(c, icon, s, 0, Hex(0xfff8ea), false);
+    return c.ToPicture();
+}
+
 void AddClip(std::map<std::string, std::string>& out, const std::string& name, int width, int height, int frameCount,
              float frameRate, int columns, const std::string& language) {
     const auto frames = DrawSplashFrames(width, height, frameCount, language);
@@ -706,6 +780,14 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Shop/button_buy.png"] = EncodePng(DrawPill(300, 96, 0xf5a623, 0x7a4a10));
     out["Shop/button_owned.png"] = EncodePng(DrawOwnedButton(300, 96));
     for (const auto& look : kThemeLooks) out[std::string("Shop/theme_") + look.name + ".png"] = EncodePng(DrawThemePreview(look, 560, 340));
+    const std::pair<const char*, std::pair<uint32_t, uint32_t>> faces[] = {
+        {"blue", {0x3d7fd0, 0x1d3f70}}, {"red", {0xd8503a, 0x6a2010}},  {"green", {0x4caf50, 0x1f5a22}},
+        {"purple", {0x8e54c0, 0x432060}}, {"orange", {0xe09a3a, 0x7a4a10}}, {"dark", {0x465064, 0x1a1f2a}}};
+    for (const auto& [name, colours] : faces)
+        out[std::string("UI/button_") + name + ".png"] = EncodePng(DrawButtonFace(128, colours.first, colours.second));
+    const std::pair<const char*, Icon> icons[] = {{"home", Icon::Home}, {"themes", Icon::Themes}, {"album", Icon::Album},
+                                                  {"replay", Icon::Replay}, {"back", Icon::Back}, {"done", Icon::Done}};
+    for (const auto& [name, icon] : icons) out[std::string("UI/icon_") + name + ".png"] = EncodePng(DrawIcon(icon, 96));
     return out;
 }
 
