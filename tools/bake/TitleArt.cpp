@@ -543,11 +543,12 @@ struct ThemeLook {
     uint32_t wall, accent;
     int ornament;  // 0 waves, 1 sushi, 2 stars and stripes, 3 palms, 4 snow, 5 leaves, 6 towers, 7 rings, 8 planets, 9 dunes, 10 ghosts
 };
+// Walls and accents as the counter wears them (tools/content/counter_themes.py).
 const ThemeLook kThemeLooks[] = {
-    {"Default", 0xF3ECD8, 0x8a5a2e, 0},  {"Sushi", 0xF6C9A8, 0xd7332f, 1},   {"Freedom", 0xBFD8F2, 0x2f4b7c, 2},
-    {"Tropical", 0x9FE0C8, 0xff8a5c, 3}, {"Ice", 0xDDF2FF, 0x7fb4e0, 4},     {"Jungle", 0x7FB069, 0x2e5a2e, 5},
-    {"Castle", 0xC9C2B8, 0x6a5a8a, 6},   {"Future", 0xB8B8D8, 0x30d0e0, 7},  {"Universe", 0x2A2A5A, 0xf6cf3f, 8},
-    {"Desert", 0xE8C890, 0xc06a30, 9},   {"Horror", 0x4A3A4A, 0x9a2a4a, 10},
+    {"Default", 0xEDE2CA, 0x8a5a2e, 0},  {"Sushi", 0xF7EBD3, 0xd7332f, 1},   {"Freedom", 0xD6E2F0, 0x23355e, 2},
+    {"Tropical", 0x7FD6C9, 0xff7a4a, 3}, {"Ice", 0xBFE6FA, 0x6fa9cf, 4},     {"Jungle", 0x4F7D3A, 0xf2d04a, 5},
+    {"Castle", 0xA8A39A, 0x7a2430, 6},   {"Future", 0x2E3A58, 0xff3fd2, 7},  {"Universe", 0x1E1A3E, 0xffe66e, 8},
+    {"Desert", 0xE6B880, 0xf25c2a, 9},   {"Horror", 0x4E4452, 0x7cff4a, 10},
 };
 
 void Ornament(Canvas& c, const ThemeLook& look, float x, float y, float r) {
@@ -762,7 +763,7 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Title/fish.png"] = EncodePng(DrawFish(128, 80));
     out["Title/button_start.png"] = EncodePng(DrawPill(360, 120, 0xe8553f, 0x5a1e12));
     out["Title/button_yes.png"] = EncodePng(DrawPill(240, 96, 0x5fb85a, 0x24502a));
-    out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0xb9b3a8, 0x4a4640));
+    out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0x8f887d, 0x3e3a35));
     out["Title/button_back.png"] = EncodePng(DrawPill(200, 80, 0x3f8fd8, 0x123a5a));
     out["Title/dialog_frame.png"] = EncodePng(DrawPanel(640, 400));
     out["Title/guide_hand.png"] = EncodePng(DrawGuideHand(128, 160));
