@@ -782,7 +782,7 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Shop/button_owned.png"] = EncodePng(DrawOwnedButton(300, 96));
     for (const auto& look : kThemeLooks) out[std::string("Shop/theme_") + look.name + ".png"] = EncodePng(DrawThemePreview(look, 560, 340));
     const std::pair<const char*, std::pair<uint32_t, uint32_t>> faces[] = {
-        {"blue", {0x3d7fd0, 0x1d3f70}}, {"red", {0xd8503a, 0x6a2010}},  {"green", {0x4caf50, 0x1f5a22}},
+        {"blue", {0x3d7fd0, 0x1d3f70}}, {"red", {0xc63d32, 0x5e1a0e}},  {"green", {0x4caf50, 0x1f5a22}},
         {"purple", {0x8e54c0, 0x432060}}, {"orange", {0xe09a3a, 0x7a4a10}}, {"dark", {0x465064, 0x1a1f2a}}};
     for (const auto& [name, colours] : faces)
         out[std::string("UI/button_") + name + ".png"] = EncodePng(DrawButtonFace(128, colours.first, colours.second));

@@ -125,9 +125,9 @@ void PrintTo(const SeededRound& r, std::ostream* os) { *os << "seed " << r.seed;
 
 const SeededRound kSeededRounds[] = {
     {7,
-     "Round summary: customers served 6; first looks: Nothing 4, Surprised 2; reactions: "
-     "Awesome 3, Yummy 1, Hot 1, Blackout 1, Syncope 1; coins earned 190 (balance 190); plates: stand-in 6",
-     "Yummy Awesome Awesome Blackout Syncope Hot Awesome"},
+     "Round summary: customers served 6; first looks: Nothing 2, Surprised 4; reactions: "
+     "Awesome 3, Yummy 3; coins earned 209 (balance 209); plates: stand-in 6",
+     "Yummy Awesome Awesome Yummy Awesome Yummy"},
     {11,
      "Round summary: customers served 6; first looks: Nothing 4, Smelly 1, Surprised 1; reactions: "
      "Awesome 2, Yummy 2, Hot 1, Blackout 1, Syncope 1; coins earned 108 (balance 108); plates: stand-in 6",

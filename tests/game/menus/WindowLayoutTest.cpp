@@ -78,8 +78,9 @@ TEST_P(WindowLayout, TheKitchenButtonsStandWholeSideBySide) {
     ASSERT_TRUE(game->started());
 
     // The menu comes in with the first order, low on the screen.
-    // The faces of the nigiri, gunkan and maki buttons (blue, red and green button pictures).
-    const Rgb colours[] = {{0x3d, 0x7f, 0xd0}, {0xd8, 0x50, 0x3a}, {0x4c, 0xaf, 0x50}};
+    // The faces of the nigiri, gunkan and maki buttons (blue, red and green button pictures); the red
+    // is kept apart from the start button's, which the window test looks for.
+    const Rgb colours[] = {{0x3d, 0x7f, 0xd0}, {0xc6, 0x3d, 0x32}, {0x4c, 0xaf, 0x50}};
     const int top = size.height * 65 / 100;
     std::optional<Patch> found[3];
     std::optional<int> last;
