@@ -1,5 +1,6 @@
 #include "game/counter/CounterLane.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/app/AppConst.h"
@@ -11,6 +12,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/physics/Rigidbody.h"
 #include "runtime/physics/SphereCollider.h"
+#include "runtime/render/MeshRenderer.h"
 
 namespace sushi {
 
@@ -67,6 +69,41 @@ void CounterLane::AddPlate(rt::GameObject* plate, bool autoServe) {
     if (auto* entry = entryPoint.get()) plate->transform()->set_position(entry->position());
     plate->transform()->set_localEulerAngles(rt::Vec3(0, -90, 0));
     Join(plate);
+}
+
+float CounterLane::FootprintRadius(const rt::GameObject& plate) {
+    // Measured in the plate's own frame, so the same however far the lane has turned it.
+    const rt::Transform* t = plate.transform();
+    const rt::Mat4 toPlate = t->worldToLocalMatrix();
+    const rt::Vec3 scale = t->lossyScale();
+    const float s = std::max(std::abs(scale.x), std::abs(scale.z));
+    float radius = 0;
+    // The dishes and pieces: effects' particles may spread further without bumping into anything.
+    for (rt::MeshRenderer* r : plate.GetComponentsInChildren<rt::MeshRenderer>(true)) {
+        const rt::Bounds b = r->localBounds();
+        const rt::Mat4 m = toPlate * r->transform()->localToWorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            const rt::Vec3 local = b.center + rt::Vec3(corner & 1 ? b.extents.x : -b.extents.x,
+                                                       corner & 2 ? b.extents.y : -b.extents.y,
+                                                       corner & 4 ? b.extents.z : -b.extents.z);
+            const rt::Vec4 p = m * rt::Vec4(local, 1);
+            radius = std::max(radius, std::sqrt(p.x * p.x + p.z * p.z) * s);
+        }
+    }
+    return radius;
+}
+
+bool CounterLane::IsEntryClear(float radius, float gap) const {
+    const rt::Transform* entry = entryPoint.get();
+    const rt::Vec3 at = entry ? entry->position() : transform()->position();
+    for (const Riding& r : _plateList) {
+        const rt::GameObject* go = r.plate.get();
+        if (!go || !go->activeInHierarchy()) continue;
+        const rt::Vec3 d = go->transform()->position() - at;
+        const float need = radius + FootprintRadius(*go) + gap;
+        if (d.x * d.x + d.z * d.z < need * need) return false;
+    }
+    return true;
 }
 
 void CounterLane::RemovePlate(rt::GameObject* plate) {

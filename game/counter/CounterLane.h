@@ -39,6 +39,11 @@ public:
     void RemovePlate(rt::GameObject* plate);
     bool IsOnLane(const rt::GameObject* plate) const;
     size_t PlateCount() const { return _plateList.size(); }
+    // How far what a plate's meshes draw reaches from its centre, seen from above (world units).
+    static float FootprintRadius(const rt::GameObject& plate);
+    // Whether a plate of that footprint put at the entry point now would keep `gap` from every
+    // plate riding the lane.
+    bool IsEntryClear(float radius, float gap) const;
 
     bool IsEndingMode() const { return _isEndingMode; }
     // In the ending the sensors go quiet and plates circle for good; back out, they listen again.

@@ -363,15 +363,25 @@ rt::Routine CounterSceneManager::ReplayEatenPlates() {
     std::vector<rt::GameObject*> eaten;
     SushiContainer::Instance()->GetEatenSushiArray(eaten);
     std::vector<rt::Ref<rt::GameObject>> plates(eaten.begin(), eaten.end());
-    for (const auto& p : plates) {
-        rt::GameObject* plate = p.get();
+    for (size_t i = 0; i < plates.size(); ++i) {
+        if (i > 0) {
+            co_await rt::Seconds(1);
+            // Big plates need more than a second of lane between them; wait (a while at most)
+            // until this one has room at the entry.
+            for (int frames = 0; frames < kEndingPlateWaitFrames; ++frames) {
+                CounterLane* lane = counterLane.get();
+                rt::GameObject* next = plates[i].get();
+                if (!lane || !next || lane->IsEntryClear(CounterLane::FootprintRadius(*next), kEndingPlateGap)) break;
+                co_await rt::NextFrame{};
+            }
+        }
+        rt::GameObject* plate = plates[i].get();
         CounterLane* lane = counterLane.get();
         if (!lane) co_return;
         if (plate) {
             plate->SetActive(true);
             lane->AddPlate(plate, false);
         }
-        co_await rt::Seconds(1);
     }
 }
 

@@ -50,6 +50,9 @@ public:
     rt::Ref<NetaIconItems> netaIconItems;                      // serialized; the balloon's icons
 
     static constexpr float kPlateScaleOnLane = 0.2f;
+    // The ending's lap: space kept between plates, and how long one waits for it at most.
+    static constexpr float kEndingPlateGap = 0.06f;
+    static constexpr int kEndingPlateWaitFrames = 60 * 6;
     static constexpr float kEndingSkunkDelay = 1.0f;
     static constexpr float kRoomLightFadeSeconds = 1.0f;
 

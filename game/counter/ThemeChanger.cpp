@@ -36,6 +36,18 @@ void SetMaterial(const rt::Ref<rt::MeshRenderer>& renderer, rt::Material* materi
     if (auto* r = renderer.get()) r->set_sharedMaterial(material);
 }
 
+void SetMaterials(const std::vector<rt::Ref<rt::MeshRenderer>>& renderers, const rt::Ref<rt::Material>& material) {
+    if (!material) return;
+    for (const auto& r : renderers) SetMaterial(r, material.get());
+}
+
+void SetLight(const rt::Ref<rt::Light>& ref, rt::Color color, float intensity) {
+    rt::Light* light = ref.get();
+    if (!light) return;
+    if (color.a > 0) light->color = rt::Color{color.r, color.g, color.b, 1};
+    if (intensity >= 0) light->intensity = intensity;
+}
+
 }  // namespace
 
 void RebuildThemeObjects(rt::Transform* parent, const std::vector<rt::Ref<rt::GameObject>>& templates) {
@@ -72,10 +84,23 @@ void ThemeChanger::OnThemeChangedWithConfig(const ThemeConfig& config) {
     ApplyBgSprite(config);
     RebuildThemeObjects(themeObjectsParentBG1.get(), config.objectPrefabsBG1);
     RebuildThemeObjects(themeObjectsParentBG2.get(), config.objectPrefabsBG2);
+    SetMaterials(wallRenderers, config.wallMaterial);
+    SetMaterials(counterRenderers, config.counterMaterial);
+    SetMaterials(floorRenderers, config.floorMaterial);
+    SetMaterials(trimRenderers, config.trimMaterial);
+    SetMaterials(lanternRenderers, config.lanternMaterial);
 
-    // The ending has its own music; a theme bought meanwhile is heard from the next round.
+    // The ending has its own music and light; a theme bought meanwhile is heard from the next round.
     const auto ending = StateManager::Instance()->GetCurrentSubSceneOfScene(AppConst::SceneType::CounterScene);
-    if (ending != AppConst::SceneType::EndingScene) ChangeMusic(config);
+    if (ending != AppConst::SceneType::EndingScene) {
+        ChangeMusic(config);
+        ChangeLights(config);
+    }
+}
+
+void ThemeChanger::ChangeLights(const ThemeConfig& config) {
+    SetLight(roomLight, config.roomLightColor, config.roomLightIntensity);
+    SetLight(fillLight, config.fillLightColor, config.fillLightIntensity);
 }
 
 void ThemeChanger::ApplyBgSprite(const ThemeConfig& config) {

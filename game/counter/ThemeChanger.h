@@ -3,6 +3,7 @@
 #include "game/data/ThemeBgChanger.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/core/Transform.h"
+#include "runtime/render/Light.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/ui/Image.h"
 
@@ -11,7 +12,9 @@ namespace sushi {
 // Dresses the counter in the current theme: the background, the two sliding doors and the
 // picture frame take the theme's material, the interface background its picture, the two
 // background layers its decorative objects, and the music its track and tempo (except during
-// the ending, whose music plays on).
+// the ending, whose music plays on). Walls, counter, floor, woodwork and lanterns take the
+// theme's materials for them, and the two room lights its colours (not during the ending either,
+// which dims them).
 class ThemeChanger : public ThemeBgChanger {
 public:
     rt::Ref<rt::MeshRenderer> fusumaRenderer1;        // serialized; else the counter's first door
@@ -21,6 +24,9 @@ public:
     rt::Ref<rt::Transform> themeObjectsParentBG1;     // serialized
     rt::Ref<rt::Transform> themeObjectsParentBG2;     // serialized
     rt::Ref<AudioBeatMonitor> bgmBeatMonitor;         // serialized
+    std::vector<rt::Ref<rt::MeshRenderer>> wallRenderers, counterRenderers, floorRenderers, trimRenderers,
+        lanternRenderers;                             // serialized
+    rt::Ref<rt::Light> roomLight, fillLight;          // serialized
 
     static void Describe(rt::Fields<ThemeChanger>& f) {
         auto base = f.template As<ThemeBgChanger>();
@@ -32,7 +38,14 @@ public:
             .Field("themeObjectsParentBG1", &ThemeChanger::themeObjectsParentBG1)
             .Field("themeObjectsParentBG2", &ThemeChanger::themeObjectsParentBG2)
             .Field("bgmBeatMonitor", &ThemeChanger::bgmBeatMonitor)
-            .Field("bgmAudioSource", &ThemeChanger::_bgmAudioSource);
+            .Field("bgmAudioSource", &ThemeChanger::_bgmAudioSource)
+            .Field("wallRenderers", &ThemeChanger::wallRenderers)
+            .Field("counterRenderers", &ThemeChanger::counterRenderers)
+            .Field("floorRenderers", &ThemeChanger::floorRenderers)
+            .Field("trimRenderers", &ThemeChanger::trimRenderers)
+            .Field("lanternRenderers", &ThemeChanger::lanternRenderers)
+            .Field("roomLight", &ThemeChanger::roomLight)
+            .Field("fillLight", &ThemeChanger::fillLight);
     }
 
     rt::AudioSource* bgmAudioSource() const { return _bgmAudioSource.get(); }
@@ -44,6 +57,7 @@ protected:
 private:
     void ApplyBgSprite(const ThemeConfig& config);
     void ChangeMusic(const ThemeConfig& config);
+    void ChangeLights(const ThemeConfig& config);
 
     rt::Ref<rt::AudioSource> _bgmAudioSource;  // serialized; else the beat monitor's source
 };

@@ -169,6 +169,15 @@ float Font::Advance(int glyph, float size) const {
     return static_cast<float>(advance) * size / static_cast<float>(_unitsPerEm);
 }
 
+float Font::Kerning(int left, int right, float size) const {
+    if (!FT_HAS_KERNING(_impl->face) || left <= 0 || right <= 0) return 0;
+    if (static_cast<uint32_t>(left) >= _numGlyphs || static_cast<uint32_t>(right) >= _numGlyphs) return 0;
+    FT_Vector k{0, 0};  // font units, unhinted like the advances
+    if (FT_Get_Kerning(_impl->face, static_cast<FT_UInt>(left), static_cast<FT_UInt>(right), FT_KERNING_UNSCALED, &k) != 0)
+        return 0;
+    return static_cast<float>(k.x) * size / static_cast<float>(_unitsPerEm);
+}
+
 float Font::Ascent(float size) const { return _ascent * size; }
 float Font::Descent(float size) const { return _descent * size; }
 float Font::LineHeight(float size) const { return (_ascent - _descent + _lineGap) * size; }

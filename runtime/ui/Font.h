@@ -46,6 +46,9 @@ public:
     int GlyphIndex(char32_t codePoint) const;
     bool HasGlyph(char32_t codePoint) const { return GlyphIndex(codePoint) != 0; }
     float Advance(int glyph, float size) const;
+    // The pen's extra move between two glyphs of this face from its kerning table (negative
+    // pulls them together, "AV"); 0 when the face has none for the pair.
+    float Kerning(int left, int right, float size) const;
     float Ascent(float size) const;
     float Descent(float size) const;  // negative: below the baseline
     float LineHeight(float size) const;

@@ -18,7 +18,10 @@ UIQuad Graphic::MakeQuad(const UIRect& r, Vec4 uv, Color c) const {
     UIQuad q;
     const Mat4& m = transform()->localToWorldMatrix();
     const Vec2 local[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
-    for (int i = 0; i < 4; ++i) q.corners[i] = Vec2(m * Vec4(local[i], 0, 1));
+    for (int i = 0; i < 4; ++i) {
+        q.corners[i] = Vec2(m * Vec4(local[i], 0, 1));
+        if (_squeeze != 1) q.corners[i] = _squeezeCentre + (q.corners[i] - _squeezeCentre) * _squeeze;
+    }
     q.uv = uv;
     q.color = c;
     return q;

@@ -28,6 +28,12 @@ public:
     Color tint() const { return _tint; }
     void set_tint(Color c) { _tint = c; }
     Color drawColor() const;
+    // Drawn shrunk by `scale` about a point in screen pixels (a held button); what it hits stays.
+    void set_squeeze(float scale, Vec2 centre) {
+        _squeeze = scale;
+        _squeezeCentre = centre;
+    }
+    float squeeze() const { return _squeeze; }
 
     // The size the element would like for its content (layout groups, fitters); 0 = none.
     virtual Vec2 PreferredSize() const { return {0, 0}; }
@@ -40,6 +46,8 @@ protected:
 
 private:
     Color _tint = Color::White();
+    float _squeeze = 1;
+    Vec2 _squeezeCentre{0, 0};
 };
 
 }  // namespace rt

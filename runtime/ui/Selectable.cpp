@@ -2,6 +2,7 @@
 
 #include "runtime/core/GameObject.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 
 namespace rt {
 
@@ -37,6 +38,17 @@ void Selectable::OnPointerUp(PointerEventData& e) {
 }
 
 void Selectable::ApplyState() {
+    const bool shrink = _pressed && pressedScale != 1;
+    if (shrink != _shrunk) {
+        // Drawn smaller, not made smaller: a press near the edge still clicks on release.
+        Vec2 centre{0, 0};
+        if (auto* rect = GetComponent<RectTransform>()) {
+            const UIRect r = rect->rect();
+            centre = Vec2(transform()->localToWorldMatrix() * Vec4(r.center(), 0, 1));
+        }
+        for (Graphic* g : GetComponentsInChildren<Graphic>(true)) g->set_squeeze(shrink ? pressedScale : 1, centre);
+        _shrunk = shrink;
+    }
     Graphic* g = targetGraphic.get();
     if (!g) return;
     const bool disabled = !_interactable;

@@ -22,6 +22,8 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};     // serialized
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f}; // serialized
     std::shared_ptr<Sprite> pressedSprite, disabledSprite;
+    // The control and what it holds are drawn at this share of their size while held (1: no change).
+    float pressedScale = 1;  // serialized
 
     static void Describe(Fields<Selectable>& f) {
         f.Field("transition", &Selectable::transition)
@@ -29,7 +31,8 @@ public:
             .Field("normalColor", &Selectable::normalColor)
             .Field("pressedColor", &Selectable::pressedColor)
             .Field("disabledColor", &Selectable::disabledColor)
-            .Field("interactable", &Selectable::_interactable);
+            .Field("interactable", &Selectable::_interactable)
+            .Field("pressedScale", &Selectable::pressedScale);
     }
 
     bool interactable() const { return _interactable; }
@@ -52,6 +55,7 @@ private:
     bool _pressed = false;
     std::shared_ptr<Sprite> _normalSprite;
     bool _normalSpriteKnown = false;
+    bool _shrunk = false;
 };
 
 }  // namespace rt

@@ -117,7 +117,13 @@ TextLayout TextLayout::Build(std::u32string_view text, Font* font, Font* fallbac
             paragraph = items.size();
             continue;
         }
-        items.push_back(Resolve(cp, font, fallback, size));
+        Item it = Resolve(cp, font, fallback, size);
+        // Kerning moves the pen between two glyphs of one face, so it belongs to the first's advance.
+        if (items.size() > paragraph) {
+            Item& prev = items.back();
+            if (prev.font == it.font && !IsSpace(prev.cp) && !IsSpace(cp)) prev.advance += it.font->Kerning(prev.glyph, it.glyph, size);
+        }
+        items.push_back(it);
     }
     breakParagraph(paragraph, items.size());
 

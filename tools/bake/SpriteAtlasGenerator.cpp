@@ -48,7 +48,7 @@ std::vector<AtlasSpec> Atlases() {
                     Coin("dialog_coinicon", 48),
                     Caption("dialog_allow", 40, 32, "→", "en"),
                     Pill("button_dialog_yes", 160, 64, 0x5fb85a, 0x24502a),
-                    Pill("button_dialog_no", 160, 64, 0xb9b3a8, 0x4a4640),
+                    Pill("button_dialog_no", 160, 64, 0x8f887d, 0x3e3a35),
                     Caption("dialog_text_restart_j", 280, 40, "タイトル画面にもどりますか？", "ja"),
                     Caption("dialog_text_restart_e", 280, 40, "Return to the title screen?", "en"),
                     Caption("dialog_text_endapp_j", 280, 40, "ゲームを終了しますか？", "ja"),

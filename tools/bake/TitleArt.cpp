@@ -543,11 +543,12 @@ struct ThemeLook {
     uint32_t wall, accent;
     int ornament;  // 0 waves, 1 sushi, 2 stars and stripes, 3 palms, 4 snow, 5 leaves, 6 towers, 7 rings, 8 planets, 9 dunes, 10 ghosts
 };
+// Walls and accents as the counter wears them (tools/content/counter_themes.py).
 const ThemeLook kThemeLooks[] = {
-    {"Default", 0xF3ECD8, 0x8a5a2e, 0},  {"Sushi", 0xF6C9A8, 0xd7332f, 1},   {"Freedom", 0xBFD8F2, 0x2f4b7c, 2},
-    {"Tropical", 0x9FE0C8, 0xff8a5c, 3}, {"Ice", 0xDDF2FF, 0x7fb4e0, 4},     {"Jungle", 0x7FB069, 0x2e5a2e, 5},
-    {"Castle", 0xC9C2B8, 0x6a5a8a, 6},   {"Future", 0xB8B8D8, 0x30d0e0, 7},  {"Universe", 0x2A2A5A, 0xf6cf3f, 8},
-    {"Desert", 0xE8C890, 0xc06a30, 9},   {"Horror", 0x4A3A4A, 0x9a2a4a, 10},
+    {"Default", 0xEDE2CA, 0x8a5a2e, 0},  {"Sushi", 0xF7EBD3, 0xd7332f, 1},   {"Freedom", 0xD6E2F0, 0x23355e, 2},
+    {"Tropical", 0x7FD6C9, 0xff7a4a, 3}, {"Ice", 0xBFE6FA, 0x6fa9cf, 4},     {"Jungle", 0x4F7D3A, 0xf2d04a, 5},
+    {"Castle", 0xA8A39A, 0x7a2430, 6},   {"Future", 0x2E3A58, 0xff3fd2, 7},  {"Universe", 0x1E1A3E, 0xffe66e, 8},
+    {"Desert", 0xE6B880, 0xf25c2a, 9},   {"Horror", 0x4E4452, 0x7cff4a, 10},
 };
 
 void Ornament(Canvas& c, const ThemeLook& look, float x, float y, float r) {
@@ -649,6 +650,80 @@ std::string EncodePng(const Picture& p) {
 namespace {
 // The frames in one picture, `columns` to a row in reading order (a picture stays within 4096
 // pixels a side), and the clip file that describes them.
+// --- The interface's buttons and icons ------------------------------------------------------
+
+// A button face to be sliced (the images keep its 48-pixel corners): a rounded body on a darker
+// lip, lit from the top.
+Picture DrawButtonFace(int size, uint32_t fill, uint32_t edge) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size), r = 0.33f * s;
+    c.RoundRect(0, 0.03f * s, s, s, r, Hex(edge));
+    c.RoundRect(0.025f * s, 0.025f * s, 0.975f * s, 0.90f * s, r - 0.025f * s, Hex(fill));
+    c.RoundRect(0.08f * s, 0.06f * s, 0.92f * s, 0.42f * s, 0.22f * s, Hex(0xffffff), 0.22f);
+    return c.ToPicture();
+}
+
+// White-cream symbols with a dark drop shadow, drawn twice: shadow, then face.
+enum class Icon { Home, Themes, Album, Replay, Back, Done };
+
+void IconShape(Canvas& c, Icon icon, float s, float dy, Rgb ink, bool shadow) {
+    auto Y = [&](float v) { return v * s + dy; };
+    auto X = [&](float v) { return v * s; };
+    const Rgb inner = shadow ? ink : Hex(0xc98b4f);
+    switch (icon) {
+        case Icon::Home:
+            Triangle(c, X(0.12f), Y(0.50f), X(0.50f), Y(0.14f), X(0.88f), Y(0.50f), ink);
+            c.RoundRect(X(0.24f), Y(0.44f), X(0.76f), Y(0.86f), 0.04f * s, ink);
+            c.RoundRect(X(0.42f), Y(0.60f), X(0.58f), Y(0.86f), 0.03f * s, inner);
+            break;
+        case Icon::Themes: {
+            c.Ellipse(X(0.5f), Y(0.52f), 0.40f * s, 0.33f * s, ink);
+            const uint32_t dots[4] = {0xe8553f, 0x3f8fd8, 0x5fb85a, 0xf5c542};
+            const float at[4][2] = {{0.30f, 0.42f}, {0.46f, 0.32f}, {0.64f, 0.36f}, {0.70f, 0.54f}};
+            for (int i = 0; i < 4; ++i) c.Ellipse(X(at[i][0]), Y(at[i][1]), 0.075f * s, 0.075f * s, shadow ? ink : Hex(dots[i]));
+            c.Ellipse(X(0.40f), Y(0.66f), 0.08f * s, 0.07f * s, shadow ? ink : Hex(0xd9c7a6));
+            break;
+        }
+        case Icon::Album:
+            c.RoundRect(X(0.16f), Y(0.16f), X(0.84f), Y(0.84f), 0.06f * s, ink);
+            c.RoundRect(X(0.26f), Y(0.26f), X(0.74f), Y(0.64f), 0.03f * s, shadow ? ink : Hex(0x8fd0f0));
+            if (!shadow) {
+                Triangle(c, X(0.28f), Y(0.64f), X(0.46f), Y(0.40f), X(0.62f), Y(0.64f), Hex(0x5fb85a));
+                c.Ellipse(X(0.62f), Y(0.36f), 0.05f * s, 0.05f * s, Hex(0xf5c542));
+                Segment(c, X(0.30f), Y(0.74f), X(0.70f), Y(0.74f), 0.04f * s, Hex(0xc98b4f));
+            }
+            break;
+        case Icon::Replay: {
+            const float cx = 0.5f * s, cy = 0.52f * s, rr = 0.28f * s;
+            const float from = 0.9f, to = 5.6f;  // radians, clockwise from the right in picture space
+            for (int i = 0; i < 24; ++i) {
+                const float a0 = from + (to - from) * i / 24.0f, a1 = from + (to - from) * (i + 1) / 24.0f;
+                Segment(c, cx + rr * std::cos(a0), cy + dy + rr * std::sin(a0), cx + rr * std::cos(a1), cy + dy + rr * std::sin(a1),
+                        0.12f * s, ink);
+            }
+            const float ex = cx + rr * std::cos(to), ey = cy + dy + rr * std::sin(to);
+            Triangle(c, ex - 0.14f * s, ey - 0.06f * s, ex + 0.12f * s, ey - 0.10f * s, ex + 0.02f * s, ey + 0.14f * s, ink);
+            break;
+        }
+        case Icon::Back:
+            Segment(c, X(0.34f), Y(0.5f), X(0.80f), Y(0.5f), 0.14f * s, ink);
+            Triangle(c, X(0.14f), Y(0.5f), X(0.46f), Y(0.22f), X(0.46f), Y(0.78f), ink);
+            break;
+        case Icon::Done:
+            Segment(c, X(0.20f), Y(0.52f), X(0.42f), Y(0.74f), 0.15f * s, ink);
+            Segment(c, X(0.42f), Y(0.74f), X(0.80f), Y(0.28f), 0.15f * s, ink);
+            break;
+    }
+}
+
+Picture DrawIcon(Icon icon, int size) {
+    Canvas c(size, size);
+    const float s = static_cast<float>(size);
+    IconShape(c, icon, s, 0.045f * s, Hex(0x2a1d14), true);
+    IconShape(c, icon, s, 0, Hex(0xfff8ea), false);
+    return c.ToPicture();
+}
+
 void AddClip(std::map<std::string, std::string>& out, const std::string& name, int width, int height, int frameCount,
              float frameRate, int columns, const std::string& language) {
     const auto frames = DrawSplashFrames(width, height, frameCount, language);
@@ -688,7 +763,7 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Title/fish.png"] = EncodePng(DrawFish(128, 80));
     out["Title/button_start.png"] = EncodePng(DrawPill(360, 120, 0xe8553f, 0x5a1e12));
     out["Title/button_yes.png"] = EncodePng(DrawPill(240, 96, 0x5fb85a, 0x24502a));
-    out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0xb9b3a8, 0x4a4640));
+    out["Title/button_no.png"] = EncodePng(DrawPill(240, 96, 0x8f887d, 0x3e3a35));
     out["Title/button_back.png"] = EncodePng(DrawPill(200, 80, 0x3f8fd8, 0x123a5a));
     out["Title/dialog_frame.png"] = EncodePng(DrawPanel(640, 400));
     out["Title/guide_hand.png"] = EncodePng(DrawGuideHand(128, 160));
@@ -706,6 +781,14 @@ std::map<std::string, std::string> TitleArtResources() {
     out["Shop/button_buy.png"] = EncodePng(DrawPill(300, 96, 0xf5a623, 0x7a4a10));
     out["Shop/button_owned.png"] = EncodePng(DrawOwnedButton(300, 96));
     for (const auto& look : kThemeLooks) out[std::string("Shop/theme_") + look.name + ".png"] = EncodePng(DrawThemePreview(look, 560, 340));
+    const std::pair<const char*, std::pair<uint32_t, uint32_t>> faces[] = {
+        {"blue", {0x3d7fd0, 0x1d3f70}}, {"red", {0xc63d32, 0x5e1a0e}},  {"green", {0x4caf50, 0x1f5a22}},
+        {"purple", {0x8e54c0, 0x432060}}, {"orange", {0xe09a3a, 0x7a4a10}}, {"dark", {0x465064, 0x1a1f2a}}};
+    for (const auto& [name, colours] : faces)
+        out[std::string("UI/button_") + name + ".png"] = EncodePng(DrawButtonFace(128, colours.first, colours.second));
+    const std::pair<const char*, Icon> icons[] = {{"home", Icon::Home}, {"themes", Icon::Themes}, {"album", Icon::Album},
+                                                  {"replay", Icon::Replay}, {"back", Icon::Back}, {"done", Icon::Done}};
+    for (const auto& [name, icon] : icons) out[std::string("UI/icon_") + name + ".png"] = EncodePng(DrawIcon(icon, 96));
     return out;
 }
 

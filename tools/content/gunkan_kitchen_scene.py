@@ -4,7 +4,7 @@
 # Run from the repository root: python3 tools/content/gunkan_kitchen_scene.py
 import json, math, os, struct, zlib
 
-from kitchen_scene_lib import obj, on_layer, prim, rect
+from kitchen_scene_lib import button_style, obj, on_layer, prim, rect
 
 A = 'assets/archives/gunkan_scene'
 KITCHEN_LAYER = 10  # "KitchenMain"
@@ -332,7 +332,7 @@ dump('templates/gunkan_menu_cell.json', obj("GunkanMenuCell", comps=[rect([0.5, 
 
 def button(name, anchor, pos, size, label, color, away):
     poses = [{"state": "Hiding", "to": away}, {"state": "Hidden", "from": away, "to": away}, {"state": "Showing", "from": away}]
-    return obj(name, comps=[rect(anchor, pos, size), {"type": "Image", "fields": {"color": color}}, {"type": "Button"},
+    return obj(name, comps=[rect(anchor, pos, size), {"type": "Image", "fields": {"color": color}}, {"type": "Button"}, button_style(name),
         {"type": "Animator", "fields": {"controller": "animators/gunkan_button.json"}}, {"type": "UIAppearanceController", "fields": {"delayToShow": 0.5}},
         {"type": "StatePoses", "fields": {"poses": poses}}],
         children=[obj("Label", comps=[rect([0.5, 0.5], [0, 0], size), {"type": "Text", "fields": {"text": label, "fontSize": 26, "alignment": "MiddleCenter", "color": "#FFFFFF"}}])])
@@ -392,9 +392,9 @@ scene = {"name": "Gunkan", "children": [
      obj("Table", comps=[rect([0.5, 0.5], [0, 0], [800, 130]), {"type": "Image", "fields": {"color": "#FFFFFF55"}},
          {"type": "LoopTableView", "fields": {"cellWidth": 3 * ICON + 60, "contentHolder": {"object": "Canvas/NetaMenu/Table/Content", "component": "RectTransform"}}}], children=[
        obj("Content", comps=[rect([0.5, 0.5], [0, 0], [0, 130])])]),
-     obj("Next", comps=[rect([0.5, 0.5], [440, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}],
+     obj("Next", comps=[rect([0.5, 0.5], [440, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}, button_style("Arrow")],
          children=[obj("Label", comps=[rect([0.5, 0.5], [0, 0], [70, 90]), {"type": "Text", "fields": {"text": ">", "fontSize": 40, "alignment": "MiddleCenter", "color": "#FFFFFF"}}])]),
-     obj("Prev", comps=[rect([0.5, 0.5], [-440, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}],
+     obj("Prev", comps=[rect([0.5, 0.5], [-440, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}, button_style("Arrow")],
          children=[obj("Label", comps=[rect([0.5, 0.5], [0, 0], [70, 90]), {"type": "Text", "fields": {"text": "<", "fontSize": 40, "alignment": "MiddleCenter", "color": "#FFFFFF"}}])])])]),
  obj("NetaMenuController", comps=[{"type": "AudioSource", "fields": {"playOnAwake": False, "clip": "clips/se_button.wav"}},
      {"type": "GunkanNetaTableViewController", "fields": {

@@ -20,11 +20,16 @@ def on_layer(o,layer):
     for c in o.get("children",[]): on_layer(c,layer)
     return o
 def rect(anchor,pos,size): return {"type":"RectTransform","fields":{"anchorMin":anchor,"anchorMax":anchor,"anchoredPosition":pos,"sizeDelta":size}}
+# The game's rounded button face and icon for a kitchen button, by its name (arrows of the menus
+# take "Arrow").
+BUTTON_STYLES={"DoneButton":{"face":"green","icon":"UI/icon_done.png"},"BackButton":{"face":"dark","icon":"UI/icon_back.png"},
+               "Arrow":{"face":"blue"}}
+def button_style(name): return {"type":"ButtonStyle","fields":BUTTON_STYLES[name]}
 # A button that slides out to `away` when hidden, driven by the button animator `controller`.
 def button(name,anchor,pos,size,label,color,away,controller):
     # "Shown" has its pose too: a slow frame may leave "Showing" before its end.
     poses=[{"state":"Hiding","to":away},{"state":"Hidden","from":away,"to":away},{"state":"Showing","from":away},{"state":"Shown"}]
-    return obj(name,comps=[rect(anchor,pos,size),{"type":"Image","fields":{"color":color}},{"type":"Button"},
+    return obj(name,comps=[rect(anchor,pos,size),{"type":"Image","fields":{"color":color}},{"type":"Button"},button_style(name),
         {"type":"Animator","fields":{"controller":controller}},{"type":"UIAppearanceController","fields":{"delayToShow":0.5}},
         {"type":"StatePoses","fields":{"poses":poses}}],
         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],size),{"type":"Text","fields":{"text":label,"fontSize":26,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])

@@ -3,7 +3,7 @@
 # animator with its clip events, the palette texture, materials and sounds.
 # Run from the repository root: python3 tools/content/maki_kitchen_scene.py
 import json, math, os
-from kitchen_scene_lib import prim, obj, on_layer, rect, button
+from kitchen_scene_lib import prim, obj, on_layer, rect, button, button_style
 A='assets/archives/maki_scene'
 for d in ('templates','meshes','materials','textures','animators','clips'): os.makedirs(A+'/'+d,exist_ok=True)
 KITCHEN_LAYER=10  # "KitchenMain": the kitchen's light shines on its layer only
@@ -285,9 +285,9 @@ scene={"name":"Maki","children":[
            "netaSpawner":"NetaSpawner","makiUIHandler":"MakiUIHandler","iconAtlas":"icons/maki_icons"}}],
          children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])
          ]),
-     obj("Next",comps=[rect([0.5,1],[SHOWN*CELL_W/2+30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Next",comps=[rect([0.5,1],[SHOWN*CELL_W/2+30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"},button_style("Arrow")],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-     obj("Prev",comps=[rect([0.5,1],[-SHOWN*CELL_W/2-30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Prev",comps=[rect([0.5,1],[-SHOWN*CELL_W/2-30,-72],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"},button_style("Arrow")],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
    ]),
    # The decoration menu slides up out of the way while a finger decorates.
@@ -302,9 +302,9 @@ scene={"name":"Maki","children":[
            "uiButtonSE":"Canvas/DecoSelector/Table","nextButton":"Canvas/DecoSelector/Next","prevButton":"Canvas/DecoSelector/Prev",
            "decorator":"MakiDecorator","iconAtlas":"icons/maki_icons"}}],
          children=[obj("Content",comps=[rect([0.5,0.5],[0,0],[0,ITEM+12])])]),
-     obj("Next",comps=[rect([0.5,0.5],[SHOWN*CELL_W/2+30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Next",comps=[rect([0.5,0.5],[SHOWN*CELL_W/2+30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"},button_style("Arrow")],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":">","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])]),
-     obj("Prev",comps=[rect([0.5,0.5],[-SHOWN*CELL_W/2-30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"}],
+     obj("Prev",comps=[rect([0.5,0.5],[-SHOWN*CELL_W/2-30,0],[56,56]),{"type":"Image","fields":{"color":"#3C6E9ACC"}},{"type":"Button"},button_style("Arrow")],
          children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[56,56]),{"type":"Text","fields":{"text":"<","fontSize":30,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])]),
    button("DoneButton",[1,0],[-110,70],[170,80],"Done","#3C9A5FDD",[0,-260],"animators/maki_button.json"),
    # Bottom left, across from the done button: the menu along the top is as wide as a 4:3 screen.

@@ -41,6 +41,12 @@ def picture(path):
     return {"type": "MenuPicture", "fields": {"picture": path}}
 
 
+# A rounded panel: the dark button face, sliced.
+def panel():
+    return [{"type": "Image", "fields": {"color": "#FFFFFFE6", "raycastTarget": False, "sliceBorder": [48, 48, 48, 48],
+                                         "sliceScale": 0.5}}, picture("UI/button_dark.png")]
+
+
 def text(size, color, align="MiddleCenter", font="DejaVuSans-Bold", key=None):
     out = [{"type": "Text", "fields": {"fontSize": size, "color": color, "alignment": align, "font": font,
                                         "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow",
@@ -51,7 +57,7 @@ def text(size, color, align="MiddleCenter", font="DejaVuSans-Bold", key=None):
 
 
 def button(transition="ColorTint"):
-    return {"type": "Button", "fields": {"transition": transition}}
+    return {"type": "Button", "fields": {"transition": transition, "pressedScale": 0.93}}
 
 
 def obj(name, components, children=None, active=True):
@@ -187,7 +193,7 @@ def themeshop():
                  [obj("Preview", [stretch(6), image(), picture(f"Shop/theme_{name}.png")])]),
              obj("Button", [rect((0.5, 0), (0.5, 0), (0, 62), (300, 96)), image(raycast=True),
                             picture("Shop/button_buy.png"),
-                            {"type": "Button", "fields": {"transition": "ColorTint",
+                            {"type": "Button", "fields": {"transition": "ColorTint", "pressedScale": 0.93,
                                                           "disabledColor": "#9A9A9AFF"}}],
                  [obj("Coin", [rect((0, 0.5), (0, 0.5), (58, 2), (52, 52)), image(), picture("Shop/coin.png")]),
                   obj("Price", [rect(pos=(26, 2), size=(200, 60))] + text(36, CREAM))])]))
@@ -200,7 +206,7 @@ def themeshop():
                                                   "uiButtonSE": prefix + "/Audio/Button"}}), [
         obj("Backdrop", [stretch(), image(INDIGO, raycast=True)]),
         title("shop_title"),
-        obj("Balance", [rect((0, 1), (0, 1), (150, -52), (220, 64)), image("#00000066")], [
+        obj("Balance", [rect((0, 1), (0, 1), (150, -52), (220, 64))] + panel(), [
             obj("Coin", [rect((0, 0.5), (0, 0.5), (36, 0), (48, 48)), image(), picture("Shop/coin.png")]),
             obj("Coins", [rect(pos=(24, 0), size=(150, 56))] + text(32, "#F5C542"),
                 [],),

@@ -2,7 +2,7 @@
 # and slice-holder animators, listing every fish configuration found under templates/.
 # Run from the repository root: python3 tools/content/nigiri_kitchen_scene.py
 import json, math, os
-from kitchen_scene_lib import prim, obj, on_layer, rect, button, png
+from kitchen_scene_lib import prim, obj, on_layer, rect, button, png, button_style
 # The kitchen lies on its own layer and its light shines on that layer only: the counter's room
 # lights, loaded underneath, stay off the kitchen, and the kitchen's light off the counter.
 KITCHEN_LAYER=10  # "KitchenMain"
@@ -170,7 +170,7 @@ dump('templates/nigiri_deco_cell.json',obj("NigiriDecoCell",comps=[rect([0.5,0.5
 dump('clips/se_burner.sound.json',{"wave":"noise","volume":0.07,"notes":[[300,0.8]]})
 dump('clips/se_sear.sound.json',{"wave":"noise","volume":0.12,"notes":[[900,0.12,500]]})
 def arrow(name,x,label):
-    return obj(name,comps=[rect([0.5,0.5],[x,0],[70,90]),{"type":"Image","fields":{"color":"#3C7FB8DD"}},{"type":"Button"}],
+    return obj(name,comps=[rect([0.5,0.5],[x,0],[70,90]),{"type":"Image","fields":{"color":"#3C7FB8DD"}},{"type":"Button"},button_style("Arrow")],
         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[70,90]),{"type":"Text","fields":{"text":label,"fontSize":40,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
 deco_menu=obj("DecoMenu",comps=[rect([0.5,0],[0,92],[1280,150]),{"type":"Image","fields":{"color":"#00000000"}},
     {"type":"Animator","fields":{"controller":"animators/nigiri_button.json"}},{"type":"UIAppearanceController","fields":{"delayToShow":0.6}},

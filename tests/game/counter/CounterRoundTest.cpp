@@ -63,7 +63,23 @@ TEST(CounterRound, SixCustomersAreServedAndTheirCoinsLandInStorage) {
                                                               [&](rt::GameObject*) { ++served; });
     std::vector<rt::GameObject*> eaten;
     SushiContainer::Instance()->GetEatenSushiArray(eaten);
-    w.world.Step(60 * 7);
+    // On that lap the plates keep apart: no two of them ever draw into each other.
+    auto allRiding = [&] {
+        return std::all_of(eaten.begin(), eaten.end(), [&](rt::GameObject* p) { return m->counterLane->IsOnLane(p); });
+    };
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 7 || (!allRiding() && frame < 60 * 40); ++frame) {
+        w.world.Step(1);
+        for (size_t a = 0; a < eaten.size(); ++a)
+            for (size_t b = a + 1; b < eaten.size(); ++b) {
+                if (!m->counterLane->IsOnLane(eaten[a]) || !m->counterLane->IsOnLane(eaten[b])) continue;
+                const rt::Vec3 d = eaten[a]->transform()->position() - eaten[b]->transform()->position();
+                const float apart = std::sqrt(d.x * d.x + d.z * d.z) - CounterLane::FootprintRadius(*eaten[a]) -
+                                    CounterLane::FootprintRadius(*eaten[b]);
+                closest = std::min(closest, apart);
+            }
+    }
+    EXPECT_GE(closest, 0.0f) << "two plates of the last lap overlap";
     EXPECT_TRUE(m->counterLane->IsEndingMode());
     for (auto* plate : eaten) {
         EXPECT_TRUE(plate->activeSelf());

@@ -5,6 +5,8 @@
 
 #include "game/counter/ChatBalloon.h"
 #include "game/data/SushiPlateInfo.h"
+#include "runtime/particles/ParticleSystem.h"
+#include "runtime/particles/ParticleSystemRenderer.h"
 #include "runtime/platform/PlayerPrefs.h"
 #include "tests/game/counter/CounterHarness.h"
 #include "tests/game/counter/LaneFixture.h"
@@ -68,6 +70,43 @@ TEST_F(CustomerTest, OnePlateIsEatenAndPaidForPerVisit) {
     EXPECT_EQ(w.showers, 1);
     EXPECT_EQ(CoinManager::Instance()->Get(), price);
     EXPECT_EQ(SushiContainer::Instance()->EatenSushiCount(), 1u);
+}
+
+// An Awesome plate: the customer cheers in sparkles, the gold and pink kind that drift up and
+// fade, and the counter plays its cheer.
+TEST_F(CustomerTest, AnAwesomePlateSparklesAndCheers) {
+    auto* plate = OrderedPlate();
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_COMING, plate);
+    ASSERT_EQ(c->PostReactionValue(), R::Awesome);
+    Publish(AppConst::EVENT_ON_SUSHI_PLATE_SERVED, plate);
+    rt::Ref<Customer> ref(c);
+    ASSERT_TRUE(w.world.RunUntil([&] { return !ref || ref->CurrentState() == State::PostReaction; }, 60 * 20));
+    ASSERT_TRUE(ref);
+    w.world.Step(20);
+    rt::Transform* happy = ref->transform()->Find("Effects/Happy");
+    ASSERT_NE(happy, nullptr);
+    const auto systems = happy->gameObject()->GetComponentsInChildren<rt::ParticleSystem>();
+    ASSERT_EQ(systems.size(), 2u);
+    for (rt::ParticleSystem* s : systems) {
+        SCOPED_TRACE(s->gameObject()->name());
+        EXPECT_TRUE(s->isEmitting());
+        EXPECT_GT(s->particleCount(), 5);
+        auto* r = s->GetComponent<rt::ParticleSystemRenderer>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(r->mesh(), nullptr) << "a sparkle, not a square";
+    }
+    auto* se = CounterWorld::Manager()->seAudioSource.get();
+    ASSERT_NE(se, nullptr);
+    ASSERT_NE(se->clip.get(), nullptr);
+    EXPECT_EQ(se->clip->name(), "se_cheer");
+    EXPECT_TRUE(se->isPlaying());
+
+    // By the time the customer leaves, no sparkle is left on screen.
+    ASSERT_TRUE(w.world.RunUntil([&] { return !ref || ref->CurrentState() == State::GoingOut; }, 60 * 20));
+    w.world.Step(90);
+    ASSERT_TRUE(ref);
+    for (rt::ParticleSystem* s : ref->transform()->Find("Effects/Happy")->gameObject()->GetComponentsInChildren<rt::ParticleSystem>(true))
+        EXPECT_FALSE(s->isActiveAndEnabled() && s->particleCount() > 0) << s->gameObject()->name();
 }
 
 TEST_F(CustomerTest, StatesOnlyMoveAlongTheirPath) {

@@ -3,6 +3,7 @@
 // press lies wholly on screen and no two of them overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/Graphic.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Text.h"
 #include "tests/game/flow/SceneFlowHarness.h"
 
 namespace sushi::testing {
@@ -32,6 +34,7 @@ namespace {
 struct Placed {
     std::string name;
     rt::UIRect rect;
+    float width = 0, labelWidth = 0;  // the button's and its widest label line's, canvas units
 };
 
 // The buttons of one scene a player can press now, in screen pixels. A carousel's cells are
@@ -47,7 +50,10 @@ std::vector<Placed> PressableButtons(rt::Scene* scene, const rt::Button* except 
         if (auto* a = go->GetComponentInParent<UIAppearanceController>(); a && !a->GetIsShown()) continue;
         auto* rt = go->GetComponent<rt::RectTransform>();
         if (!rt) continue;
-        out.push_back({go->name(), rt->ScreenRect()});
+        float labelWidth = 0;
+        for (rt::Text* t : go->GetComponentsInChildren<rt::Text>())
+            if (!t->text().empty()) labelWidth = std::max(labelWidth, t->Layout().width);
+        out.push_back({go->name(), rt->ScreenRect(), rt->rect().width, labelWidth});
     }
     return out;
 }
@@ -62,6 +68,7 @@ void ExpectLaidOut(const std::vector<Placed>& buttons, rt::Vec2 screen, const ch
         EXPECT_TRUE(r.xMin() >= -kSlack && r.yMin() >= -kSlack && r.xMax() <= screen.x + kSlack &&
                     r.yMax() <= screen.y + kSlack)
             << buttons[i].name << " reaches off the screen: " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        EXPECT_LE(buttons[i].labelWidth, buttons[i].width + kSlack) << buttons[i].name << "'s label runs past its edges";
         for (size_t j = i + 1; j < buttons.size(); ++j) {
             const rt::UIRect o = r.Intersect(buttons[j].rect);
             EXPECT_FALSE(o.width > kSlack && o.height > kSlack)
@@ -154,7 +161,7 @@ TEST_P(Layout, EveryButtonIsOnScreenAndNoTwoOverlap) {
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(Screen{"FourThree", 960, 720}, Screen{"FourThreeLarge", 2048, 1536},
                                            Screen{"SixteenNine", 1280, 720}, Screen{"SixteenNineSmall", 1024, 576},
-                                           Screen{"TwentyOneNine", 1680, 720}),
+                                           Screen{"TwentyOneNine", 1680, 720}, Screen{"TwentyOneNineWide", 2560, 1080}),
                          [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.what); });
 
 }  // namespace

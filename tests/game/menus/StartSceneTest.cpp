@@ -8,6 +8,7 @@
 
 #include "game/app/DeviceUtils.h"
 #include "game/content/AssetBundleUpdateManager.h"
+#include "game/menus/GaugeBar.h"
 #include "game/menus/GaugeNumber.h"
 #include "game/events/EventManager.h"
 #include "runtime/content/ContentPaths.h"
@@ -15,6 +16,7 @@
 #include "runtime/platform/PlayerPrefs.h"
 #include "runtime/scenefile/Resources.h"
 #include "runtime/ui/Image.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/SpriteAtlas.h"
 #include "tests/game/menus/MenuFixture.h"
 #include "tests/support/TestHttpServer.h"
@@ -69,6 +71,17 @@ TEST(StartScreen, WithTheContentInPlaceTheLogoComesAtOnceAndAPressHidesItEarly) 
     world.Step(60 * 6);
     EXPECT_EQ(State(), LS::LogoHidden);
     EXPECT_FALSE(Find("Canvas/LogoPanel")->GetComponent<rt::Animator>()->GetBool("IsLogoShown"));
+
+    // Out of the way of "Tap to start", the title stays: smaller, wholly on screen, in the top half.
+    const rt::UIRect title = Find("Canvas/LogoPanel/LogoE")->GetComponent<rt::RectTransform>()->ScreenRect();
+    const rt::UIRect start = Find("Canvas/StartButton/Button")->GetComponent<rt::RectTransform>()->ScreenRect();
+    const rt::Vec2 screen = rt::Canvas::screenSize();
+    EXPECT_TRUE(Active("Canvas/LogoPanel/LogoE"));
+    EXPECT_GT(title.width, 0.3f * screen.x) << "still a title, not a speck";
+    EXPECT_TRUE(title.xMin() >= 0 && title.xMax() <= screen.x && title.yMax() <= screen.y) << title.x << "," << title.y;
+    EXPECT_GT(title.yMin(), 0.5f * screen.y);
+    const rt::UIRect overlap = title.Intersect(start);
+    EXPECT_FALSE(overlap.width > 0 && overlap.height > 0) << "the title covers the start button";
 }
 
 TEST(StartScreen, TheLogoGoesByItselfAfterFiveSecondsAndStartOpensTheCounter) {
@@ -210,13 +223,27 @@ TEST(StartScreen, AFailedFirstDownloadOffersTheOfflineNoticeAndRetriesUntilItWor
         EXPECT_TRUE(Start()->isListeningForUpdateFinished());
     }
 
+    // The bar under the digits fills as they count.
+    auto* bar = Find("Canvas/ProgressPanel/Bar")->GetComponent<GaugeBar>();
+    ASSERT_NE(bar, nullptr);
+    auto fillShare = [&] {
+        const float track = bar->fill->transform()->parent()->GetComponent<rt::RectTransform>()->rect().width;
+        return track > 0 ? bar->fill->rect().width / track : -1.0f;
+    };
     std::vector<int> shown;
     ASSERT_TRUE(RunUntilServed(world, [&] {
-        if (State() == LS::InitialDownloading) shown.push_back(Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->Number());
+        if (State() == LS::InitialDownloading) {
+            const int n = Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->Number();
+            shown.push_back(n);
+            if (n >= 0) {
+                EXPECT_NEAR(fillShare(), n / 100.0f, 0.011f) << n;
+            }
+        }
         return State() == LS::InitialDownloadingSuccess;
     }));
     world.Step();
     EXPECT_EQ(Find("Canvas/ProgressPanel/Gauge")->GetComponent<GaugeNumber>()->Number(), 100);
+    EXPECT_NEAR(fillShare(), 1.0f, 1e-3f);
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << "the gauge only counts up";
     for (int n : shown) EXPECT_TRUE(n >= 0 && n <= 100) << n;
     EXPECT_TRUE(AssetBundleUpdateManager::Instance()->IsInitialContentDownloadDone());

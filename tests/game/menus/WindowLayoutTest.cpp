@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
+#include <vector>
 
 #include "tests/game/menus/WindowHarness.h"
 
@@ -12,29 +13,42 @@ using namespace sushi::window;
 
 struct Patch {
     int x0 = 0, x1 = -1, y0 = 0, y1 = -1;  // bounds, inclusive
-    int columns = 0;                       // columns mostly of the colour: the part not covered
+    int columns = 0;                       // columns showing the face colour: the part not covered
     int width() const { return x1 - x0 + 1; }
 };
 
-// Where a button's colour shows in the rows [top, bottom), and how much of it is uncovered.
-std::optional<Patch> FindPatch(const Screen& s, Rgb c, int top, int bottom, int tolerance = 30) {
+// Where a button's face colour shows in the rows [top, bottom), and how much of it is uncovered:
+// the widest run of columns that show the colour (the icons on the buttons have plates and
+// toppings of like colours, but only in small patches).
+std::optional<Patch> FindPatch(const Screen& s, Rgb c, int top, int bottom, int tolerance = 12) {
     auto near = [&](Rgb p) {
         return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
     };
-    Patch p{s.width, -1, s.height, -1, 0};
-    int hits = 0;
+    std::vector<int> hits(static_cast<size_t>(s.width), 0);
+    int total = 0;
     for (int y = top; y < bottom; ++y)
         for (int x = 0; x < s.width; ++x)
-            if (near(s.At(x, y))) {
-                p.x0 = std::min(p.x0, x), p.x1 = std::max(p.x1, x), p.y0 = std::min(p.y0, y), p.y1 = std::max(p.y1, y);
-                ++hits;
-            }
-    if (hits < 500) return std::nullopt;
-    for (int x = p.x0; x <= p.x1; ++x) {
-        int n = 0;
-        for (int y = p.y0; y <= p.y1; ++y) n += near(s.At(x, y));
-        p.columns += n * 10 >= (p.y1 - p.y0 + 1) * 3;
+            if (near(s.At(x, y))) ++hits[static_cast<size_t>(x)], ++total;
+    if (total < 500) return std::nullopt;
+    constexpr int kShows = 6;  // pixels in a column
+    int bestX0 = 0, bestX1 = -1;
+    for (int x = 0; x < s.width;) {
+        if (hits[static_cast<size_t>(x)] < kShows) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        for (int k = x; k < s.width && k <= end + 3; ++k)  // a glyph's stem may hide a column or two
+            if (hits[static_cast<size_t>(k)] >= kShows) end = k;
+        if (end - x > bestX1 - bestX0) bestX0 = x, bestX1 = end;
+        x = end + 1;
     }
+    Patch p{bestX0, bestX1, s.height, -1, 0};
+    for (int y = top; y < bottom; ++y)
+        for (int x = p.x0; x <= p.x1; ++x)
+            if (near(s.At(x, y))) p.y0 = std::min(p.y0, y), p.y1 = std::max(p.y1, y);
+    // The icon and label cover most of a column; the face shows above and below them.
+    for (int x = p.x0; x <= p.x1; ++x) p.columns += hits[static_cast<size_t>(x)] >= kShows;
     return p;
 }
 
@@ -64,7 +78,9 @@ TEST_P(WindowLayout, TheKitchenButtonsStandWholeSideBySide) {
     ASSERT_TRUE(game->started());
 
     // The menu comes in with the first order, low on the screen.
-    const Rgb colours[] = {{0x2f, 0x5f, 0xa8}, {0xb8, 0x40, 0x2f}, {0x3e, 0x7d, 0x3a}};  // nigiri, gunkan, maki
+    // The faces of the nigiri, gunkan and maki buttons (blue, red and green button pictures); the red
+    // is kept apart from the start button's, which the window test looks for.
+    const Rgb colours[] = {{0x3d, 0x7f, 0xd0}, {0xc6, 0x3d, 0x32}, {0x4c, 0xaf, 0x50}};
     const int top = size.height * 65 / 100;
     std::optional<Patch> found[3];
     std::optional<int> last;
@@ -98,7 +114,7 @@ TEST_P(WindowLayout, TheKitchenButtonsStandWholeSideBySide) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowLayout,
                          ::testing::Values(Size{"FourThree", 960, 720}, Size{"SixteenNine", 1280, 720},
-                                           Size{"TwentyOneNine", 1680, 720}),
+                                           Size{"TwentyOneNine", 1680, 720}, Size{"TwentyOneNineWide", 2560, 1080}),
                          [](const ::testing::TestParamInfo<Size>& i) { return std::string(i.param.what); });
 
 }  // namespace

@@ -34,11 +34,12 @@ TEST_F(WindowTest, APlayerClicksStartAndTheWindowShowsTheCounter) {
     ASSERT_TRUE(Within(90, [&] {
         if (!game->Running()) return true;
         screen = Capture();
-        return screen && screen->Share(0, 0, screen->width, 60, kStartSky) > 0.8 && StartButton(*screen);
+        return screen && screen->Share(0, 0, screen->width / 4, 60, kStartSky) > 0.8 && StartButton(*screen);
     }, 250)) << ReadAll(dir / "game.log");
     ASSERT_TRUE(game->Running()) << "the game ended early:\n" << ReadAll(dir / "game.log");
     EXPECT_TRUE(SceneLoaded("Start"));
-    EXPECT_GT(screen->Share(0, 0, screen->width, 60, kStartSky), 0.8) << "the sky of the start screen fills the top";
+    // Beside the title that stays at the top.
+    EXPECT_GT(screen->Share(0, 0, screen->width / 4, 60, kStartSky), 0.8) << "the sky of the start screen fills the top";
 
     // Click the start button where the screen shows it; a person clicks again if nothing happens.
     ASSERT_TRUE(Within(60, [&] {
@@ -52,7 +53,7 @@ TEST_F(WindowTest, APlayerClicksStartAndTheWindowShowsTheCounter) {
     // The window no longer shows the start screen: the counter has replaced it.
     ASSERT_TRUE(Within(30, [&] {
         screen = Capture();
-        return screen && !StartButton(*screen) && screen->Share(0, 0, screen->width, 60, kStartSky) < 0.2;
+        return screen && !StartButton(*screen) && screen->Share(0, 0, screen->width / 4, 60, kStartSky) < 0.2;
     }, 250));
     EXPECT_TRUE(game->Running());
 }

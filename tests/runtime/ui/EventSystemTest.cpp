@@ -185,6 +185,73 @@ TEST(ButtonEvents, SpriteSwapShowsThePressedSprite) {
     EXPECT_EQ(img->sprite, normal);
 }
 
+// A held button is drawn smaller about its centre, with its label, yet still hits at its full
+// size: a press near its edge clicks on release, and letting go draws it whole again.
+TEST(ButtonEvents, AHeldButtonDrawsSmallerButKeepsItsTarget) {
+    rt::testing::World world;
+    auto* canvas = uitest::MakeCanvas();
+    auto* img = uitest::MakeImage(canvas, "button", {0, 0}, {100, 60});
+    auto* label = uitest::MakeImage(img->gameObject(), "label", {20, 0}, {40, 20});
+    auto* button = img->gameObject()->AddComponent<rt::Button>();
+    button->pressedScale = 0.9f;
+    Clicks seen;
+    seen.Watch(button);
+    world.Step();
+    auto drawn = [](const rt::Graphic* g) {
+        std::vector<rt::UIQuad> q;
+        g->Populate(q);
+        return q.at(0);
+    };
+    const rt::Vec2 edge{688, 360};  // 2 px inside the right edge: outside the drawn button while held
+    Input::FeedPointerDown(0, edge);
+    world.Step();
+    EXPECT_NEAR(drawn(img).corners[2].x, 640 + 45, 1e-3f);
+    EXPECT_NEAR(drawn(img).corners[2].y, 360 + 27, 1e-3f);
+    EXPECT_NEAR(drawn(label).corners[2].x, 640 + 40 * 0.9f, 1e-3f) << "the label shrinks about the button's centre";
+    Input::FeedPointerUp(0, edge);
+    world.Step();
+    EXPECT_EQ(seen.clicks, 1);
+    EXPECT_NEAR(drawn(img).corners[2].x, 690, 1e-3f);
+    EXPECT_NEAR(drawn(label).corners[2].x, 680, 1e-3f);
+}
+
+// A sliced picture keeps its corners at the border's size on any rectangle and stretches the
+// rest; a rectangle smaller than two borders shrinks the corners evenly, so they stay round.
+TEST(ImageSlices, CornersKeepTheirSizeAndTheMiddleStretches) {
+    struct Case {
+        const char* what;
+        rt::Vec2 size;
+        float scale, corner;  // drawn corner size, canvas units
+        size_t quads;         // no middle row when the corners meet
+    };
+    for (const Case& c : {Case{"wide", {300, 100}, 1, 40, 9}, Case{"at half scale", {300, 100}, 0.5f, 20, 9},
+                          Case{"lower than two borders", {300, 60}, 1, 30, 6}}) {
+        SCOPED_TRACE(c.what);
+        rt::testing::World world;
+        auto tex = std::make_shared<rt::PixelTexture>(128, 128);
+        auto* canvas = uitest::MakeCanvas();
+        auto* img = uitest::MakeImage(canvas, "button", {0, 0}, c.size);
+        img->sprite = rt::Sprite::Create(tex, {0, 0, 128, 128});
+        img->sliceBorder = {40, 40, 40, 40};
+        img->sliceScale = c.scale;
+        world.Step();
+        std::vector<rt::UIQuad> quads;
+        img->Populate(quads);
+        ASSERT_EQ(quads.size(), c.quads);
+        const rt::UIQuad& corner = quads[0];  // bottom left
+        EXPECT_NEAR(corner.corners[2].x - corner.corners[0].x, c.corner, 1e-3f);
+        EXPECT_NEAR(corner.corners[2].y - corner.corners[0].y, c.corner, 1e-3f);
+        EXPECT_NEAR(corner.uv.z, 40.0f / 128, 1e-5f);
+        const rt::UIQuad& edge = quads[1];  // bottom edge, stretched across
+        EXPECT_NEAR(edge.corners[2].x - edge.corners[0].x, c.size.x - 2 * c.corner, 1e-3f);
+        EXPECT_NEAR(edge.uv.x, 40.0f / 128, 1e-5f);
+        EXPECT_NEAR(edge.uv.z, 88.0f / 128, 1e-5f);
+        // Together they cover the rectangle exactly.
+        EXPECT_NEAR(quads.back().corners[2].x - quads[0].corners[0].x, c.size.x, 1e-3f);
+        EXPECT_NEAR(quads.back().corners[2].y - quads[0].corners[0].y, c.size.y, 1e-3f);
+    }
+}
+
 TEST(ToggleGroupRules, OneOnAtATime) {
     rt::testing::World world;
     auto* canvas = uitest::MakeCanvas();

@@ -143,6 +143,31 @@ struct TextScene {
     rt::Text* text = uitest::MakeRect(canvas, "label", {0, 0}, {300, 60})->AddComponent<rt::Text>();
 };
 
+// Pairs the face kerns sit closer than their advances add up to; a space between them, or a
+// glyph from another face, breaks the pair.
+TEST(TextLayout, KernsPairsOfOneFace) {
+    rt::Font& f = Latin();
+    struct Case {
+        std::u32string_view text;
+        bool tighter;
+    };
+    for (const Case& c : {Case{U"AV", true}, Case{U"To", true}, Case{U"Wa", true}, Case{U"A V", false}, Case{U"A寿", false},
+                          Case{U"HH", false}}) {
+        SCOPED_TRACE(rt::EncodeUtf8(std::u32string(c.text)));
+        const rt::TextLayout layout = Build(c.text, 1000, false);
+        ASSERT_EQ(layout.lines.size(), 1u);
+        const float plain = Width(c.text);
+        if (c.tighter) {
+            EXPECT_LT(layout.lines[0].width, plain - 0.5f);
+            // The second glyph's pen moved by the first's advance plus the pair's kerning.
+            const auto& g = layout.glyphs;
+            EXPECT_NEAR(g[1].x - g[0].x, f.Advance(g[0].glyph, 20) + f.Kerning(g[0].glyph, g[1].glyph, 20), 1e-3f);
+        } else {
+            EXPECT_NEAR(layout.lines[0].width, plain, 1e-3f);
+        }
+    }
+}
+
 TEST(Text, DrawsOneAtlasQuadPerVisibleGlyphInsideItsRectangle) {
     rt::testing::World world;
     TextScene ui;
