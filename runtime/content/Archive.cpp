@@ -3,7 +3,11 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
+#include <set>
+#include <thread>
 
 #include "runtime/content/ArchiveRequests.h"
 #include "runtime/content/ContentName.h"
@@ -155,7 +159,9 @@ std::shared_ptr<Archive> Archive::OpenFile(const std::filesystem::path& path, st
         Log::Error("Archive {}: cannot open {}: {}", name, path.string(), ZipErrorText(code));
         return nullptr;
     }
-    return Adopt(z, std::move(name));
+    auto a = Adopt(z, std::move(name));
+    a->_path = path;
+    return a;
 }
 
 std::shared_ptr<Archive> Archive::OpenMemory(std::string bytes, std::string name) {
@@ -189,9 +195,97 @@ bool Archive::Verify(std::string_view bytes, std::string* why) {
     return ok;
 }
 
+struct Archive::Prefetcher {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::set<std::string> waiting;  // asked, not read yet
+    std::string current;            // being read by the worker
+    std::map<std::string, std::string> ready;
+    bool stop = false;
+    std::thread worker;
+};
+
+void Archive::Prefetch(std::vector<std::string> entries) {
+    if (!_zip) return;
+    StopPrefetch();
+    auto pf = std::make_unique<Prefetcher>();
+    for (auto& e : entries)
+        if (Contains(e)) pf->waiting.insert(e);
+    if (pf->waiting.empty()) return;
+    std::vector<std::pair<std::string, int64_t>> todo;
+    for (const auto& e : pf->waiting)
+        todo.emplace_back(e, _indices[static_cast<size_t>(std::lower_bound(_entries.begin(), _entries.end(), e) - _entries.begin())]);
+    // libzip handles are not shared between threads: the worker reads through its own.
+    std::string why;
+    zip* own = nullptr;
+    if (_bytes) {
+        own = OpenBuffer(*_bytes, &why);
+    } else if (!_path.empty()) {
+        int code = 0;
+        own = zip_open(_path.c_str(), ZIP_RDONLY, &code);
+    }
+    if (!own) return;  // reads go the usual way
+    Prefetcher* p = pf.get();
+    pf->worker = std::thread([p, own, todo = std::move(todo)] {
+        for (const auto& [entry, index] : todo) {
+            {
+                std::lock_guard lock(p->mutex);
+                if (p->stop) break;
+                if (!p->waiting.count(entry)) continue;  // the main thread took it on itself
+                p->current = entry;
+            }
+            auto bytes = ReadIndex(own, index, nullptr);
+            std::lock_guard lock(p->mutex);
+            // A damaged entry is read again by Read, which says what is wrong with it.
+            if (bytes) p->ready.emplace(entry, std::move(*bytes));
+            p->waiting.erase(entry);
+            p->current.clear();
+            p->changed.notify_all();
+        }
+        zip_discard(own);
+        std::lock_guard lock(p->mutex);
+        p->waiting.clear();
+        p->changed.notify_all();
+    });
+    _prefetch = std::move(pf);
+}
+
+std::optional<std::string> Archive::TakePrefetched(const std::string& entry) {
+    if (!_prefetch) return std::nullopt;
+    Prefetcher& p = *_prefetch;
+    std::unique_lock lock(p.mutex);
+    // Not started yet: the caller reads it now rather than wait behind the worker's other entries.
+    if (p.current != entry && p.waiting.erase(entry)) return std::nullopt;
+    p.changed.wait(lock, [&] { return !p.waiting.count(entry); });
+    auto it = p.ready.find(entry);
+    if (it == p.ready.end()) return std::nullopt;
+    std::string bytes = std::move(it->second);
+    p.ready.erase(it);
+    return bytes;
+}
+
+size_t Archive::PrefetchedCount() {
+    if (!_prefetch) return 0;
+    std::unique_lock lock(_prefetch->mutex);
+    _prefetch->changed.wait(lock, [&] { return _prefetch->waiting.empty(); });
+    return _prefetch->ready.size();
+}
+
+void Archive::StopPrefetch() {
+    if (!_prefetch) return;
+    {
+        std::lock_guard lock(_prefetch->mutex);
+        _prefetch->stop = true;
+    }
+    if (_prefetch->worker.joinable()) _prefetch->worker.join();
+    _prefetch.reset();
+}
+
+Archive::Archive() = default;
 Archive::~Archive() { Close(); }
 
 void Archive::Close() {
+    StopPrefetch();
     if (_zip) zip_discard(_zip);
     _zip = nullptr;
     _bytes.reset();
@@ -233,6 +327,7 @@ std::optional<std::string> Archive::Read(std::string_view entry) {
         Log::Warning("Archive {}: no entry '{}'", _name, entry);
         return std::nullopt;
     }
+    if (auto ready = TakePrefetched(*it)) return ready;
     std::string why;
     auto bytes = ReadIndex(_zip, _indices[static_cast<size_t>(it - _entries.begin())], &why);
     if (!bytes) Log::Error("Archive {}: entry '{}' is damaged: {}", _name, entry, why);

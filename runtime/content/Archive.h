@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,15 +86,27 @@ public:
     std::shared_ptr<ArchiveRequest> ReadAsync(std::string assetName);
     std::shared_ptr<ArchiveRequest> ReadAllAsync(std::string extension);
 
+    // Starts reading these entries on a worker thread, through its own handle on the zip, so a
+    // later Read of one finds it inflated. Read hands each over once (waiting for the worker if it
+    // is not there yet): what a read returns, and when, does not change.
+    void Prefetch(std::vector<std::string> entries);
+    // Entries read ahead and not yet handed over (waits for the worker).
+    size_t PrefetchedCount();
+
     void Close();
 
     static constexpr uint64_t kMaxEntryBytes = 256ull << 20;
 
 private:
-    Archive() = default;
+    Archive();
     static std::shared_ptr<Archive> Adopt(zip* z, std::string name);
     std::shared_ptr<ArchiveRequest> Queue(std::shared_ptr<ArchiveRequest> r);
+    std::optional<std::string> TakePrefetched(const std::string& entry);
+    void StopPrefetch();
 
+    struct Prefetcher;
+    std::unique_ptr<Prefetcher> _prefetch;
+    std::filesystem::path _path;  // of an archive opened from a file: the worker opens it again
     std::string _name;
     std::unique_ptr<std::string> _bytes;  // backing store of an archive opened from memory
     zip* _zip = nullptr;

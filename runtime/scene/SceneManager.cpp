@@ -65,6 +65,7 @@ std::shared_ptr<AsyncOperation> SceneManagerState::LoadAsync(int buildIndex, Loa
 std::shared_ptr<AsyncOperation> SceneManagerState::LoadAsync(const std::string& name, LoadSceneMode mode) {
     auto op = std::make_shared<AsyncOperation>();
     _pending.push_back({false, -1, name, nullptr, mode, Time::frameCount(), op});
+    if (_prefetcher) _prefetcher(name);
     return op;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@ public:
     void RegisterBuiltIn(int buildIndex, std::string name, SceneBuilder builder);
     void ClearBuiltIns();
     void SetProvider(SceneProvider provider) { _provider = std::move(provider); }
+    // Told the name of each scene asked by name, when it is asked: it may read the scene's
+    // assets ahead of the frame that builds it.
+    void SetPrefetcher(std::function<void(const std::string&)> prefetcher) { _prefetcher = std::move(prefetcher); }
     int BuiltInCount() const { return static_cast<int>(_builtIns.size()); }
 
     std::shared_ptr<AsyncOperation> LoadAsync(int buildIndex, LoadSceneMode mode);
@@ -74,6 +78,7 @@ private:
 
     std::map<int, BuiltIn> _builtIns;
     SceneProvider _provider;
+    std::function<void(const std::string&)> _prefetcher;
     std::vector<std::unique_ptr<Scene>> _scenes;
     std::unique_ptr<Scene> _persistentScene;
     std::unique_ptr<Scene> _emptyScene;

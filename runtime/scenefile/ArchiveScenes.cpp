@@ -108,9 +108,20 @@ SceneBuilder ArchiveScenes::Find(const std::string& sceneName) {
     return {};
 }
 
+void ArchiveScenes::Prefetch(const std::string& sceneName) {
+    // The archive that Find will choose: a scene's archive holds what the scene is made of.
+    for (auto it = _open.rbegin(); it != _open.rend(); ++it) {
+        const std::shared_ptr<Archive>& archive = (*it)->archive();
+        if (!archive->SceneEntry(sceneName)) continue;
+        archive->Prefetch(archive->Entries());
+        return;
+    }
+}
+
 void InstallArchiveScenes(Engine& engine) {
     auto& self = engine.Service<ArchiveScenes>();
     engine.Scenes().SetProvider([&self](const std::string& name) { return self.Find(name); });
+    engine.Scenes().SetPrefetcher([&self](const std::string& name) { self.Prefetch(name); });
 }
 
 namespace {

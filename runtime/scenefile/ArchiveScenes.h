@@ -38,6 +38,7 @@ public:
 
 private:
     SceneBuilder Find(const std::string& sceneName);
+    void Prefetch(const std::string& sceneName);
     std::vector<std::unique_ptr<ArchiveAssetSource>> _open;
     std::vector<std::unique_ptr<ArchiveAssetSource>> _closed;  // their assets may still be in use
     friend void InstallArchiveScenes(Engine&);

@@ -134,3 +134,51 @@ TEST(Archive, SkipsEntriesWithUnsafeNames) {
     EXPECT_EQ(a->Entries(), std::vector<std::string>{"ok.json"});
     EXPECT_TRUE(world.log().Contains(rt::LogLevel::Warning, "unsafe name"));
 }
+
+// Reading ahead on a worker must not change what a read returns: not the bytes, not a damaged
+// entry's refusal, not a second read of the same entry; and closing mid-way must be safe.
+TEST(Archive, ReadsAheadOnAWorkerAndHandsOverWhatAPlainReadWouldReturn) {
+    rt::testing::World world;
+    std::string flipped = SampleZip();
+    flipped[45] = static_cast<char>(flipped[45] ^ 0xff);  // inside the first entry's data
+    auto path = world.dataDir() / "ahead.zip";
+    ASSERT_TRUE(rt::WriteFileAtomic(path, SampleZip()));
+    struct Case {
+        const char* what;
+        std::shared_ptr<Archive> archive;
+        size_t readAhead;  // entries the worker could read
+        std::string damaged;
+    };
+    const Case cases[] = {
+        {"from memory", Archive::OpenMemory(SampleZip(), "ahead"), 4, ""},
+        {"from a file", Archive::OpenFile(path, "ahead"), 4, ""},
+        {"with a damaged entry", Archive::OpenMemory(flipped, "ahead"), 3, "Counter.json"},
+    };
+    auto plain = Archive::OpenMemory(SampleZip(), "plain");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.archive);
+        world.log().Clear();
+        c.archive->Prefetch({"meshes/plate.glb", "nothing.glb", "Counter.json", "master.json", "meshes/lane.glb"});
+        EXPECT_EQ(c.archive->PrefetchedCount(), c.readAhead);
+        for (const auto& e : c.archive->Entries()) {
+            auto got = c.archive->Read(e);
+            if (e == c.damaged) {
+                EXPECT_FALSE(got);
+                EXPECT_TRUE(world.log().Contains(rt::LogLevel::Error, "is damaged"));
+                continue;
+            }
+            EXPECT_EQ(got, plain->Read(e)) << e;
+            EXPECT_EQ(c.archive->Read(e), plain->Read(e)) << "read again: " << e;
+        }
+        EXPECT_EQ(c.archive->PrefetchedCount(), 0u) << "each handed over once";
+    }
+    // Asked while the worker is busy elsewhere (or not), then closed while it may still be
+    // reading: the same bytes, the worker stops, and later reads fail as usual.
+    auto a = Archive::OpenMemory(MakeZip({{"big.bin", std::string(4 << 20, 'b')}, {"small.bin", "s"}}), "closing");
+    ASSERT_TRUE(a);
+    a->Prefetch(a->Entries());
+    EXPECT_EQ(a->Read("small.bin").value_or(""), "s");
+    a->Close();
+    EXPECT_FALSE(a->Read("small.bin"));
+}

@@ -83,3 +83,19 @@ TEST(ArchiveScenes, AClosedArchivesAssetsGoOnceNothingAliveUsesThem) {
     EXPECT_FALSE(cupMesh);
     EXPECT_EQ(rt::UnloadUnusedAssets(), 0u) << "nothing left to free";
 }
+
+// A scene asked by name has its archive read ahead on the frame it is asked, not the one that
+// builds it; another archive is left alone, and the build takes what was read.
+TEST(ArchiveScenes, ASceneAskedByNameHasItsArchiveReadAheadAndBuiltFromIt) {
+    rt::testing::World world;
+    auto counter = CounterArchive("Lane");
+    auto other = rt::Archive::OpenMemory(MakeZip({{"Shop.json", R"({"name": "Shop", "children": []})"}}), "shop");
+    rt::ArchiveScenes::Add(counter);
+    rt::ArchiveScenes::Add(other);
+    rt::SceneManager::LoadSceneAsync(std::string("Counter"), rt::LoadSceneMode::Additive);
+    EXPECT_EQ(counter->PrefetchedCount(), 1u);
+    EXPECT_EQ(other->PrefetchedCount(), 0u);
+    world.Step();
+    EXPECT_NE(rt::FindGameObject("Lane"), nullptr);
+    EXPECT_EQ(counter->PrefetchedCount(), 0u) << "the scene file was handed over to the build";
+}
