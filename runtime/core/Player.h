@@ -44,8 +44,17 @@ public:
     std::function<void(int64_t frame)> afterFrame;
 
 private:
+    // Run is Begin, one Step per frame while it returns true, then End; the frame loop that
+    // drives them is the platform's (a paced loop on the desktop, the browser's frames on the web).
+    bool Begin();
+    bool Step(double dt);
+    int End();
+    int Loop();
+
     PlayerOptions _options;
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<WindowDriver> _window;
+    int64_t _frame = 0, _limit = 0;
 };
 
 }  // namespace rt
