@@ -33,6 +33,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
 
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
+    // The page's canvas is the game's display: it opens its window there unless told --headless.
+    ENV.DISPLAY = ':canvas';
     FS.mkdirTree(DATA_DIR);
     FS.mount(IDBFS, {}, DATA_DIR);
     addRunDependency('storage');
