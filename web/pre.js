@@ -8,6 +8,8 @@ var Module = typeof Module !== 'undefined' ? Module : {};
   function argumentsFromQuery(search) {
     var args = [];
     new URLSearchParams(search).forEach(function (value, key) {
+      // A page option: the same frames as a headless desktop run (downloads between frames).
+      if (key === 'lockstep') { Module.lockstep = true; return; }
       args.push('--' + key);
       if (value !== '') args.push(value);
     });

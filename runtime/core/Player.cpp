@@ -12,9 +12,15 @@ WindowDriverFactory& Factory() {
     static WindowDriverFactory f;
     return f;
 }
+std::function<bool()>& Busy() {
+    static std::function<bool()> f;
+    return f;
+}
 }  // namespace
 
 void SetWindowDriverFactory(WindowDriverFactory f) { Factory() = std::move(f); }
+void Player::SetLockstepBusy(std::function<bool()> busy) { Busy() = std::move(busy); }
+bool Player::LockstepBusy() { return Busy() && Busy()(); }
 bool HasWindowDriver() { return static_cast<bool>(Factory()); }
 
 Player::Player(PlayerOptions options) : _options(std::move(options)) {}

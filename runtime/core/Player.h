@@ -42,6 +42,10 @@ public:
     Engine& engine();
     // Called after every frame (screenshots, autoplay checks).
     std::function<void(int64_t frame)> afterFrame;
+    // Where the frame loop cannot block (a browser), a lockstep run starts no frame while this
+    // reports work still in flight, as a blocking loop would wait for it inside the frame.
+    static void SetLockstepBusy(std::function<bool()> busy);
+    static bool LockstepBusy();
 
 private:
     // Run is Begin, one Step per frame while it returns true, then End; the frame loop that

@@ -11,12 +11,19 @@
 #include "runtime/content/WebRequests.h"
 #include "runtime/content/WebTransfer.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Player.h"
 
 namespace rt {
 namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kCouldNotConnect = 7;  // libcurl's number, for a request the browser could not send
 constexpr double kStallCheckMs = 250;
+int g_running = 0;  // fetches not yet ended, for a lockstep page's frame loop
+
+const bool g_gate = [] {
+    Player::SetLockstepBusy([] { return g_running > 0; });
+    return true;
+}();
 
 // One fetch in flight; lives in the transfer's handle slot until it ends.
 struct FetchState {
@@ -29,6 +36,7 @@ struct FetchState {
 };
 
 void End(FetchState* s) {
+    --g_running;
     if (s->stallTimer) emscripten_clear_interval(s->stallTimer);
     if (s->fetch) emscripten_fetch_close(s->fetch);
     auto t = s->transfer;
@@ -134,6 +142,7 @@ void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
     _requests.push_back(r);
 
     auto* s = new FetchState;
+    ++g_running;
     s->transfer = t;
     s->finished = &_finished;
     t->easy = s;

@@ -24,14 +24,20 @@ constexpr double kMaxStep = 0.1;
 int Player::Loop() {
     static LoopState state;
     state = {this, std::chrono::steady_clock::now(), 0, 0};
+    // The page asks for lockstep (?lockstep): the canvas still shows every frame.
+    if (MAIN_THREAD_EM_ASM_INT({ return Module.lockstep ? 1 : 0; })) Application::set_lockstep(true);
     emscripten_set_main_loop_arg(
         [](void* arg) {
             auto& s = *static_cast<LoopState*>(arg);
             auto now = std::chrono::steady_clock::now();
             double dt = std::chrono::duration<double>(now - s.last).count();
             s.last = now;
-            // Headless pages (tests, a seed given) advance exactly 1/60 s a frame, as on the desktop.
-            if (Application::isHeadless() || Application::isLockstep()) dt = 1.0 / 60.0;
+            // Lockstep pages (tests, reproducible runs) advance exactly 1/60 s a frame and wait
+            // for downloads between frames: the same frames as a headless desktop run.
+            if (Application::isLockstep()) {
+                if (LockstepBusy()) return;
+                dt = 1.0 / 60.0;
+            }
             const double before = emscripten_get_now();
             const bool more = s.player->Step(std::clamp(dt, 0.0, kMaxStep));
             s.stepSeconds += (emscripten_get_now() - before) / 1000.0;
