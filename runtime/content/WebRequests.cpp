@@ -159,18 +159,7 @@ WebRequests::~WebRequests() {
 void WebRequests::Wake() { curl_multi_wakeup(static_cast<CURLM*>(_multi)); }
 
 void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
-    auto t = std::make_shared<WebTransfer>();
-    t->url = r->_url;
-    t->post = r->_method == WebRequest::Method::Post;
-    t->body = r->_body;
-    t->headers = r->_headers;
-    t->timeout = r->_timeout;
-    t->stall = r->_stall;
-    t->maxBytes = r->_maxBytes;
-    t->outputPath = r->_outputPath.string();
-    r->_transfer = t;
-    r->_service = this;
-    _requests.push_back(r);
+    auto t = Adopt(r);
     {
         std::lock_guard lock(_mutex);
         _incoming.push_back(std::move(t));

@@ -10,6 +10,22 @@
 
 namespace rt {
 
+std::shared_ptr<WebTransfer> WebRequests::Adopt(const std::shared_ptr<WebRequest>& r) {
+    auto t = std::make_shared<WebTransfer>();
+    t->url = r->_url;
+    t->post = r->_method == WebRequest::Method::Post;
+    t->body = r->_body;
+    t->headers = r->_headers;
+    t->timeout = r->_timeout;
+    t->stall = r->_stall;
+    t->maxBytes = r->_maxBytes;
+    t->outputPath = r->_outputPath.string();
+    r->_transfer = t;
+    r->_service = this;
+    _requests.push_back(r);
+    return t;
+}
+
 void WebRequests::RunLater(std::function<void()> fn) { _later.push_back(std::move(fn)); }
 
 void WebRequests::Poll() {

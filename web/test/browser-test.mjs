@@ -123,7 +123,7 @@ async function main() {
 
     // 1. The counter of a seed, photographed by the game itself, beside the desktop's picture.
     const t0 = Date.now();
-    await page.goto(`${server.base}/?counter&seed=${seed}&screenshot=/shot.png`, { waitUntil: 'load' });
+    await page.goto(`${server.base}/?lockstep&counter&seed=${seed}&screenshot=/shot.png`, { waitUntil: 'load' });
     await waitFor(page, () => (window.Module && Module.frameCount >= 1) || (window.Module && Module.aborted), 180000);
     figures.firstFrameSeconds = (Date.now() - t0) / 1000;
     await waitFor(page, () => window.Module && Module.exitCode !== undefined, 300000);
@@ -145,23 +145,40 @@ async function main() {
     }
 
     // 2. The bot plays a round; coins and the album are in IndexedDB and survive a reload.
-    const frames = opt.frames || '5400';
-    await page.goto(`${server.base}/?autoplay&stand-in-kitchens&seed=${seed}&frames=${frames}`, { waitUntil: 'load' });
-    await waitFor(page, () => window.Module && Module.exitCode !== undefined, 15 * 60 * 1000);
+    // A small screen: SwiftShader draws on the CPU, and the round is the same game at any size.
+    const frames = opt.frames || '2400';
+    const roundStart = Date.now();
+    await page.goto(`${server.base}/?lockstep&autoplay&stand-in-kitchens&seed=${seed}&frames=${frames}&screen=640x360`,
+      { waitUntil: 'load' });
+    const progress = setInterval(async () => {
+      const f = await page.evaluate(() => window.Module && Module.frameCount).catch(() => null);
+      console.log(`     round: frame ${f} of ${frames}`);
+    }, 30000);
+    try {
+      await waitFor(page, () => window.Module && Module.exitCode !== undefined, 15 * 60 * 1000);
+    } finally {
+      clearInterval(progress);
+    }
+    figures.roundWallSeconds = (Date.now() - roundStart) / 1000;
     await waitFor(page, () => !Module.syncing, 30000);
     const played = await page.evaluate(() => ({ frames: Module.frameCount, seconds: Module.stepSeconds, code: Module.exitCode }));
     figures.roundFrames = played.frames;
     figures.webStepMs = (1000 * played.seconds / played.frames).toFixed(2);
     check(played.code === 0, `the round ended cleanly (code ${played.code})`);
-    const before = prefsOf(await readStore(page));
-    check(before !== null && Number(before.PLOVE6_COIN) > 0, `coins were earned and stored (${before && before.PLOVE6_COIN})`);
-    const album = before ? Object.keys(before).filter((k) => /COLLECTION|ALBUM|PHOTO/i.test(k)) : [];
+    const before = prefsOf(await readStore(page)) || {};
+    check(Number(before.PLOVE6_COIN) > 0, `coins were earned and stored (${before.PLOVE6_COIN})`);
+    const album = Object.keys(before).filter((k) => /COLLECTION/.test(k));
     figures.albumKeys = album.length;
 
+    const photos = album.filter((k) => /COLLECTION_FILE/.test(k)).map((k) => `${DATA_DIR}/collection/${before[k]}`);
+    check(photos.length > 0, `the round filled the album (${photos.length} photos)`);
+
     await page.goto(`${server.base}/?frames=1`, { waitUntil: 'domcontentloaded' });
-    const after = prefsOf(await readStore(page));
+    const stored = await readStore(page);
+    const after = prefsOf(stored);
     check(after !== null && after.PLOVE6_COIN === before.PLOVE6_COIN, 'the coins survived the reload');
     check(album.every((k) => after && after[k] === before[k]), `the album survived the reload (${album.length} keys)`);
+    check(photos.every((p) => stored[p] && stored[p].length > 100), 'the album photos survived the reload');
     await page.close();
   } finally {
     await browser.close();
@@ -169,19 +186,24 @@ async function main() {
   }
 
   // 3. Bad network: a missing or a cut archive ends the update with the error dialog.
-  const manifest = JSON.parse(fs.readFileSync(path.join(webDir, 'content', 'manifest.json'), 'utf8'));
-  const first = JSON.stringify(manifest).match(/"([^"]+\.zip)"/);
+  // An archive every launch downloads, found where the bake put it.
+  const find = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? find(path.join(dir, e.name)) : e.name === 'kitchen_common' ? [path.join(dir, e.name)] : []);
+  const archive = find(path.join(webDir, 'content'))[0];
+  const first = archive && [null, '/' + path.relative(webDir, archive)];
   for (const how of ['404', 'truncate']) {
     if (!first) { check(false, 'the manifest names an archive'); break; }
-    const bad = await startServer(['--fail', `/content/${first[1]}=${how}`]);
+    const bad = await startServer(['--fail', `${first[1]}=${how}`]);
     const b = await launch(fs.mkdtempSync(path.join(os.tmpdir(), 'sushi-web-')));
     try {
       const page = await b.newPage();
-      await page.goto(`${bad.base}/?autoplay&seed=${seed}&frames=1200`, { waitUntil: 'load' });
+      await page.goto(`${bad.base}/?lockstep&autoplay&seed=${seed}&frames=1200`, { waitUntil: 'load' });
       await waitFor(page, () => window.Module && Module.exitCode !== undefined, 10 * 60 * 1000);
       const lines = await page.evaluate(() => Module.log.join('\n'));
       fs.writeFileSync(path.join(outDir, `bad-network-${how}.log`), lines);
-      check(/isError=true/.test(lines), `a ${how} archive ends the update with the error dialog`);
+      // The update ends in error and its dialog is up: the bot answers it (its Yes button retries).
+      check(/MainAssetBundleUpdater: end with error!/.test(lines) && /tapped YesButton/.test(lines),
+        `a ${how} archive ends the update with the error dialog`);
     } finally {
       await b.close();
       bad.proc.kill();

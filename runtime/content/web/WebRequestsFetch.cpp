@@ -127,19 +127,8 @@ void WebRequests::Worker() {}
 void WebRequests::AwaitInFlight() {}
 
 void WebRequests::Start(const std::shared_ptr<WebRequest>& r) {
-    auto t = std::make_shared<WebTransfer>();
-    t->url = r->_url;
-    t->post = r->_method == WebRequest::Method::Post;
-    t->body = r->_body;
-    t->headers = r->_headers;
-    t->timeout = r->_timeout;
-    t->stall = r->_stall;
-    t->maxBytes = r->_maxBytes;
-    t->outputPath = r->_outputPath.string();
+    auto t = Adopt(r);
     t->lastData = Clock::now();
-    r->_transfer = t;
-    r->_service = this;
-    _requests.push_back(r);
 
     auto* s = new FetchState;
     ++g_running;
