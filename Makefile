@@ -69,7 +69,7 @@ web: build-asan
 	@. scripts/web/env.sh && emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DSUSHI_WEB_RESOURCES=$(CURDIR)/$(ASAN)/resources -DSUSHI_WEB_OUT=$(CURDIR)/$(WEB) \
 	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
-	@. scripts/web/env.sh && cmake --build $(WEB_BUILD) -j $(JOBS) --target sushi-lane
+	@. scripts/web/env.sh && cmake --build $(WEB_BUILD) -j $(JOBS) --target sushi-lane web_seams_test
 	@rm -rf $(WEB)/content && cp -r $(ASAN)/content-server $(WEB)/content
 	@echo "web: $(WEB)/ is ready (make serve-web)"
 
