@@ -4,7 +4,7 @@ RELEASE   := build/release
 ASAN      := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test test-release test-all bench fuzz deps configure-release build-asan build-release clean web serve-web test-web
+.PHONY: play test test-release test-all bench fuzz deps configure-release configure-asan build-asan build-release clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -17,8 +17,10 @@ configure-release: deps
 	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=$(RELEASE_CC) -DCMAKE_CXX_COMPILER=$(RELEASE_CXX) >/dev/null
 
-build-asan: deps
+configure-asan: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON >/dev/null
+
+build-asan: configure-asan
 	@cmake --build $(ASAN) -j $(JOBS)
 
 # A window when a display exists, else the same frames headless.
@@ -59,11 +61,12 @@ fuzz: deps
 
 # The browser build (Debian's emscripten): build/web/ holds the page, the program and its content.
 # The libraries are built once from Debian's sources (build/web-deps); the content is the
-# desktop build's bake.
+# sanitizer tree's bake, whose program also draws the browser test's reference picture.
 WEB       := build/web
 WEB_BUILD := build/web-build
 WEB_PORT  ?= 8038
-web: build-asan
+web: configure-asan
+	@cmake --build $(ASAN) -j $(JOBS) --target bake_content sushi-lane
 	@scripts/web/install-deps
 	@JOBS=$(JOBS) scripts/web/build-deps
 	@. scripts/web/env.sh && emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
