@@ -33,6 +33,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   };
 
+  // A tab being hidden or closed gets one more copy, in case it goes before a pending one ran.
+  if (typeof document !== 'undefined') {
+    document.addEventListener('visibilitychange', function () {
+      if (document.visibilityState === 'hidden' && Module.calledRun) Module.syncStorage();
+    });
+    addEventListener('pagehide', function () { if (Module.calledRun) Module.syncStorage(); });
+  }
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // The page's canvas is the game's display: it opens its window there unless told --headless.
