@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Serves the browser build on loopback with the headers its threads need (cross-origin isolation).
 
---fail PATH=404|truncate answers one path badly, for the bad-network test."""
+--fail PATH=404|truncate|stall answers one path badly, for the bad-network test: not found, half
+the bytes of a full length, or half the bytes and then nothing for a minute."""
 import argparse
 import functools
 import http.server
 import os
 import sys
+import time
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -26,15 +28,18 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if how == "404":
             self.send_error(404)
             return
-        if how == "truncate":
+        if how in ("truncate", "stall"):
             local = self.translate_path(path)
             with open(local, "rb") as f:
                 body = f.read()
             self.send_response(200)
             self.send_header("Content-Type", "application/octet-stream")
-            self.send_header("Content-Length", str(len(body) // 2))
+            self.send_header("Content-Length", str(len(body) // 2 if how == "truncate" else len(body)))
             self.end_headers()
             self.wfile.write(body[: len(body) // 2])
+            self.wfile.flush()
+            if how == "stall":
+                time.sleep(60)
             return
         super().do_GET()
 
@@ -47,7 +52,7 @@ def main():
     p = argparse.ArgumentParser()
     p.add_argument("--dir", default=os.path.join(os.path.dirname(__file__), "..", "build", "web"))
     p.add_argument("--port", type=int, default=8038)
-    p.add_argument("--fail", action="append", default=[], help="PATH=404|truncate")
+    p.add_argument("--fail", action="append", default=[], help="PATH=404|truncate|stall")
     a = p.parse_args()
     for f in a.fail:
         path, _, how = f.partition("=")

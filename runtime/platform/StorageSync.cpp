@@ -2,6 +2,7 @@
 
 namespace rt {
 
-void SyncStorage() {}  // files written through WriteFileAtomic and the preference store are synced
+// Nothing to do: WriteFileAtomic and the preference store already sync to the disk themselves.
+void SyncStorage() {}
 
 }  // namespace rt

@@ -191,18 +191,20 @@ async function main() {
     e.isDirectory() ? find(path.join(dir, e.name)) : e.name === 'kitchen_common' ? [path.join(dir, e.name)] : []);
   const archive = find(path.join(webDir, 'content'))[0];
   const first = archive && [null, '/' + path.relative(webDir, archive)];
-  for (const how of ['404', 'truncate']) {
+  // A stalled archive is given up after the stall limit (the frames of a lockstep page wait for it).
+  const expected = { '404': /HTTP 404/, truncate: /size \d+ instead of \d+/, stall: /no bytes for 3/ };
+  for (const how of ['404', 'truncate', 'stall']) {
     if (!first) { check(false, 'the manifest names an archive'); break; }
     const bad = await startServer(['--fail', `${first[1]}=${how}`]);
     const b = await launch(fs.mkdtempSync(path.join(os.tmpdir(), 'sushi-web-')));
     try {
       const page = await b.newPage();
-      await page.goto(`${bad.base}/?lockstep&autoplay&seed=${seed}&frames=1200`, { waitUntil: 'load' });
+      await page.goto(`${bad.base}/?lockstep&autoplay&seed=${seed}&frames=1200&content-stall-seconds=3`, { waitUntil: 'load' });
       await waitFor(page, () => window.Module && Module.exitCode !== undefined, 10 * 60 * 1000);
       const lines = await page.evaluate(() => Module.log.join('\n'));
       fs.writeFileSync(path.join(outDir, `bad-network-${how}.log`), lines);
       // The update ends in error and its dialog is up: the bot answers it (its Yes button retries).
-      check(/MainAssetBundleUpdater: end with error!/.test(lines) && /tapped YesButton/.test(lines),
+      check(expected[how].test(lines) && /MainAssetBundleUpdater: end with error!/.test(lines) && /tapped YesButton/.test(lines),
         `a ${how} archive ends the update with the error dialog`);
     } finally {
       await b.close();

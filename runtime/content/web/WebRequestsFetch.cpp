@@ -38,7 +38,12 @@ struct FetchState {
 void End(FetchState* s) {
     --g_running;
     if (s->stallTimer) emscripten_clear_interval(s->stallTimer);
-    if (s->fetch) emscripten_fetch_close(s->fetch);
+    // Closing a fetch still running aborts it, and the abort reports back at once: detached
+    // first, so that report finds no state (it would end this one again).
+    if (auto* f = s->fetch) {
+        f->userData = nullptr;
+        emscripten_fetch_close(f);
+    }
     auto t = s->transfer;
     t->easy = nullptr;
     s->finished->push_back(t);
@@ -68,6 +73,7 @@ void Store(WebTransfer& t, const char* bytes, uint64_t size) {
 
 void OnSuccess(emscripten_fetch_t* f) {
     auto* s = static_cast<FetchState*>(f->userData);
+    if (!s) return;
     auto& t = *s->transfer;
     t.status = f->status;
     Store(t, f->data, f->numBytes);
@@ -77,6 +83,7 @@ void OnSuccess(emscripten_fetch_t* f) {
 
 void OnError(emscripten_fetch_t* f) {
     auto* s = static_cast<FetchState*>(f->userData);
+    if (!s) return;
     auto& t = *s->transfer;
     t.status = f->status;
     // An HTTP error is an answer (the poll reports its status); no answer at all is a network error.
@@ -90,6 +97,7 @@ void OnError(emscripten_fetch_t* f) {
 }
 
 void OnProgress(emscripten_fetch_t* f) {
+    if (!f->userData) return;
     auto& t = *static_cast<FetchState*>(f->userData)->transfer;
     const uint64_t got = f->dataOffset + f->numBytes;
     if (got > t.received.load(std::memory_order_relaxed)) t.lastData = Clock::now();
