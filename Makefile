@@ -4,7 +4,7 @@ RELEASE   := build/release
 ASAN      := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test test-release test-all bench fuzz deps configure-release build-asan build-release clean
+.PHONY: play test test-release test-all bench fuzz deps configure-release configure-asan build-asan build-release clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -17,8 +17,10 @@ configure-release: deps
 	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=$(RELEASE_CC) -DCMAKE_CXX_COMPILER=$(RELEASE_CXX) >/dev/null
 
-build-asan: deps
+configure-asan: deps
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUSHI_SANITIZE=ON >/dev/null
+
+build-asan: configure-asan
 	@cmake --build $(ASAN) -j $(JOBS)
 
 # A window when a display exists, else the same frames headless.
@@ -56,6 +58,32 @@ fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSUSHI_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target fuzzers
 	@scripts/fuzz $(FUZZ) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# The browser build (Debian's emscripten): build/web/ holds the page, the program and its content.
+# The libraries are built once from Debian's sources (build/web-deps); the content is the
+# sanitizer tree's bake, whose program also draws the browser test's reference picture.
+WEB       := build/web
+WEB_BUILD := build/web-build
+WEB_PORT  ?= 8038
+web: configure-asan
+	@cmake --build $(ASAN) -j $(JOBS) --target bake_content sushi-lane
+	@scripts/web/install-deps
+	@JOBS=$(JOBS) scripts/web/build-deps
+	@. scripts/web/env.sh && emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DSUSHI_WEB_RESOURCES=$(CURDIR)/$(ASAN)/resources -DSUSHI_WEB_OUT=$(CURDIR)/$(WEB) \
+	  "-DCMAKE_CROSSCOMPILING_EMULATOR=node;--no-experimental-fetch" >/dev/null
+	@. scripts/web/env.sh && cmake --build $(WEB_BUILD) -j $(JOBS) --target sushi-lane web_seams_test
+	@rm -rf $(WEB)/content && cp -r $(ASAN)/content-server $(WEB)/content
+	@echo "web: $(WEB)/ is ready (make serve-web)"
+
+serve-web:
+	@[ -f $(WEB)/sushi-lane.wasm ] || $(MAKE) web
+	@web/serve.py --dir $(WEB) --port $(WEB_PORT)
+
+# Plays a round in headless chromium and checks what survives a reload; skips (with a line
+# saying why) when emscripten or chromium is missing.
+test-web:
+	@scripts/web/test-web
 
 clean:
 	rm -rf build

@@ -1,4 +1,8 @@
 # Third-party libraries, all from Debian's packages.
+if(EMSCRIPTEN)
+  include(DependenciesWeb)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)

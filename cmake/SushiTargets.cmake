@@ -1,12 +1,27 @@
-# sushi_module(NAME <target> [DEPS ...]): an object library of every .cpp in the calling folder.
+# sushi_module(NAME <target> [DEPS ...] [DESKTOP_ONLY files...]): an object library of every .cpp
+# in the calling folder. Its web/ sub-folder holds the browser's stand-ins for the DESKTOP_ONLY files.
 function(sushi_module)
-  cmake_parse_arguments(M "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME" "DEPS;DESKTOP_ONLY" ${ARGN})
   file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  sushi_platform_sources(_src ${M_DESKTOP_ONLY})
   add_library(${M_NAME} OBJECT ${_src})
   target_include_directories(${M_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${M_NAME} PRIVATE ${SUSHI_WARNINGS})
   target_link_libraries(${M_NAME} PUBLIC ${M_DEPS})
   set_property(GLOBAL APPEND PROPERTY SUSHI_RUNTIME_LIBS ${M_NAME})
+endfunction()
+
+# Keeps the files of the platform being built: web/*.cpp only in the browser, DESKTOP_ONLY only outside it.
+function(sushi_platform_sources var)
+  set(_list ${${var}})
+  if(EMSCRIPTEN)
+    foreach(_f ${ARGN})
+      list(REMOVE_ITEM _list ${CMAKE_CURRENT_SOURCE_DIR}/${_f})
+    endforeach()
+  else()
+    list(FILTER _list EXCLUDE REGEX "/web/[^/]*\\.cpp$")
+  endif()
+  set(${var} ${_list} PARENT_SCOPE)
 endfunction()
 
 # Our libraries are object libraries: every object reaches the program, so components that

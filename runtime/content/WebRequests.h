@@ -15,8 +15,9 @@ namespace rt {
 class WebRequest;
 struct WebTransfer;
 
-// The download thread of one engine: libcurl's multi interface on a single worker, and the
-// per-frame hand-over of results to the main thread. Made on the first request.
+// The download thread of one engine: libcurl's multi interface on a single worker (in a browser,
+// its fetch on the main thread), and the per-frame hand-over of results to the main thread. Made
+// on the first request.
 class WebRequests : public EngineService {
 public:
     WebRequests();
@@ -33,6 +34,8 @@ public:
     uint64_t workerWakeups() const { return _wakeups.load(std::memory_order_relaxed); }
 
 private:
+    // The transport's copy of a request's settings; the request is in flight from here.
+    std::shared_ptr<WebTransfer> Adopt(const std::shared_ptr<WebRequest>& r);
     void Worker();
     // Checks arrived files (WebRequest::SetFileCheck) beside the transfers, so a long check
     // holds up neither the downloads nor the frame; a checked transfer is finished afterwards.

@@ -12,6 +12,10 @@
 
 namespace rt {
 
+// The transfer codes the poll tells apart, libcurl's numbers (the browser's fetch reports the same).
+constexpr int kTransferTimedOut = 28;
+constexpr int kTransferTooLarge = 63;
+
 // What the download thread owns of one request. The main thread reads the atomics at any
 // time and the rest only after the transfer came back through the finished list.
 struct WebTransfer {

@@ -1,8 +1,5 @@
 #include "runtime/core/Player.h"
 
-#include <chrono>
-#include <thread>
-
 #include "runtime/core/Application.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
@@ -15,9 +12,15 @@ WindowDriverFactory& Factory() {
     static WindowDriverFactory f;
     return f;
 }
+std::function<bool()>& Busy() {
+    static std::function<bool()> f;
+    return f;
+}
 }  // namespace
 
 void SetWindowDriverFactory(WindowDriverFactory f) { Factory() = std::move(f); }
+void Player::SetLockstepBusy(std::function<bool()> busy) { Busy() = std::move(busy); }
+bool Player::LockstepBusy() { return Busy() && Busy()(); }
 bool HasWindowDriver() { return static_cast<bool>(Factory()); }
 
 Player::Player(PlayerOptions options) : _options(std::move(options)) {}
@@ -28,18 +31,22 @@ Player::~Player() {
 Engine& Player::engine() { return *_engine; }
 
 int Player::Run() {
+    if (!Begin()) return 1;
+    return Loop();
+}
+
+bool Player::Begin() {
     Random::InitState(_options.seed);
     Application::set_headless(_options.headless);
     // Known before the engine's modules start (the audio device decides its clock then).
     Application::set_lockstep(_options.headless || _options.lockstep);
     _engine = std::make_unique<Engine>();
 
-    std::unique_ptr<WindowDriver> window;
     if (!_options.headless) {
-        if (Factory()) window = Factory()();
-        if (!window || !window->Open(_options.width, _options.height, _options.title)) {
+        if (Factory()) _window = Factory()();
+        if (!_window || !_window->Open(_options.width, _options.height, _options.title)) {
             Log::Warning("Player: no window could be opened; running headless");
-            window.reset();
+            _window.reset();
             Application::set_headless(true);
         }
     }
@@ -50,33 +57,29 @@ int Player::Run() {
     Application::RunBeforeSceneLoad();
     if (!_engine->Scenes().LoadNow(0, LoadSceneMode::Initial)) {
         Log::Error("Player: the first scene could not be loaded");
-        return 1;
+        return false;
     }
+    _limit = _options.frames >= 0 ? _options.frames : (_window ? INT64_MAX : 600);
+    return true;
+}
 
-    const int64_t limit = _options.frames >= 0 ? _options.frames : (window ? INT64_MAX : 600);
-    using clock = std::chrono::steady_clock;
-    auto last = clock::now();
-    for (int64_t f = 0; f < limit && !Application::quitRequested(); ++f) {
-        double dt = 1.0 / 60.0;
-        if (window) {
-            if (!window->PumpEvents()) {
-                Application::RequestClose();
-                if (Application::quitRequested()) break;
-            }
-            int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
-            auto frameTime = std::chrono::duration<double>(1.0 / fps);
-            auto next = last + std::chrono::duration_cast<clock::duration>(frameTime);
-            std::this_thread::sleep_until(next);
-            auto now = clock::now();
-            dt = std::chrono::duration<double>(now - last).count();
-            last = now;
-        }
-        if (beforeFrame) dt = beforeFrame(f + 1, dt);
-        _engine->Frame(dt);
-        if (window) window->Present();
-        if (afterFrame) afterFrame(f + 1);
+bool Player::Step(double dt) {
+    if (_frame >= _limit || Application::quitRequested()) return false;
+    if (_window && !_window->PumpEvents()) {
+        Application::RequestClose();
+        if (Application::quitRequested()) return false;
     }
+    if (beforeFrame) dt = beforeFrame(_frame + 1, dt);
+    _engine->Frame(dt);
+    if (_window) _window->Present();
+    ++_frame;
+    if (afterFrame) afterFrame(_frame);
+    return true;
+}
+
+int Player::End() {
     _engine->SendApplicationQuit();
+    _window.reset();  // before the engine goes: the window hands its GL context back first
     return Application::exitCode();
 }
 

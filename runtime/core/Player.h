@@ -48,10 +48,23 @@ public:
     // Called before every frame (1-based) with its time step; returns the step to run it with
     // (recording keeps a window's real steps, a replay gives them back).
     std::function<double(int64_t frame, double dt)> beforeFrame;
+    // Where the frame loop cannot block (a browser), a lockstep run starts no frame while this
+    // reports work still in flight, as a blocking loop would wait for it inside the frame.
+    static void SetLockstepBusy(std::function<bool()> busy);
+    static bool LockstepBusy();
 
 private:
+    // Run is Begin, one Step per frame while it returns true, then End; the frame loop that
+    // drives them is the platform's (a paced loop on the desktop, the browser's frames on the web).
+    bool Begin();
+    bool Step(double dt);
+    int End();
+    int Loop();
+
     PlayerOptions _options;
     std::unique_ptr<Engine> _engine;
+    std::unique_ptr<WindowDriver> _window;
+    int64_t _frame = 0, _limit = 0;
 };
 
 }  // namespace rt

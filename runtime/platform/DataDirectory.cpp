@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "runtime/core/Log.h"
+#include "runtime/platform/StorageSync.h"
 
 namespace fs = std::filesystem;
 
@@ -101,6 +102,7 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
         ::fsync(fd);
         ::close(fd);
     }
+    SyncStorage();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "runtime/platform/PlayerPrefs.h"
+#include "runtime/platform/StorageSync.h"
 
 #include <sqlite3.h>
 
@@ -471,7 +472,9 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     S().Attach();
-    return S().Write();
+    const bool ok = S().Write();
+    if (ok) SyncStorage();
+    return ok;
 }
 
 }  // namespace rt

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "runtime/core/Log.h"
+#include "runtime/render/GLProfile.h"
 #include "runtime/render/Material.h"
 #include "runtime/render/Mesh.h"
 #include "runtime/render/RenderTexture.h"
@@ -20,7 +21,7 @@ namespace rt {
 #define RT_GL_FUNCS(X)                                                                                     \
     X(PFNGLGETSTRINGPROC, GetString) X(PFNGLVIEWPORTPROC, Viewport) X(PFNGLSCISSORPROC, Scissor)           \
     X(PFNGLENABLEPROC, Enable) X(PFNGLDISABLEPROC, Disable) X(PFNGLCLEARCOLORPROC, ClearColor)             \
-    X(PFNGLCLEARPROC, Clear) X(PFNGLCLEARDEPTHPROC, ClearDepth) X(PFNGLDEPTHMASKPROC, DepthMask)           \
+    X(PFNGLCLEARPROC, Clear) X(PFNGLDEPTHMASKPROC, DepthMask)                                               \
     X(PFNGLDEPTHFUNCPROC, DepthFunc) X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)                       \
     X(PFNGLCULLFACEPROC, CullFace) X(PFNGLFRONTFACEPROC, FrontFace) X(PFNGLREADPIXELSPROC, ReadPixels)     \
     X(PFNGLPIXELSTOREIPROC, PixelStorei) X(PFNGLGENTEXTURESPROC, GenTextures)                               \
@@ -51,7 +52,7 @@ namespace rt {
     X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers) X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)     \
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer) X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)     \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) X(PFNGLBLITFRAMEBUFFERPROC, BlitFramebuffer) \
-    X(PFNGLFINISHPROC, Finish) X(PFNGLGETERRORPROC, GetError) X(PFNGLDRAWBUFFERPROC, DrawBuffer)                 \
+    X(PFNGLFINISHPROC, Finish) X(PFNGLGETERRORPROC, GetError) X(PFNGLDRAWBUFFERSPROC, DrawBuffers)               \
     X(PFNGLREADBUFFERPROC, ReadBuffer) X(PFNGLPOLYGONOFFSETPROC, PolygonOffset)
 
 struct GLFunctions {
@@ -297,7 +298,7 @@ struct GLBackend::Impl {
         if (shadowFbo) return;
         gl.GenTextures(1, &shadowTex);
         gl.BindTexture(GL_TEXTURE_2D, shadowTex);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -307,7 +308,8 @@ struct GLBackend::Impl {
         gl.GenFramebuffers(1, &shadowFbo);
         gl.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
-        gl.DrawBuffer(GL_NONE);
+        const GLenum none = GL_NONE;
+        gl.DrawBuffers(1, &none);
         gl.ReadBuffer(GL_NONE);
         if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("GL: the shadow map is incomplete");
     }
@@ -366,7 +368,9 @@ struct GLBackend::Impl {
 
     GLuint Compile(GLenum kind, const char* src) {
         GLuint s = gl.CreateShader(kind);
-        gl.ShaderSource(s, 1, &src, nullptr);
+        const std::string text = GLProfile::ShaderSource(src);
+        const char* code = text.c_str();
+        gl.ShaderSource(s, 1, &code, nullptr);
         gl.CompileShader(s);
         GLint ok = 0;
         gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -601,9 +605,7 @@ bool GLBackend::PrepareVideo() {
     // driver's state, and the next context (tests make many) would load it all again.
     static const bool pinned = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)pinned;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    GLProfile::SetContextAttributes();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     return true;
 }
