@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/PlayThrough.h"
 #include "game/app/GameOptions.h"
 #include "game/util/StateHashLog.h"
 #include "runtime/core/Application.h"
@@ -44,13 +45,18 @@ Usage: sushi-lane [options]
   --coins N           with --shop: set the coin balance to N first
   --gunkan TOPPING    go straight to the gunkan kitchen with that topping chosen (Ikura, Natto...)
   --gunkan-carousel   with --gunkan: pour from the tank carousel instead of the finger's nozzles
+  --rounds N          with --autoplay: play N rounds, pressing replay between them (default 1)
+  --screenshots DIR   a picture of each scene the run visits (kitchens also mid-work), into DIR
+  --frame-stats       at the end, frame times by scene (p50, p99, max)
+  --kill-at P         kill tests: the process kills itself at frame:N or at write:K (the K-th
+                      side of a durable write), saying what it holds in memory first
   --help              this text
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop", "gunkan-carousel"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop", "gunkan-carousel", "frame-stats"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;
@@ -66,6 +72,8 @@ int main(int argc, char** argv) {
     }
     sushi::StateHashLog stateLog;
     if (!stateLog.OpenFromCommandLine()) return 2;
+    sushi::PlayThrough playThrough;
+    if (!playThrough.OpenFromCommandLine()) return 2;
     rt::Player player(options);
     // The picture of the last frame, taken while the window (if any) still stands; a run that
     // ends early is photographed when it ends.
@@ -73,11 +81,13 @@ int main(int argc, char** argv) {
     bool shotTaken = false, shotOk = true;
     player.afterFrame = [&](int64_t frame) {
         stateLog.AfterFrame(frame);
+        playThrough.AfterFrame(frame);
         if (!shot || frame != options.frames) return;
         shotTaken = true;
         shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
     };
     int code = player.Run();
+    playThrough.Finish();
     if (shot && !shotTaken) shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
     if (!shotOk && code == 0) code = 1;
     return code;
