@@ -28,7 +28,8 @@ State& S() {
 const bool g_reset = Application::AddResetHook([] { S() = State{}; });
 
 [[noreturn]] void Die(const std::string& where) {
-    std::string line = "kill-point: " + where;
+    std::fflush(stdout);
+    std::string line = "\nkill-point: " + where;
     if (S().lastWords) line += "; " + S().lastWords();
     line += "\n";
     // Unbuffered, and nothing after it: the kill must not let anything else reach the disk.
