@@ -15,6 +15,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/KillPoint.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Time.h"
 #include "runtime/platform/DataDirectory.h"
 #include "runtime/render/ImageConversion.h"
 #include "runtime/render/RenderSystem.h"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 constexpr int64_t kArriveFrames = 90;
 constexpr int64_t kWorkFrames = 450;
 constexpr int64_t kKeepEveryFrames = 60;
+constexpr int64_t kRoundEndFrames = 150;
 
 bool IsKitchen(ST s) {
     return s == ST::NigiriAquariumScene || s == ST::NigiriKitchenScene || s == ST::GunkanKitchenScene ||
@@ -111,42 +113,61 @@ void PlayThrough::OnSceneFrame(int64_t frame) {
     if (name != _visit.scene) {
         EndVisit();
         _visit = {name, frame, !_pictured.count(name), IsKitchen(now)};
-        _pictured.insert(name);
+        // Numbered in order of the first visit.
+        _pictured.emplace(name, static_cast<int>(_pictured.size()) + 1);
         _visited.push_back(name);
         _lastPixels.clear();
     }
-    if (!_shots || !_visit.pictured) return;
+    if (!_shots) return;
     auto& rs = rt::RenderSystem::Get();
     rs.set_drawOnlyWhenAsked(true);
+    if (!_roundEndPictured) OnRoundFrame(frame);
+    // Arriving and mid-work on the first visit; the end of every visit (the last one's stays),
+    // so a kitchen left for a cut-scene and come back to ends on the finished piece.
     const int64_t t = frame - _visit.enteredFrame;
-    auto wanted = [&](int64_t at) { return at == kArriveFrames || (_visit.kitchen && at == kWorkFrames) || at % kKeepEveryFrames == 0; };
+    auto wanted = [&](int64_t at) {
+        return (_visit.pictured && (at == kArriveFrames || (_visit.kitchen && at == kWorkFrames))) || at % kKeepEveryFrames == 0;
+    };
     if (t > 0 && wanted(t)) {
         _lastPixels = rs.ReadScreen();
-        if (t == kArriveFrames) Picture("", _lastPixels);
-        if (_visit.kitchen && t == kWorkFrames) Picture("-work", _lastPixels);
+        if (_visit.pictured && t == kArriveFrames) Picture(_visit.scene, _lastPixels);
+        if (_visit.pictured && _visit.kitchen && t == kWorkFrames) Picture(_visit.scene + "-work", _lastPixels);
     }
     if (wanted(t + 1)) rs.DrawNextFrame();
 }
 
-void PlayThrough::EndVisit() {
-    if (!_shots || !_visit.pictured || _lastPixels.empty()) return;
-    // A short visit (a dialog, a cut-scene) is pictured by the last frame kept of it.
-    Picture("-end", _lastPixels);
+void PlayThrough::OnRoundFrame(int64_t frame) {
+    // The round-end card, once it has popped up over the ending.
+    const int rounds = AutoplayRounds::totals().rounds;
+    if (rounds != _rounds && _roundEndFrame < 0) _roundEndFrame = frame + kRoundEndFrames;
+    _rounds = rounds;
+    if (_roundEndFrame < 0) return;
+    auto& rs = rt::RenderSystem::Get();
+    if (frame + 1 == _roundEndFrame) rs.DrawNextFrame();
+    if (frame == _roundEndFrame) Picture("RoundEnd", rs.ReadScreen());
 }
 
-void PlayThrough::Picture(const std::string& suffix, const std::vector<rt::Color32>& pixels) {
+void PlayThrough::EndVisit() {
+    if (!_shots || _visit.scene.empty() || _lastPixels.empty()) return;
+    // A short visit (a dialog, a cut-scene) is pictured by the last frame kept of it.
+    Picture(_visit.scene + "-end", _lastPixels);
+}
+
+void PlayThrough::Picture(const std::string& name, const std::vector<rt::Color32>& pixels) {
     auto& rs = rt::RenderSystem::Get();
     rt::Texture2D shot(rs.screenWidth(), rs.screenHeight());
     if (pixels.size() != shot.pixels().size()) return;
     shot.mutablePixels() = pixels;
     const auto png = rt::ImageConversion::EncodeToPNG(shot);
     char prefix[8];
-    std::snprintf(prefix, sizeof prefix, "%02d-", static_cast<int>(_pictured.size()));
-    const fs::path file = _shotDir / (prefix + _visit.scene + suffix + ".png");
+    const auto number = _pictured.find(_visit.scene);
+    std::snprintf(prefix, sizeof prefix, "%02d-", number != _pictured.end() ? number->second : 0);
+    const fs::path file = _shotDir / (prefix + name + ".png");
+    if (name == "RoundEnd") _roundEndPictured = true;
     if (png.empty() || !rt::WriteFileAtomic(file, std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
         rt::Log::Error("--screenshots: could not write {}", file.string());
     else
-        ++_shotCount;
+        _written.insert(file.filename().string());
 }
 
 void PlayThrough::Finish() {
@@ -162,11 +183,12 @@ void PlayThrough::Finish() {
     std::vector<std::string> scenes;
     for (const auto& s : _visited)
         if (std::find(scenes.begin(), scenes.end(), s) == scenes.end()) scenes.push_back(s);
-    fmt::print("Play-through: rounds {}; customers {}; reactions: {}; taps {}; {}\n", totals.rounds, totals.customers,
+    fmt::print("Play-through: frames {}; rounds {}; customers {}; reactions: {}; taps {}; {}\n", rt::Time::frameCount(),
+               totals.rounds, totals.customers,
                totals.reactions.empty() ? std::string("none") : CounterSceneManager::CountsLine(totals.reactions), taps,
                ProgressLine());
     fmt::print("Scenes visited: {}\n", Joined(scenes));
-    if (_shots) fmt::print("Screenshots: {} in {}\n", _shotCount, _shotDir.string());
+    if (_shots) fmt::print("Screenshots: {} in {}\n", _written.size(), _shotDir.string());
 }
 
 }  // namespace sushi

@@ -33,16 +33,20 @@ private:
         bool kitchen = false;
     };
     void OnSceneFrame(int64_t frame);
-    void Picture(const std::string& suffix, const std::vector<rt::Color32>& pixels);
+    void OnRoundFrame(int64_t frame);
+    void Picture(const std::string& name, const std::vector<rt::Color32>& pixels);
     void EndVisit();
 
     std::filesystem::path _shotDir;
     bool _shots = false;
     bool _frameStats = false;
     Visit _visit;
-    std::set<std::string> _pictured;
+    std::map<std::string, int> _pictured;  // scene → its number among the pictures
     std::vector<std::string> _visited;
-    int _shotCount = 0;
+    std::set<std::string> _written;
+    int _rounds = 0;
+    int64_t _roundEndFrame = -1;
+    bool _roundEndPictured = false;
     std::vector<rt::Color32> _lastPixels;
     std::map<std::string, std::vector<float>> _frameMs;
     std::chrono::steady_clock::time_point _lastFrameEnd{};

@@ -1,3 +1,5 @@
+#include <cstdlib>
+
 #include "runtime/content/ContentPaths.h"
 #include "tests/game/playthrough/PlayThroughFixture.h"
 #include "tests/support/TestHttpServer.h"
@@ -11,8 +13,8 @@ namespace {
 // a seeded list (a frame's end, or either side of a durable write: a prefs commit, a photo, an
 // archive), during the first download, a kitchen, a coin shower, a purchase or a photo save.
 // Shards keep each test short; scripts/kill-soak runs many more points.
-constexpr int kShards = 34;
-constexpr int kKillsPerShard = 6;
+constexpr int kShards = 50;
+constexpr int kKillsPerShard = 4;
 // No launch of a few thousand frames earns anything near a theme's price: a rise in worth this
 // large would be a theme given away.
 constexpr int kCheapestTheme = 500;
@@ -52,6 +54,12 @@ std::vector<Launch> LaunchesOf(uint64_t shard) {
     return out;
 }
 
+// scripts/kill-soak moves the shards onto other seeded lists.
+uint64_t SoakRound() {
+    const char* v = std::getenv("SUSHI_KILL_SOAK_ROUND");
+    return v ? std::strtoull(v, nullptr, 10) : 0;
+}
+
 class KillShard : public testing::TestWithParam<int> {};
 
 TEST_P(KillShard, AKilledPlayThroughLosesNothingGainsNothingFreeAndReachesTheCounterAgain) {
@@ -70,7 +78,7 @@ TEST_P(KillShard, AKilledPlayThroughLosesNothingGainsNothingFreeAndReachesTheCou
     };
 
     Storage before = ReadStorage(data);
-    for (const Launch& l : LaunchesOf(static_cast<uint64_t>(shard))) {
+    for (const Launch& l : LaunchesOf(static_cast<uint64_t>(shard) + SoakRound() * kShards)) {
         SCOPED_TRACE("--seed " + std::to_string(l.seed) + " --kill-at " + l.killAt + " from " + before.progress.Line());
         const GameRun run = launch(l.seed, {"--kill-at", l.killAt});
         ASSERT_TRUE(run.killed) << "the kill point was never reached: " << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
