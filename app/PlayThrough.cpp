@@ -32,6 +32,7 @@ constexpr int64_t kArriveFrames = 90;
 constexpr int64_t kWorkFrames = 450;
 constexpr int64_t kKeepEveryFrames = 60;
 constexpr int64_t kRoundEndFrames = 150;
+constexpr size_t kKeptFrames = 4;
 
 bool IsKitchen(ST s) {
     return s == ST::NigiriAquariumScene || s == ST::NigiriKitchenScene || s == ST::GunkanKitchenScene ||
@@ -116,7 +117,7 @@ void PlayThrough::OnSceneFrame(int64_t frame) {
         // Numbered in order of the first visit.
         _pictured.emplace(name, static_cast<int>(_pictured.size()) + 1);
         _visited.push_back(name);
-        _lastPixels.clear();
+        _kept.clear();
     }
     if (!_shots) return;
     auto& rs = rt::RenderSystem::Get();
@@ -129,9 +130,10 @@ void PlayThrough::OnSceneFrame(int64_t frame) {
         return (_visit.pictured && (at == kArriveFrames || (_visit.kitchen && at == kWorkFrames))) || at % kKeepEveryFrames == 0;
     };
     if (t > 0 && wanted(t)) {
-        _lastPixels = rs.ReadScreen();
-        if (_visit.pictured && t == kArriveFrames) Picture(_visit.scene, _lastPixels);
-        if (_visit.pictured && _visit.kitchen && t == kWorkFrames) Picture(_visit.scene + "-work", _lastPixels);
+        _kept.push_back(rs.ReadScreen());
+        if (_kept.size() > kKeptFrames) _kept.pop_front();
+        if (_visit.pictured && t == kArriveFrames) Picture(_visit.scene, _kept.back());
+        if (_visit.pictured && _visit.kitchen && t == kWorkFrames) Picture(_visit.scene + "-work", _kept.back());
     }
     if (wanted(t + 1)) rs.DrawNextFrame();
 }
@@ -148,9 +150,10 @@ void PlayThrough::OnRoundFrame(int64_t frame) {
 }
 
 void PlayThrough::EndVisit() {
-    if (!_shots || _visit.scene.empty() || _lastPixels.empty()) return;
+    if (!_shots || _visit.scene.empty() || _kept.empty()) return;
     // A short visit (a dialog, a cut-scene) is pictured by the last frame kept of it.
-    Picture(_visit.scene + "-end", _lastPixels);
+    // A kitchen's piece is carried off before it closes: its end is a few seconds earlier.
+    Picture(_visit.scene + "-end", _visit.kitchen ? _kept.front() : _kept.back());
 }
 
 void PlayThrough::Picture(const std::string& name, const std::vector<rt::Color32>& pixels) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -47,7 +48,7 @@ private:
     int _rounds = 0;
     int64_t _roundEndFrame = -1;
     bool _roundEndPictured = false;
-    std::vector<rt::Color32> _lastPixels;
+    std::deque<std::vector<rt::Color32>> _kept;  // the last frames kept, a second apart
     std::map<std::string, std::vector<float>> _frameMs;
     std::chrono::steady_clock::time_point _lastFrameEnd{};
 };
