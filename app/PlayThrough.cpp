@@ -66,9 +66,9 @@ std::string PlayThrough::ProgressLine() {
 }
 
 bool PlayThrough::OpenFromCommandLine() {
-    if (auto spec = rt::CommandLine::Get("kill-at")) {
-        if (!rt::KillPoint::Arm(*spec)) {
-            rt::Log::Error("--kill-at needs frame:N or write:K (N, K from 1), not '{}'", *spec);
+    if (auto point = rt::CommandLine::Get("kill-at")) {
+        if (!rt::KillPoint::Arm(*point)) {
+            rt::Log::Error("--kill-at needs frame:N or write:K (N, K from 1), not '{}'", *point);
             return false;
         }
         rt::KillPoint::set_lastWords([] {

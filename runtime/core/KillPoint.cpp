@@ -40,11 +40,11 @@ const bool g_reset = Application::AddResetHook([] { S() = State{}; });
 
 }  // namespace
 
-bool KillPoint::Arm(const std::string& spec) {
+bool KillPoint::Arm(const std::string& point) {
     (void)g_reset;
-    const auto colon = spec.find(':');
+    const auto colon = point.find(':');
     if (colon == std::string::npos) return false;
-    const std::string kind = spec.substr(0, colon), number = spec.substr(colon + 1);
+    const std::string kind = point.substr(0, colon), number = point.substr(colon + 1);
     int64_t n = 0;
     auto [p, ec] = std::from_chars(number.data(), number.data() + number.size(), n);
     if (ec != std::errc() || p != number.data() + number.size() || n < 1) return false;

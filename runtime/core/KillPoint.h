@@ -14,7 +14,7 @@ public:
     enum class Kind { None, Frame, Write };
 
     // "frame:N" (at the end of frame N) or "write:K" (the K-th write point); false on anything else.
-    static bool Arm(const std::string& spec);
+    static bool Arm(const std::string& point);
     static void Disarm();
     static Kind armed();
     // Said on standard error just before the kill (what the game holds in memory, for the test).

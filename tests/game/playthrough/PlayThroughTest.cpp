@@ -32,6 +32,9 @@ const PlayThroughCase kCases[] = {
      "SplashScene,StartScene,CounterScene,MakiKitchenScene,CompleteScene,ThemeShopScene,ConfirmDialog,NigiriAquariumScene,NigiriKitchenScene,NigiriKappaCutScene,CollectionsScene,GunkanKitchenScene"},
 };
 
+// Its name in test names and messages, not its bytes.
+void PrintTo(const PlayThroughCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Between(const std::string& text, const std::string& from, char to = '\n') {
     const auto at = text.find(from);
     if (at == std::string::npos) return {};
