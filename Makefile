@@ -4,7 +4,7 @@ RELEASE   := build/release
 ASAN      := build/asan
 PLAY_ARGS ?=
 
-.PHONY: play test test-release test-all bench fuzz deps configure-release configure-asan build-asan build-release clean web serve-web test-web
+.PHONY: play test test-release test-all bench fuzz deps configure-release configure-asan build-asan build-release clean gallery web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -23,14 +23,26 @@ configure-asan: deps
 build-asan: configure-asan
 	@cmake --build $(ASAN) -j $(JOBS)
 
-# A window when a display exists, else the same frames headless.
+# A window when a display exists; else the bot plays a round as a new player would (a seed that
+# visits every kitchen), prints what happened and leaves a picture of each scene.
+PLAY_SEED ?= 7
 play: configure-release
 	@cmake --build $(RELEASE) -j $(JOBS) --target sushi-lane
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(RELEASE)/sushi-lane $(PLAY_ARGS); \
 	else \
-	  $(RELEASE)/sushi-lane --headless --autoplay $(PLAY_ARGS); \
+	  rm -rf build/play-data build/screenshots; \
+	  echo "sushi-lane: no display; the bot plays a round headless (every tap in build/play.log)"; \
+	  $(RELEASE)/sushi-lane --headless --autoplay --seed $(PLAY_SEED) --data-dir build/play-data \
+	    --screenshots build/screenshots $(PLAY_ARGS) > build/play.log 2>&1; rc=$$?; \
+	  grep -E '^(Round summary|Play-through|Scenes visited|Screenshots):' build/play.log; \
+	  [ $$rc -eq 0 ] || tail -n 20 build/play.log; exit $$rc; \
 	fi
+
+# Every scene at 16:9 and 4:3 into docs/gallery, the pictures the README shows.
+gallery: configure-release
+	@cmake --build $(RELEASE) -j $(JOBS) --target sushi-lane
+	@scripts/gallery $(RELEASE)/sushi-lane docs/gallery
 
 test: build-asan
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS) --timeout 600

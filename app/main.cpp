@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/RunRecording.h"
+#include "app/PlayThrough.h"
 #include "game/app/GameOptions.h"
 #include "game/sim/EconomySimulation.h"
 #include "game/util/StateHashLog.h"
@@ -51,13 +52,18 @@ Usage: sushi-lane [options]
   --simulate N        play N rounds of the economy without rendering; writes a report, a CSV and plots
   --report-dir D      with --simulate: where the report goes (default: simulation)
   --maki FILLING      go straight to the maki kitchen with that filling chosen (Salmon, Egg...)
+  --rounds N          with --autoplay: play N rounds, pressing replay between them (default 1)
+  --screenshots DIR   a picture of each scene the run visits (kitchens also mid-work), into DIR
+  --frame-stats       at the end, frame times by scene (p50, p99, max)
+  --kill-at P         kill tests: the process kills itself at frame:N or at write:K (the K-th
+                      side of a durable write), saying what it holds in memory first
   --help              this text
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop", "gunkan-carousel"};
+    const std::vector<std::string> flags = {"headless", "autoplay", "help", "offline", "counter", "stand-in-kitchens", "album", "shop", "gunkan-carousel", "frame-stats"};
     if (!rt::CommandLine::Parse(argc, argv, flags)) {
         std::fputs(kHelp, stderr);
         return 2;
@@ -77,6 +83,8 @@ int main(int argc, char** argv) {
     sushi::StateHashLog stateLog;
     if (!stateLog.OpenFromCommandLine()) return 2;
     if (!recording.OpenRecord(options)) return 2;
+    sushi::PlayThrough playThrough;
+    if (!playThrough.OpenFromCommandLine()) return 2;
     rt::Player player(options);
     recording.Attach(player);
     // The picture of the last frame, taken while the window (if any) still stands; a run that
@@ -85,11 +93,13 @@ int main(int argc, char** argv) {
     bool shotTaken = false, shotOk = true;
     player.afterFrame = [&](int64_t frame) {
         stateLog.AfterFrame(frame);
+        playThrough.AfterFrame(frame);
         if (!shot || frame != options.frames) return;
         shotTaken = true;
         shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
     };
     int code = player.Run();
+    playThrough.Finish();
     if (shot && !shotTaken) shotOk = rt::ScreenCapture::CaptureScreenshot(*shot);
     if (!shotOk && code == 0) code = 1;
     recording.Finish();

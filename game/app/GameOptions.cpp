@@ -35,8 +35,14 @@ bool ReadGameOptions(rt::PlayerOptions& options) {
             return false;
         }
     }
-    // A headless bot plays a whole round unless told how long to run.
-    if (CommandLine::Has("autoplay") && !CommandLine::Has("frames") && options.headless) options.frames = 60 * 60 * 10;
+    int rounds = 1;
+    if (auto v = CommandLine::Get("rounds"); v && (!ParseNumber(*v, rounds) || rounds < 1)) {
+        rt::Log::Error("--rounds needs a number of rounds of 1 or more, not '{}'", *v);
+        return false;
+    }
+    // A headless bot plays its rounds unless told how long to run.
+    if (CommandLine::Has("autoplay") && !CommandLine::Has("frames") && options.headless)
+        options.frames = int64_t{60 * 60 * 10} * rounds;
     if (auto v = CommandLine::Get("seed")) {
         if (!ParseNumber(*v, options.seed)) {
             rt::Log::Error("--seed needs a whole number, not '{}'", *v);

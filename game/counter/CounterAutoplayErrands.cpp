@@ -1,5 +1,6 @@
 #include "game/counter/CounterAutoplayErrands.h"
 
+#include "game/counter/AutoplayRounds.h"
 #include "game/counter/CounterUIHandler.h"
 #include "game/data/CollectionLogicHandler.h"
 #include "game/data/ScriptableAssetManager.h"
@@ -36,6 +37,9 @@ std::optional<AutoplayTarget::Tap> CounterAutoplayErrands::Next() {
     auto handlers = rt::FindObjectsOfType<CounterUIHandler>();
     CounterUIHandler* ui = handlers.empty() ? nullptr : handlers.front();
     if (!ui || ui->IsKitchenStartPending()) return std::nullopt;
+    if (AutoplayRounds::ReplayDue())
+        if (auto at = Pressable(ui->replayButton.get() ? ui->replayButton.get()->gameObject() : nullptr))
+            return AutoplayTarget::At(*at, "Button_Replay");
     const int collected = CollectedCount();
     if (_collectedAtLastVisit < 0) _collectedAtLastVisit = collected;
     if (collected > _collectedAtLastVisit)

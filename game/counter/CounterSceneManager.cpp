@@ -1,5 +1,6 @@
 #include "game/counter/CounterSceneManager.h"
 
+#include "game/counter/AutoplayRounds.h"
 #include "game/counter/KitchenStandIn.h"
 #include "game/data/SushiContainer.h"
 #include "game/counter/SyncopeSceneParam.h"
@@ -353,7 +354,7 @@ void CounterSceneManager::OnSkunkStartGoOut() {
     if (rt::CommandLine::Has("autoplay")) {
         // The headless round's last word; the plates get a lap before the game closes.
         fmt::print("{}\n", summary);
-        Invoke([] { rt::Application::Quit(0); }, 8.0f);
+        if (AutoplayRounds::FinishOne(_customersServed, _reactionCounts)) Invoke([] { rt::Application::Quit(0); }, 8.0f);
     }
     if (auto* lane = counterLane.get()) lane->SetIsEndingMode(true);
     StartRoutine(ReplayEatenPlates());

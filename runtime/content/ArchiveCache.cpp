@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "runtime/core/KillPoint.h"
 #include "runtime/content/Archive.h"
 #include "runtime/content/ContentName.h"
 #include "runtime/content/Sha256.h"
@@ -322,8 +323,10 @@ bool ArchiveCache::StoreCheckedFile(std::string_view archive, const Hash128& has
     if (size > _maxBytes) return refuse("larger than the cache limit");
     const fs::path dest = FileOf(archive, hash);
     fs::create_directories(dest.parent_path(), ec);
+    KillPoint::Write("archive before rename", std::string(archive));
     fs::rename(file, dest, ec);
     if (ec) return refuse("cannot move the file into the cache: " + ec.message());
+    KillPoint::Write("archive renamed", std::string(archive));
     auto& versions = _items[std::string(archive)];
     if (auto old = versions.find(hash); old != versions.end()) _bytesUsed -= old->second.size;
     Item& item = versions[hash];

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 
@@ -32,6 +33,11 @@ const FieldInfo* ComponentType::FindField(std::string_view n) const {
 
 void ComponentType::VisitFields(Component* c, FieldVisitor& v) const {
     for (auto& f : fields) f.visit(c, v);
+}
+
+int NextComponentTypeSlot() {
+    static std::atomic<int> next{0};
+    return next++;
 }
 
 std::string DemangledName(const std::type_info& info) {

@@ -18,12 +18,15 @@ struct ComponentType {
     const std::type_info* info = nullptr;
     std::function<std::unique_ptr<Component>()> create;  // empty when not default-constructible
     std::vector<FieldInfo> fields;
+    // A small number of its own, for look-ups by class (GetComponent's casts).
+    int slot = -1;
 
     const FieldInfo* FindField(std::string_view n) const;
     void VisitFields(Component* c, FieldVisitor& v) const;
 };
 
 std::string DemangledName(const std::type_info& info);
+int NextComponentTypeSlot();
 
 template <typename T>
 const ComponentType& TypeOf() {
@@ -31,6 +34,7 @@ const ComponentType& TypeOf() {
         ComponentType t;
         t.info = &typeid(T);
         t.name = DemangledName(typeid(T));
+        t.slot = NextComponentTypeSlot();
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             t.create = [] { return std::unique_ptr<Component>(new T()); };
         }

@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "runtime/core/Component.h"
@@ -82,11 +85,41 @@ T* GameObject::AddComponent(A&&... args) {
     return raw;
 }
 
+namespace detail {
+
+// GetComponent asks every component whether it is a T; dynamic_cast answers by walking the class
+// tree and comparing type names, which made it most of a frame's work. The answer depends only
+// on the component's own class, so it is worked out once per class and kept as an offset.
+template <typename T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        constexpr std::ptrdiff_t kUnknown = PTRDIFF_MIN, kNotA = PTRDIFF_MAX, kAsk = PTRDIFF_MAX - 1;
+        const int slot = c->type().slot;
+        if (slot < 0) return dynamic_cast<T*>(c);
+        thread_local std::vector<std::ptrdiff_t> offsets;
+        if (static_cast<size_t>(slot) >= offsets.size()) offsets.resize(static_cast<size_t>(slot) + 1, kUnknown);
+        std::ptrdiff_t& offset = offsets[static_cast<size_t>(slot)];
+        if (offset == kUnknown) {
+            T* t = dynamic_cast<T*>(c);
+            // Only a component whose recorded class is its own class speaks for that class.
+            if (typeid(*c) != *c->type().info) offset = kAsk;
+            else offset = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : kNotA;
+            return t;
+        }
+        if (offset == kAsk) return dynamic_cast<T*>(c);
+        return offset == kNotA ? nullptr : reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
+    }
+}
+
+}  // namespace detail
+
 template <typename T>
 T* GameObject::GetComponent() const {
     for (auto& c : _components)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::CastComponent<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -95,7 +128,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : _components)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -104,7 +137,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive) c
     if (IsDestroyed() || (!includeInactive && !activeInHierarchy())) return;
     for (auto& c : _components)
         if (!c->IsDestroyed())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::CastComponent<T>(c.get())) out.push_back(t);
     for (Transform* child : _transform->children()) child->gameObject()->CollectInChildren(out, includeInactive);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "runtime/core/KillPoint.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/StorageSync.h"
 
@@ -90,7 +91,9 @@ bool WriteFileAtomic(const fs::path& path, std::string_view bytes, std::string* 
             return fail("writing " + tmp.string() + " failed");
         }
     }
+    KillPoint::Write("file before rename", path.filename().string());
     fs::rename(tmp, path, ec);
+    if (!ec) KillPoint::Write("file renamed", path.filename().string());
     if (ec) {
         const std::string why = "cannot rename onto " + path.string() + ": " + ec.message();
         fs::remove(tmp, ec);

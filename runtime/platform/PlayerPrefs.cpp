@@ -12,6 +12,7 @@
 #include <set>
 #include <variant>
 
+#include "runtime/core/KillPoint.h"
 #include "runtime/core/Application.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
@@ -374,7 +375,9 @@ struct Store {
                      Step(erase, *it);
             }
         }
+        if (ok) KillPoint::Write("prefs", "before commit");
         if (ok) ok = Exec("COMMIT");
+        if (ok) KillPoint::Write("prefs", "committed");
         if (!ok) {
             if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             Fail("PlayerPrefs: Save failed; the values stay in memory and saving is retried");

@@ -290,6 +290,11 @@ void RenderSystem::RenderFrame() {
     ++_frame;
     auto cams = Camera::allCameras();
     UpdateVisibility(cams);
+    if (_drawOnlyWhenAsked && !_drawAsked) {
+        _queued.clear();
+        return;
+    }
+    _drawAsked = false;
     _backend->BeginFrame(_screenW, _screenH);
     std::vector<Renderer*> renderers;
     if (_backend->draws())

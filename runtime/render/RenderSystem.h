@@ -57,7 +57,14 @@ public:
 
     int frame() const { return _frame; }
 
+    // A headless run that only wants some pictures draws only the frames asked for; visibility
+    // is still worked out every frame, so the game plays the same.
+    void set_drawOnlyWhenAsked(bool on) { _drawOnlyWhenAsked = on; }
+    void DrawNextFrame() { _drawAsked = true; }
+
 private:
+    bool _drawOnlyWhenAsked = false;
+    bool _drawAsked = false;
     void UpdateVisibility(const std::vector<Camera*>& cams);
     CameraPass BuildPass(Camera& cam, const std::vector<Renderer*>& renderers);
     void FitShadow(CameraPass& pass, Camera& cam, const std::vector<Renderer*>& renderers);

@@ -78,7 +78,9 @@ UIRect RectTransform::rect() const {
         Vec2 size = canvas->canvasSize();
         return {-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     }
-    UIRect parent = ParentRect();
+    // Not a root canvas (asked above): the parent's rect without asking again at this level.
+    RectTransform* p = parentRect();
+    UIRect parent = p ? p->rect() : UIRect{};
     Vec2 size = parent.size() * (_anchorMax - _anchorMin) + _sizeDelta;
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
