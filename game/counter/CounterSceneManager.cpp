@@ -41,6 +41,7 @@ const char* LoadStateName(rt::AudioClip* clip) {
 void CounterSceneManager::Awake() {
     StateManager::Instance()->ResetCustomers();
     _coinsAtStart = CoinManager::Instance()->Get();
+    _spentAtStart = CoinManager::Instance()->spent();
     _bgmBeatMonitor = GetComponent<AudioBeatMonitor>();
 }
 
@@ -400,7 +401,11 @@ void CounterSceneManager::OnCurrentSceneChanged(const SceneStateLogic::OnCurrent
     KitchenStandIn::PlaceIfEmpty(to, order);
 }
 
-int CounterSceneManager::coinsEarned() const { return CoinManager::Instance()->Get() - _coinsAtStart; }
+// What the customers paid: a theme bought during the round does not count against it.
+int CounterSceneManager::coinsEarned() const {
+    const auto* coins = CoinManager::Instance();
+    return static_cast<int>(coins->Get() - _coinsAtStart + (coins->spent() - _spentAtStart));
+}
 
 std::string CounterSceneManager::CountsLine(const std::map<Reaction, int>& counts) {
     std::string line;

@@ -145,6 +145,7 @@ private:
     std::map<AppConst::CharacterReaction, int> _firstLookCounts;
     PlateTally _plateTally;
     int _coinsAtStart = 0;
+    long long _spentAtStart = 0;
 };
 
 }  // namespace sushi

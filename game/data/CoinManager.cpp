@@ -25,6 +25,7 @@ bool CoinManager::Save(int coin) {
     int after = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
     rt::Log::Debug("Save Coin Before : {}", before);
     rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_COIN, after);
+    _spent += coin;
     bool saved = rt::PlayerPrefs::Save();
     rt::Log::Debug("Save Coin After : {} (+{})", after, coin);
     EventManager::Instance()->TriggerEvent(AppConst::EVENT_COIN_CHANGED);
@@ -40,6 +41,7 @@ bool CoinManager::Use(int coin) {
     int after = before - coin;
     rt::Log::Debug("Save Coin Before : {}", before);
     rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_COIN, after);
+    _spent += coin;
     bool saved = rt::PlayerPrefs::Save();
     rt::Log::Debug("Save Coin After : {} (-{})", after, coin);
     EventManager::Instance()->TriggerEvent(AppConst::EVENT_COIN_CHANGED);
@@ -54,6 +56,7 @@ bool CoinManager::Purchase(int price, const std::function<void()>& grant) {
     }
     rt::Log::Debug("Save Coin Before : {}", before);
     rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_COIN, before - price);
+    _spent += price;
     if (grant) grant();
     // One save: the spend and what it bought are written in the same transaction.
     bool saved = rt::PlayerPrefs::Save();

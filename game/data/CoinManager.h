@@ -24,6 +24,12 @@ public:
     // Spends `price` and runs `grant` (which writes what was bought) as one durable step:
     // both land in storage together, or neither does.
     bool Purchase(int price, const std::function<void()>& grant);
+
+    // What Use and Purchase took since the run began: a round's earnings leave spending out.
+    long long spent() const { return _spent; }
+
+private:
+    long long _spent = 0;
 };
 
 }  // namespace sushi

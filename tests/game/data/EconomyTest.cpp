@@ -140,6 +140,20 @@ TEST_F(DataTest, BalanceNeverGoesNegativeNorOverflows) {
     EXPECT_EQ(changed, 4);
 }
 
+// The round's "coins earned" adds spending back, so only what really left the balance may count.
+TEST_F(DataTest, OnlySpendingThatHappenedIsCounted) {
+    Tables(kNetaHeader + "1002,1,Tuna,1,1,0,0,0,0,0\n");
+    auto* coins = CoinManager::Instance();
+    ASSERT_TRUE(coins->Save(500));
+    EXPECT_FALSE(coins->Use(600));
+    EXPECT_FALSE(coins->Purchase(501, [] {}));
+    EXPECT_EQ(coins->spent(), 0);
+    EXPECT_TRUE(coins->Purchase(300, [] {}));
+    EXPECT_TRUE(coins->Use(50));
+    EXPECT_EQ(coins->spent(), 350);
+    EXPECT_EQ(coins->Get() + coins->spent(), 500);
+}
+
 TEST_F(DataTest, EarnedCoinsAndBoughtThemesSurviveAKilledProcess) {
     Tables(kNetaHeader + "1002,1,Tuna,1,1,0,0,0,0,0\n");
     CoinManager::Instance()->Save(700);
