@@ -169,6 +169,8 @@ slots=[obj(f"Item{k}",comps=[rect([0.5,0.5],[x,0],[ICON,ICON]),{"type":"Image"},
 dump('templates/nigiri_deco_cell.json',obj("NigiriDecoCell",comps=[rect([0.5,0.5],[0,0],[3*ICON+24,ICON+16]),{"type":"TableViewCell"}],children=slots))
 dump('clips/se_burner.sound.json',{"wave":"noise","volume":0.07,"notes":[[300,0.8]]})
 dump('clips/se_sear.sound.json',{"wave":"noise","volume":0.12,"notes":[[900,0.12,500]]})
+DECO_CELL_W=3*ICON+60
+DECO_ARROW_X=DECO_CELL_W//2+8+35  # an arrow's half width clear of the row
 def arrow(name,x,label):
     return obj(name,comps=[rect([0.5,0.5],[x,0],[70,90]),{"type":"Image","fields":{"color":"#3C7FB8DD"}},{"type":"Button"}],
         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[70,90]),{"type":"Text","fields":{"text":label,"fontSize":40,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
@@ -178,10 +180,12 @@ deco_menu=obj("DecoMenu",comps=[rect([0.5,0],[0,92],[1280,150]),{"type":"Image",
     {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
     {"type":"NigiriDecoTableViewController","fields":{"cellPrefab":{"asset":"templates/nigiri_deco_cell"},"tableView":"Canvas/DecoMenu/Table",
       "nextButton":"Canvas/DecoMenu/Next","prevButton":"Canvas/DecoMenu/Prev","uiButtonSE":"Canvas/DecoMenu","decorator":"NigiriDecorator"}}],children=[
-  obj("Table",comps=[rect([0.5,0.5],[0,0],[600,130]),{"type":"Image","fields":{"color":"#FFFFFF55"}},
-      {"type":"LoopTableView","fields":{"cellWidth":3*ICON+60,"contentHolder":{"object":"Canvas/DecoMenu/Table/Content","component":"RectTransform"}}}],children=[
+  # One cell wide and clipped: the carousel lays cells across the whole menu, and only the centre
+  # one belongs between the arrows.
+  obj("Table",comps=[rect([0.5,0.5],[0,0],[DECO_CELL_W,130]),{"type":"Image","fields":{"color":"#FFFFFF55"}},{"type":"RectMask2D"},
+      {"type":"LoopTableView","fields":{"cellWidth":DECO_CELL_W,"contentHolder":{"object":"Canvas/DecoMenu/Table/Content","component":"RectTransform"}}}],children=[
     obj("Content",comps=[rect([0.5,0.5],[0,0],[0,130])])]),
-  arrow("Next",340,">"),arrow("Prev",-340,"<")])
+  arrow("Next",DECO_ARROW_X,">"),arrow("Prev",-DECO_ARROW_X,"<")])
 decorator=obj("NigiriDecorator",comps=[
  {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True,"clip":"clips/se_burner.wav"}},
  {"type":"NigiriDecoBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/FlameOrigin","component":"Transform"},
