@@ -18,7 +18,8 @@ def box(size,trigger=False):
 fish=sorted(f[len('nigiri_config_'):-5] for f in os.listdir(A+'/templates') if f.startswith('nigiri_config_'))
 configs=[{"asset":"templates/nigiri_config_"+f,"component":"NigiriNetaConfig"} for f in fish]
 kitchen=[
- obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}}],tag="MainCamera",rot=[35,0,0]),
+ obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
+     {"type":"KeepHorizontalView"}],tag="MainCamera",rot=[35,0,0]),
  obj("CuttingCamera",[BOARD_X,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
      {"type":"CutNetaOperation","fields":{"raycastCount":10}}],rot=[55,0,0]),
  obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT,"cullingMask":1<<KITCHEN_LAYER,"shadows":"Soft","shadowStrength":0.55}}],rot=[50,30,0]),
