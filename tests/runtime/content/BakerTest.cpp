@@ -310,6 +310,59 @@ TEST(Baker, GrainsTheirNormalMapAndBentShapesComeOutAsDescribed) {
     EXPECT_LT(endTop, middleTop - 0.25f) << "the ends hang by about the arch";
 }
 
+// A forked tail: a closed blade, full thickness at its root and thin at the rim, with open water
+// between its lobes.
+TEST(Baker, FinsComeOutAsClosedBladesOfTheirOutline) {
+    rt::testing::World world;
+    const fs::path src = world.dataDir() / "src", out = world.dataDir() / "out";
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "index.json", R"({"archives": [{"name": "a"}]})"));
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "a" / "meshes" / "tail.mesh.json", R"({"shape": "fin",
+        "outline": [[0.5, -0.1], [0.5, 0.1], [-0.5, 0.5], [-0.2, 0], [-0.5, -0.5]], "root": [0.3, 0],
+        "thickness": 0.2, "edge": 0.02})"));
+    ASSERT_EQ(RunBake(src, out), 0);
+    auto a = rt::Archive::OpenFile(out / kPlatform / "a");
+    ASSERT_TRUE(a);
+    auto glb = a->Read("meshes/tail.glb");
+    ASSERT_TRUE(glb);
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string err, warn;
+    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
+                                            static_cast<unsigned>(glb->size())));
+    const auto& prim = model.meshes.at(0).primitives.at(0);
+    const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at("POSITION")));
+    const auto* pos = reinterpret_cast<const float*>(model.buffers[0].data.data() +
+                                                     model.bufferViews.at(static_cast<size_t>(acc.bufferView)).byteOffset);
+    const auto& idxAcc = model.accessors.at(static_cast<size_t>(prim.indices));
+    const auto* idx = reinterpret_cast<const uint32_t*>(model.buffers[0].data.data() +
+                                                        model.bufferViews.at(static_cast<size_t>(idxAcc.bufferView)).byteOffset);
+    float rootX = 0, rimX = 0;
+    for (size_t i = 0; i < acc.count; ++i) {
+        const float x = pos[i * 3], y = pos[i * 3 + 1], z = pos[i * 3 + 2];
+        float& side = std::abs(z - 0.3f) < 1e-5f && std::abs(y) < 1e-5f ? rootX : rimX;
+        side = std::max(side, std::abs(x));
+        if (z < -0.3f) {
+            EXPECT_GT(std::abs(y), 0.1f) << "a point in the fork at z " << z;
+        }
+    }
+    EXPECT_NEAR(rootX, 0.1f, 1e-5f);
+    EXPECT_NEAR(rimX, 0.01f, 1e-5f);
+    // Closed and facing out: the volume is the outline's area times the mean thickness of a fan
+    // triangle (root, rim, rim).
+    double volume = 0;
+    for (size_t t = 0; t + 2 < idxAcc.count; t += 3) {
+        const float* p0 = &pos[idx[t] * 3];
+        const float* p1 = &pos[idx[t + 1] * 3];
+        const float* p2 = &pos[idx[t + 2] * 3];
+        volume += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
+                   p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) / 6.0;
+    }
+    const double outline[5][2] = {{0.5, -0.1}, {0.5, 0.1}, {-0.5, 0.5}, {-0.2, 0}, {-0.5, -0.5}};
+    double area = 0;
+    for (int i = 0; i < 5; ++i) area += outline[i][0] * outline[(i + 1) % 5][1] - outline[(i + 1) % 5][0] * outline[i][1];
+    EXPECT_NEAR(volume, std::abs(area) / 2 * (0.2 + 2 * 0.02) / 3, 1e-5);
+}
+
 TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
     rt::testing::World world;
     struct Case {
@@ -333,6 +386,10 @@ TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
         {"bad uvRect", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "uvRect": [0, 0, 1]})"},
         {"texture too large", "archives/a/textures/x.texture.json", R"({"size": [5000, 4]})"},
         {"texture colour", "archives/a/textures/x.texture.json", R"({"fill": "red"})"},
+        {"fin outline the root cannot see", "archives/a/meshes/x.mesh.json",
+         R"({"shape": "fin", "outline": [[0.5, 0], [-0.5, 0.5], [0.4, 0.1], [-0.5, -0.5]]})"},
+        {"fin thinner at its root than at its rim", "archives/a/meshes/x.mesh.json",
+         R"({"shape": "fin", "outline": [[0.5, 0], [-0.5, 0.5], [-0.5, -0.5]], "thickness": 0.1, "edge": 0.2})"},
         {"arch that is no number", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "arch": "up"})"},
         {"grains without a count", "archives/a/textures/x.texture.json",
          R"({"grains": {"color": "#FFFFFF", "length": 0.1, "width": 0.1}})"},
