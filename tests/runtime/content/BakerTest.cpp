@@ -34,6 +34,51 @@ std::map<std::string, std::string> AllFiles(const fs::path& dir) {
 }
 
 const fs::path kPlatform = fs::path("content-server") / "quillamber" / "assets" / "v6" / "Linux";
+
+// A baked mesh's vertex attributes (flat floats) and triangles.
+struct BakedMesh {
+    std::map<std::string, std::vector<float>> attributes;
+    std::vector<uint32_t> indices;
+    bool ok = false;
+};
+BakedMesh LoadBakedMesh(const std::string& glb) {
+    BakedMesh out;
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string err, warn;
+    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb.data()),
+                                     static_cast<unsigned>(glb.size())))
+        return out;
+    const auto& prim = model.meshes.at(0).primitives.at(0);
+    auto at = [&](int accessor) {
+        const auto& acc = model.accessors.at(static_cast<size_t>(accessor));
+        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
+        return std::make_pair(&acc, model.buffers[0].data.data() + view.byteOffset);
+    };
+    for (const auto& [name, accessor] : prim.attributes) {
+        const auto [acc, data] = at(accessor);
+        const auto* f = reinterpret_cast<const float*>(data);
+        out.attributes[name].assign(f, f + acc->count * (acc->type == TINYGLTF_TYPE_VEC2 ? 2 : 3));
+    }
+    const auto [acc, data] = at(prim.indices);
+    const auto* i = reinterpret_cast<const uint32_t*>(data);
+    out.indices.assign(i, i + acc->count);
+    out.ok = true;
+    return out;
+}
+// Volume enclosed by the triangles: right only for a closed surface whose triangles face out.
+double EnclosedVolume(const BakedMesh& m) {
+    const std::vector<float>& pos = m.attributes.at("POSITION");
+    double volume = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const float* p0 = &pos[m.indices[t] * 3];
+        const float* p1 = &pos[m.indices[t + 1] * 3];
+        const float* p2 = &pos[m.indices[t + 2] * 3];
+        volume += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
+                   p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) / 6.0;
+    }
+    return volume;
+}
 }  // namespace
 
 TEST(Baker, TheSameSourcesGiveTheSameBytes) {
@@ -181,21 +226,10 @@ TEST(Baker, CompoundMeshesAndPaletteTexturesComeOutAsDescribed) {
 
     auto glb = a->Read("meshes/two.glb");
     ASSERT_TRUE(glb);
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string err, warn;
-    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
-                                            static_cast<unsigned>(glb->size())))
-        << err;
-    const auto& prim = model.meshes.at(0).primitives.at(0);
-    auto floats = [&](const char* attr) {
-        const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at(attr)));
-        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
-        const auto* f = reinterpret_cast<const float*>(model.buffers[0].data.data() + view.byteOffset);
-        const size_t n = acc.count * (acc.type == TINYGLTF_TYPE_VEC2 ? 2 : 3);
-        return std::vector<float>(f, f + n);
-    };
-    const auto pos = floats("POSITION"), uv = floats("TEXCOORD_0");
+    const BakedMesh mesh = LoadBakedMesh(*glb);
+    ASSERT_TRUE(mesh.ok);
+    const std::vector<float>& pos = mesh.attributes.at("POSITION");
+    const std::vector<float>& uv = mesh.attributes.at("TEXCOORD_0");
     ASSERT_EQ(pos.size(), 2u * 24 * 3) << "two boxes of 24 corners";
     for (size_t i = 0; i < uv.size(); i += 2) {
         ASSERT_FLOAT_EQ(uv[i], 0.25f);
@@ -210,17 +244,7 @@ TEST(Baker, CompoundMeshesAndPaletteTexturesComeOutAsDescribed) {
     EXPECT_NEAR(lo[1], -0.25f, 1e-5);
     EXPECT_NEAR(hi[1], 2.5f, 1e-5);
     // Both boxes still face outwards (the mirrored one too): the enclosed volume is 1 + 1.
-    const auto& idxAcc = model.accessors.at(static_cast<size_t>(prim.indices));
-    const auto& idxView = model.bufferViews.at(static_cast<size_t>(idxAcc.bufferView));
-    const auto* idx = reinterpret_cast<const uint32_t*>(model.buffers[0].data.data() + idxView.byteOffset);
-    double volume = 0;
-    for (size_t t = 0; t + 2 < idxAcc.count; t += 3) {
-        const float* p0 = &pos[idx[t] * 3];
-        const float* p1 = &pos[idx[t + 1] * 3];
-        const float* p2 = &pos[idx[t + 2] * 3];
-        volume += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
-                   p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) / 6.0;
-    }
+    const double volume = EnclosedVolume(mesh);
     EXPECT_NEAR(volume, 2.0, 1e-4);
 
     auto png = a->Read("textures/skin.png");
@@ -283,19 +307,10 @@ TEST(Baker, GrainsTheirNormalMapAndBentShapesComeOutAsDescribed) {
 
     auto glb = a->Read("meshes/slice.glb");
     ASSERT_TRUE(glb);
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string err, warn;
-    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
-                                            static_cast<unsigned>(glb->size())));
-    const auto& prim = model.meshes.at(0).primitives.at(0);
-    auto floats = [&](const char* attr) {
-        const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at(attr)));
-        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
-        const auto* f = reinterpret_cast<const float*>(model.buffers[0].data.data() + view.byteOffset);
-        return std::vector<float>(f, f + acc.count * 3);
-    };
-    const auto pos = floats("POSITION"), nrm = floats("NORMAL");
+    const BakedMesh mesh = LoadBakedMesh(*glb);
+    ASSERT_TRUE(mesh.ok);
+    const std::vector<float>& pos = mesh.attributes.at("POSITION");
+    const std::vector<float>& nrm = mesh.attributes.at("NORMAL");
     float middleTop = -1e9f, endTop = -1e9f;
     for (size_t i = 0; i < pos.size(); i += 3) {
         if (std::abs(pos[i]) < 1e-4f) middleTop = std::max(middleTop, pos[i + 1]);
@@ -324,21 +339,12 @@ TEST(Baker, FinsComeOutAsClosedBladesOfTheirOutline) {
     ASSERT_TRUE(a);
     auto glb = a->Read("meshes/tail.glb");
     ASSERT_TRUE(glb);
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string err, warn;
-    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
-                                            static_cast<unsigned>(glb->size())));
-    const auto& prim = model.meshes.at(0).primitives.at(0);
-    const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at("POSITION")));
-    const auto* pos = reinterpret_cast<const float*>(model.buffers[0].data.data() +
-                                                     model.bufferViews.at(static_cast<size_t>(acc.bufferView)).byteOffset);
-    const auto& idxAcc = model.accessors.at(static_cast<size_t>(prim.indices));
-    const auto* idx = reinterpret_cast<const uint32_t*>(model.buffers[0].data.data() +
-                                                        model.bufferViews.at(static_cast<size_t>(idxAcc.bufferView)).byteOffset);
+    const BakedMesh mesh = LoadBakedMesh(*glb);
+    ASSERT_TRUE(mesh.ok);
+    const std::vector<float>& pos = mesh.attributes.at("POSITION");
     float rootX = 0, rimX = 0;
-    for (size_t i = 0; i < acc.count; ++i) {
-        const float x = pos[i * 3], y = pos[i * 3 + 1], z = pos[i * 3 + 2];
+    for (size_t i = 0; i + 2 < pos.size(); i += 3) {
+        const float x = pos[i], y = pos[i + 1], z = pos[i + 2];
         float& side = std::abs(z - 0.3f) < 1e-5f && std::abs(y) < 1e-5f ? rootX : rimX;
         side = std::max(side, std::abs(x));
         if (z < -0.3f) {
@@ -349,14 +355,7 @@ TEST(Baker, FinsComeOutAsClosedBladesOfTheirOutline) {
     EXPECT_NEAR(rimX, 0.01f, 1e-5f);
     // Closed and facing out: the volume is the outline's area times the mean thickness of a fan
     // triangle (root, rim, rim).
-    double volume = 0;
-    for (size_t t = 0; t + 2 < idxAcc.count; t += 3) {
-        const float* p0 = &pos[idx[t] * 3];
-        const float* p1 = &pos[idx[t + 1] * 3];
-        const float* p2 = &pos[idx[t + 2] * 3];
-        volume += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
-                   p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) / 6.0;
-    }
+    const double volume = EnclosedVolume(mesh);
     const double outline[5][2] = {{0.5, -0.1}, {0.5, 0.1}, {-0.5, 0.5}, {-0.2, 0}, {-0.5, -0.5}};
     double area = 0;
     for (int i = 0; i < 5; ++i) area += outline[i][0] * outline[(i + 1) % 5][1] - outline[(i + 1) % 5][0] * outline[i][1];
