@@ -220,11 +220,75 @@ void Append(MeshData& m, const MeshData& part, const std::array<float, 16>& x) {
         else m.indices.insert(m.indices.end(), {a, b, c});
     }
 }
+// A fish's fin: a flat outline standing in the y-z plane (a fish swims along z), [z, y] points
+// around `root`, `thickness` through at the root and thinning to `edge` at the rim, so the fin
+// shades as a blade rather than a slab. Flat facets; closed, so a cut through it finds a surface.
+void FinShape(MeshData& m, const nlohmann::json& d, Reader& r) {
+    const float thick = r.Positive("thickness", 0.2f);
+    const float edge = r.Positive("edge", thick * 0.25f);
+    if (r.ok && edge > thick) r.Fail("edge: must not exceed thickness");
+    std::array<float, 2> root{0, 0};
+    if (d.contains("root")) {
+        const auto& a = d["root"];
+        if (!a.is_array() || a.size() != 2 || !a[0].is_number() || !a[1].is_number()) r.Fail("root: expected [z, y]");
+        else root = {a[0].get<float>(), a[1].get<float>()};
+    }
+    const auto& pts = d.contains("outline") ? d["outline"] : nlohmann::json();
+    std::vector<std::array<float, 2>> rim;
+    if (!pts.is_array() || pts.size() < 3 || pts.size() > 256) {
+        r.Fail("outline: expected 3 to 256 [z, y] points");
+    } else {
+        for (const auto& p : pts) {
+            if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                r.Fail("outline: expected [z, y] points");
+                break;
+            }
+            rim.push_back({p[0].get<float>(), p[1].get<float>()});
+        }
+    }
+    // A fan from the root covers the outline only when the root sees every edge turning one way.
+    float turn = 0;
+    for (size_t i = 0; r.ok && i < rim.size(); ++i) {
+        const auto& a = rim[i];
+        const auto& b = rim[(i + 1) % rim.size()];
+        const float c = (a[0] - root[0]) * (b[1] - root[1]) - (a[1] - root[1]) * (b[0] - root[0]);
+        if (!(std::abs(c) > 1e-9f) || (turn != 0 && (c > 0) != (turn > 0))) r.Fail("outline: every point must be seen from the root in turn");
+        turn = c;
+    }
+    if (!r.ok) return;
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (const auto& p : rim)
+        for (int k = 0; k < 2; ++k) lo[k] = std::min(lo[k], p[static_cast<size_t>(k)]), hi[k] = std::max(hi[k], p[static_cast<size_t>(k)]);
+    auto tri = [&](V3 a, V3 b, V3 c, V3 away) {
+        const V3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v{c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+        V3 n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        if (n[0] * away[0] + n[1] * away[1] + n[2] * away[2] < 0) std::swap(b, c), n = {-n[0], -n[1], -n[2]};
+        const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const auto base = static_cast<uint32_t>(m.positions.size());
+        for (const V3& p : {a, b, c}) {
+            m.positions.push_back(p);
+            m.normals.push_back({n[0] / len, n[1] / len, n[2] / len});
+            const std::array<float, 2> uv{(p[2] - lo[0]) / std::max(hi[0] - lo[0], 1e-6f), (p[1] - lo[1]) / std::max(hi[1] - lo[1], 1e-6f)};
+            m.uv0.push_back(uv);
+            m.uv1.push_back(uv);
+        }
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+    };
+    auto at = [](const std::array<float, 2>& p, float x) { return V3{x, p[1], p[0]}; };
+    for (size_t i = 0; i < rim.size(); ++i) {
+        const auto& a = rim[i];
+        const auto& b = rim[(i + 1) % rim.size()];
+        for (float side : {1.0f, -1.0f}) tri(at(root, side * thick / 2), at(a, side * edge / 2), at(b, side * edge / 2), {side, 0, 0});
+        const V3 out{0, (a[1] + b[1]) / 2 - root[1], (a[0] + b[0]) / 2 - root[0]};
+        tri(at(a, edge / 2), at(a, -edge / 2), at(b, -edge / 2), out);
+        tri(at(a, edge / 2), at(b, -edge / 2), at(b, edge / 2), out);
+    }
+}
 }  // namespace
 
 std::optional<MeshData> GenerateMesh(const nlohmann::json& d, std::string* error) {
     if (!d.is_object() || !d.contains("shape") || !d["shape"].is_string()) {
-        if (error) *error = "shape: expected one of box, roundedBox, sphere, capsule, cylinder, torus, plane, lathe";
+        if (error) *error = "shape: expected one of box, roundedBox, sphere, capsule, cylinder, torus, plane, lathe, fin";
         return std::nullopt;
     }
     const std::string shape = d["shape"].get<std::string>();
@@ -318,6 +382,8 @@ std::optional<MeshData> GenerateMesh(const nlohmann::json& d, std::string* error
             }
             if (r.ok) Lathe(m, profile, segments);
         }
+    } else if (shape == "fin") {
+        FinShape(m, d, r);
     } else if (shape == "compound") {
         const auto& parts = d.contains("parts") ? d["parts"] : nlohmann::json();
         if (!parts.is_array() || parts.empty() || parts.size() > 256) r.Fail("parts: expected 1 to 256 shapes");

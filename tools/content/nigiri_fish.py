@@ -163,6 +163,11 @@ def corners(desc):
         r = max(p[0] for p in desc["profile"])
         ys = [p[1] for p in desc["profile"]]
         return [[x, y, z] for x in (-r, r) for y in (min(ys), max(ys)) for z in (-r, r)]
+    elif desc["shape"] == "fin":
+        zs = [p[0] for p in desc["outline"]]
+        ys = [p[1] for p in desc["outline"]]
+        t = desc.get("thickness", 0.2) / 2
+        return [[x, y, z] for x in (-t, t) for y in (min(ys), max(ys)) for z in (min(zs), max(zs))]
     else:
         h = [0.5, 0.5, 0.5]
     return [[x, y, z] for x in (-h[0], h[0]) for y in (-h[1], h[1]) for z in (-h[2], h[2])]

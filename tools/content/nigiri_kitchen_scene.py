@@ -18,7 +18,8 @@ def box(size,trigger=False):
 fish=sorted(f[len('nigiri_config_'):-5] for f in os.listdir(A+'/templates') if f.startswith('nigiri_config_'))
 configs=[{"asset":"templates/nigiri_config_"+f,"component":"NigiriNetaConfig"} for f in fish]
 kitchen=[
- obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}}],tag="MainCamera",rot=[35,0,0]),
+ obj("Main Camera",[0,3.4,-4.4],[{"type":"Camera","fields":{"fieldOfView":40,"depth":10,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
+     {"type":"KeepHorizontalView"}],tag="MainCamera",rot=[35,0,0]),
  obj("CuttingCamera",[BOARD_X,4.2,-3.0],[{"type":"Camera","fields":{"fieldOfView":45,"depth":11,"clearFlags":"SolidColor","backgroundColor":"#F3E4C6"}},
      {"type":"CutNetaOperation","fields":{"raycastCount":10}}],rot=[55,0,0]),
  obj("Light",[0,5,-2],[{"type":"Light","fields":{"type":"Directional","intensity":LIGHT,"cullingMask":1<<KITCHEN_LAYER,"shadows":"Soft","shadowStrength":0.55}}],rot=[50,30,0]),
@@ -169,6 +170,8 @@ slots=[obj(f"Item{k}",comps=[rect([0.5,0.5],[x,0],[ICON,ICON]),{"type":"Image"},
 dump('templates/nigiri_deco_cell.json',obj("NigiriDecoCell",comps=[rect([0.5,0.5],[0,0],[3*ICON+24,ICON+16]),{"type":"TableViewCell"}],children=slots))
 dump('clips/se_burner.sound.json',{"wave":"noise","volume":0.07,"notes":[[300,0.8]]})
 dump('clips/se_sear.sound.json',{"wave":"noise","volume":0.12,"notes":[[900,0.12,500]]})
+DECO_CELL_W=3*ICON+60
+DECO_ARROW_X=DECO_CELL_W//2+8+35  # an arrow's half width clear of the row
 def arrow(name,x,label):
     return obj(name,comps=[rect([0.5,0.5],[x,0],[70,90]),{"type":"Image","fields":{"color":"#3C7FB8DD"}},{"type":"Button"},button_style("Arrow")],
         children=[obj("Label",comps=[rect([0.5,0.5],[0,0],[70,90]),{"type":"Text","fields":{"text":label,"fontSize":40,"alignment":"MiddleCenter","color":"#FFFFFF"}}])])
@@ -178,10 +181,12 @@ deco_menu=obj("DecoMenu",comps=[rect([0.5,0],[0,92],[1280,150]),{"type":"Image",
     {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
     {"type":"NigiriDecoTableViewController","fields":{"cellPrefab":{"asset":"templates/nigiri_deco_cell"},"tableView":"Canvas/DecoMenu/Table",
       "nextButton":"Canvas/DecoMenu/Next","prevButton":"Canvas/DecoMenu/Prev","uiButtonSE":"Canvas/DecoMenu","decorator":"NigiriDecorator"}}],children=[
-  obj("Table",comps=[rect([0.5,0.5],[0,0],[600,130]),{"type":"Image","fields":{"color":"#FFFFFF55"}},
-      {"type":"LoopTableView","fields":{"cellWidth":3*ICON+60,"contentHolder":{"object":"Canvas/DecoMenu/Table/Content","component":"RectTransform"}}}],children=[
+  # One cell wide and clipped: the carousel lays cells across the whole menu, and only the centre
+  # one belongs between the arrows.
+  obj("Table",comps=[rect([0.5,0.5],[0,0],[DECO_CELL_W,130]),{"type":"Image","fields":{"color":"#FFFFFF55"}},{"type":"RectMask2D"},
+      {"type":"LoopTableView","fields":{"cellWidth":DECO_CELL_W,"contentHolder":{"object":"Canvas/DecoMenu/Table/Content","component":"RectTransform"}}}],children=[
     obj("Content",comps=[rect([0.5,0.5],[0,0],[0,130])])]),
-  arrow("Next",340,">"),arrow("Prev",-340,"<")])
+  arrow("Next",DECO_ARROW_X,">"),arrow("Prev",-DECO_ARROW_X,"<")])
 decorator=obj("NigiriDecorator",comps=[
  {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True,"clip":"clips/se_burner.wav"}},
  {"type":"NigiriDecoBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/FlameOrigin","component":"Transform"},

@@ -149,12 +149,12 @@ void PrintTo(const SeededRound& r, std::ostream* os) { *os << "seed " << r.seed;
 
 const SeededRound kSeededRounds[] = {
     {7,
-     "Round summary: customers served 6; first looks: Nothing 4, Surprised 2; reactions: "
-     "Awesome 4, Yummy 2; coins earned 203 (balance 203); plates: stand-in 6",
-     "Awesome Awesome Yummy Awesome Awesome Yummy"},
+     "Round summary: customers served 6; first looks: Nothing 5, Surprised 1; reactions: "
+     "Awesome 5, Blackout 1, Syncope 1; coins earned 171 (balance 171); plates: stand-in 6",
+     "Awesome Awesome Awesome Blackout Syncope Awesome Awesome"},
     {11,
      "Round summary: customers served 6; first looks: Nothing 4, Smelly 1, Surprised 1; reactions: "
-     "Awesome 4, Yummy 1, Hot 1; coins earned 118 (balance 118); plates: stand-in 6",
+     "Awesome 4, Yummy 1, Hot 1; coins earned 130 (balance 130); plates: stand-in 6",
      "Awesome Awesome Yummy Hot Awesome Awesome"},
     {19,
      "Round summary: customers served 6; first looks: Nothing 3, Surprised 2, StrongSmelly 1; reactions: "

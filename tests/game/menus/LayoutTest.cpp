@@ -19,7 +19,9 @@
 #include "game/ui/UIAppearanceController.h"
 #include "game/ui/tableview/LoopTableView.h"
 #include "runtime/platform/DeviceInfo.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/RenderSystem.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/scene/SceneManager.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
@@ -156,6 +158,25 @@ TEST_P(Layout, EveryButtonIsOnScreenAndNoTwoOverlap) {
     ASSERT_NE(First<NigiriUIHandler>(), nullptr);
     world.Step(60 * 3);  // the done button's delay
     ExpectLaidOut(PressableButtons(SceneOf(ST::NigiriKitchenScene)), screen, "nigiri kitchen");
+
+    // The slice holder, and the longest slice lying on it, wholly in the stacking camera's view.
+    rt::GameObject* holder = nullptr;
+    rt::GameObject* camera = nullptr;
+    for (auto* t : rt::Object::FindAllOfType<rt::Transform>()) {
+        if (t->gameObject()->name() == "NetaHolder") holder = t->gameObject();
+        if (t->gameObject()->name() == "Main Camera" && t->gameObject()->scene() == SceneOf(ST::NigiriKitchenScene)) camera = t->gameObject();
+    }
+    ASSERT_TRUE(holder && camera && holder->transform()->childCount() == 1);
+    rt::Bounds held = holder->GetComponent<rt::Renderer>()->bounds();
+    const rt::Bounds slice(holder->transform()->GetChild(0)->position(), rt::Vec3(1.2f, 0.3f, 0.5f));
+    held.Encapsulate(slice.min());
+    held.Encapsulate(slice.max());
+    for (int k = 0; k < 8; ++k) {
+        const rt::Vec3 c((k & 1 ? held.max() : held.min()).x, (k & 2 ? held.max() : held.min()).y, (k & 4 ? held.max() : held.min()).z);
+        const rt::Vec3 s = camera->GetComponent<rt::Camera>()->WorldToScreenPoint(c);
+        EXPECT_TRUE(s.x >= 0 && s.x <= screen.x && s.y >= 0 && s.y <= screen.y)
+            << "the slice holder reaches off the screen at " << s.x << "," << s.y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,

@@ -34,6 +34,51 @@ std::map<std::string, std::string> AllFiles(const fs::path& dir) {
 }
 
 const fs::path kPlatform = fs::path("content-server") / "quillamber" / "assets" / "v6" / "Linux";
+
+// A baked mesh's vertex attributes (flat floats) and triangles.
+struct BakedMesh {
+    std::map<std::string, std::vector<float>> attributes;
+    std::vector<uint32_t> indices;
+    bool ok = false;
+};
+BakedMesh LoadBakedMesh(const std::string& glb) {
+    BakedMesh out;
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string err, warn;
+    if (!loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb.data()),
+                                     static_cast<unsigned>(glb.size())))
+        return out;
+    const auto& prim = model.meshes.at(0).primitives.at(0);
+    auto at = [&](int accessor) {
+        const auto& acc = model.accessors.at(static_cast<size_t>(accessor));
+        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
+        return std::make_pair(&acc, model.buffers[0].data.data() + view.byteOffset);
+    };
+    for (const auto& [name, accessor] : prim.attributes) {
+        const auto [acc, data] = at(accessor);
+        const auto* f = reinterpret_cast<const float*>(data);
+        out.attributes[name].assign(f, f + acc->count * (acc->type == TINYGLTF_TYPE_VEC2 ? 2 : 3));
+    }
+    const auto [acc, data] = at(prim.indices);
+    const auto* i = reinterpret_cast<const uint32_t*>(data);
+    out.indices.assign(i, i + acc->count);
+    out.ok = true;
+    return out;
+}
+// Volume enclosed by the triangles: right only for a closed surface whose triangles face out.
+double EnclosedVolume(const BakedMesh& m) {
+    const std::vector<float>& pos = m.attributes.at("POSITION");
+    double volume = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const float* p0 = &pos[m.indices[t] * 3];
+        const float* p1 = &pos[m.indices[t + 1] * 3];
+        const float* p2 = &pos[m.indices[t + 2] * 3];
+        volume += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
+                   p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) / 6.0;
+    }
+    return volume;
+}
 }  // namespace
 
 TEST(Baker, TheSameSourcesGiveTheSameBytes) {
@@ -182,21 +227,10 @@ TEST(Baker, CompoundMeshesAndPaletteTexturesComeOutAsDescribed) {
 
     auto glb = a->Read("meshes/two.glb");
     ASSERT_TRUE(glb);
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string err, warn;
-    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
-                                            static_cast<unsigned>(glb->size())))
-        << err;
-    const auto& prim = model.meshes.at(0).primitives.at(0);
-    auto floats = [&](const char* attr) {
-        const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at(attr)));
-        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
-        const auto* f = reinterpret_cast<const float*>(model.buffers[0].data.data() + view.byteOffset);
-        const size_t n = acc.count * (acc.type == TINYGLTF_TYPE_VEC2 ? 2 : 3);
-        return std::vector<float>(f, f + n);
-    };
-    const auto pos = floats("POSITION"), uv = floats("TEXCOORD_0");
+    const BakedMesh mesh = LoadBakedMesh(*glb);
+    ASSERT_TRUE(mesh.ok);
+    const std::vector<float>& pos = mesh.attributes.at("POSITION");
+    const std::vector<float>& uv = mesh.attributes.at("TEXCOORD_0");
     ASSERT_EQ(pos.size(), 2u * 24 * 3) << "two boxes of 24 corners";
     for (size_t i = 0; i < uv.size(); i += 2) {
         ASSERT_FLOAT_EQ(uv[i], 0.25f);
@@ -211,17 +245,7 @@ TEST(Baker, CompoundMeshesAndPaletteTexturesComeOutAsDescribed) {
     EXPECT_NEAR(lo[1], -0.25f, 1e-5);
     EXPECT_NEAR(hi[1], 2.5f, 1e-5);
     // Both boxes still face outwards (the mirrored one too): the enclosed volume is 1 + 1.
-    const auto& idxAcc = model.accessors.at(static_cast<size_t>(prim.indices));
-    const auto& idxView = model.bufferViews.at(static_cast<size_t>(idxAcc.bufferView));
-    const auto* idx = reinterpret_cast<const uint32_t*>(model.buffers[0].data.data() + idxView.byteOffset);
-    double volume = 0;
-    for (size_t t = 0; t + 2 < idxAcc.count; t += 3) {
-        const float* p0 = &pos[idx[t] * 3];
-        const float* p1 = &pos[idx[t + 1] * 3];
-        const float* p2 = &pos[idx[t + 2] * 3];
-        volume += (p0[0] * (p1[1] * p2[2] - p1[2] * p2[1]) - p0[1] * (p1[0] * p2[2] - p1[2] * p2[0]) +
-                   p0[2] * (p1[0] * p2[1] - p1[1] * p2[0])) / 6.0;
-    }
+    const double volume = EnclosedVolume(mesh);
     EXPECT_NEAR(volume, 2.0, 1e-4);
 
     auto png = a->Read("textures/skin.png");
@@ -284,19 +308,10 @@ TEST(Baker, GrainsTheirNormalMapAndBentShapesComeOutAsDescribed) {
 
     auto glb = a->Read("meshes/slice.glb");
     ASSERT_TRUE(glb);
-    tinygltf::TinyGLTF loader;
-    tinygltf::Model model;
-    std::string err, warn;
-    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
-                                            static_cast<unsigned>(glb->size())));
-    const auto& prim = model.meshes.at(0).primitives.at(0);
-    auto floats = [&](const char* attr) {
-        const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at(attr)));
-        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
-        const auto* f = reinterpret_cast<const float*>(model.buffers[0].data.data() + view.byteOffset);
-        return std::vector<float>(f, f + acc.count * 3);
-    };
-    const auto pos = floats("POSITION"), nrm = floats("NORMAL");
+    const BakedMesh mesh = LoadBakedMesh(*glb);
+    ASSERT_TRUE(mesh.ok);
+    const std::vector<float>& pos = mesh.attributes.at("POSITION");
+    const std::vector<float>& nrm = mesh.attributes.at("NORMAL");
     float middleTop = -1e9f, endTop = -1e9f;
     for (size_t i = 0; i < pos.size(); i += 3) {
         if (std::abs(pos[i]) < 1e-4f) middleTop = std::max(middleTop, pos[i + 1]);
@@ -309,6 +324,43 @@ TEST(Baker, GrainsTheirNormalMapAndBentShapesComeOutAsDescribed) {
     }
     EXPECT_NEAR(middleTop, 0.1f, 1e-4f);
     EXPECT_LT(endTop, middleTop - 0.25f) << "the ends hang by about the arch";
+}
+
+// A forked tail: a closed blade, full thickness at its root and thin at the rim, with open water
+// between its lobes.
+TEST(Baker, FinsComeOutAsClosedBladesOfTheirOutline) {
+    rt::testing::World world;
+    const fs::path src = world.dataDir() / "src", out = world.dataDir() / "out";
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "index.json", R"({"archives": [{"name": "a"}]})"));
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "a" / "meshes" / "tail.mesh.json", R"({"shape": "fin",
+        "outline": [[0.5, -0.1], [0.5, 0.1], [-0.5, 0.5], [-0.2, 0], [-0.5, -0.5]], "root": [0.3, 0],
+        "thickness": 0.2, "edge": 0.02})"));
+    ASSERT_EQ(RunBake(src, out), 0);
+    auto a = rt::Archive::OpenFile(out / kPlatform / "a");
+    ASSERT_TRUE(a);
+    auto glb = a->Read("meshes/tail.glb");
+    ASSERT_TRUE(glb);
+    const BakedMesh mesh = LoadBakedMesh(*glb);
+    ASSERT_TRUE(mesh.ok);
+    const std::vector<float>& pos = mesh.attributes.at("POSITION");
+    float rootX = 0, rimX = 0;
+    for (size_t i = 0; i + 2 < pos.size(); i += 3) {
+        const float x = pos[i], y = pos[i + 1], z = pos[i + 2];
+        float& side = std::abs(z - 0.3f) < 1e-5f && std::abs(y) < 1e-5f ? rootX : rimX;
+        side = std::max(side, std::abs(x));
+        if (z < -0.3f) {
+            EXPECT_GT(std::abs(y), 0.1f) << "a point in the fork at z " << z;
+        }
+    }
+    EXPECT_NEAR(rootX, 0.1f, 1e-5f);
+    EXPECT_NEAR(rimX, 0.01f, 1e-5f);
+    // Closed and facing out: the volume is the outline's area times the mean thickness of a fan
+    // triangle (root, rim, rim).
+    const double volume = EnclosedVolume(mesh);
+    const double outline[5][2] = {{0.5, -0.1}, {0.5, 0.1}, {-0.5, 0.5}, {-0.2, 0}, {-0.5, -0.5}};
+    double area = 0;
+    for (int i = 0; i < 5; ++i) area += outline[i][0] * outline[(i + 1) % 5][1] - outline[(i + 1) % 5][0] * outline[i][1];
+    EXPECT_NEAR(volume, std::abs(area) / 2 * (0.2 + 2 * 0.02) / 3, 1e-5);
 }
 
 TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
@@ -334,6 +386,10 @@ TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
         {"bad uvRect", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "uvRect": [0, 0, 1]})"},
         {"texture too large", "archives/a/textures/x.texture.json", R"({"size": [5000, 4]})"},
         {"texture colour", "archives/a/textures/x.texture.json", R"({"fill": "red"})"},
+        {"fin outline the root cannot see", "archives/a/meshes/x.mesh.json",
+         R"({"shape": "fin", "outline": [[0.5, 0], [-0.5, 0.5], [0.4, 0.1], [-0.5, -0.5]]})"},
+        {"fin thinner at its root than at its rim", "archives/a/meshes/x.mesh.json",
+         R"({"shape": "fin", "outline": [[0.5, 0], [-0.5, 0.5], [-0.5, -0.5]], "thickness": 0.1, "edge": 0.2})"},
         {"arch that is no number", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "arch": "up"})"},
         {"grains without a count", "archives/a/textures/x.texture.json",
          R"({"grains": {"color": "#FFFFFF", "length": 0.1, "width": 0.1}})"},

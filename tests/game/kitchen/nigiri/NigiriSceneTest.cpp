@@ -25,6 +25,8 @@
 #include "game/ui/tableview/RadioCellItem.h"
 #include "runtime/render/Material.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/UISystem.h"
 #include "game/kitchen/physics/SoftbodySleeper.h"
 #include "runtime/particles/SoftBody.h"
 #include "runtime/input/Input.h"
@@ -322,6 +324,44 @@ TEST_F(NigiriScene, TheBurnerSearsTheLandedSliceAndThePlateShowsTheSear) {
         for (rt::Material* m : r->sharedMaterials()) shown = shown || (m && m->GetTexture("_MainTex") == paint.get());
     EXPECT_TRUE(shown) << "the plate's slice draws with the seared texture";
     EXPECT_EQ(DarkerTexels(raw, paint->pixels()), seared);
+}
+
+// The carousel lays cells across the whole menu; what shows of them must stay in the row, clear
+// of its arrows, and the row in the middle shows whole.
+TEST_F(NigiriScene, TheDecorationIconsShowBetweenTheArrowsOnly) {
+    CutAndGoToStacking();
+    world.Step(90);  // the menu slides in
+    auto* menu = rt::Object::FindAllOfType<NigiriDecoTableViewController>().front();
+    const rt::UIRect row = Named("Table")->GetComponent<rt::RectTransform>()->ScreenRect();
+    const rt::UIRect arrows[] = {menu->nextButton->GetComponent<rt::RectTransform>()->ScreenRect(),
+                                 menu->prevButton->GetComponent<rt::RectTransform>()->ScreenRect()};
+    constexpr float kSlack = 0.5f;
+    auto inside = [&](const rt::UIRect& r) {
+        return r.xMin() >= row.xMin() - kSlack && r.xMax() <= row.xMax() + kSlack && r.yMin() >= row.yMin() - kSlack &&
+               r.yMax() <= row.yMax() + kSlack;
+    };
+    for (const char* when : {"as it comes in", "after the arrow"}) {
+        SCOPED_TRACE(when);
+        rt::UISystem::Get().UpdateCanvases();
+        int whole = 0;
+        for (const rt::UISystem::Drawn& d : rt::UISystem::Get().Collect()) {
+            auto* item = d.graphic->gameObject()->GetComponent<RadioCellItem>();
+            if (!item || item->ItemIndex() < 0) continue;
+            const rt::UIRect icon = d.graphic->gameObject()->GetComponent<rt::RectTransform>()->ScreenRect();
+            const rt::UIRect shown = d.clipped ? icon.Intersect(d.clip) : icon;
+            if (shown.width <= kSlack || shown.height <= kSlack) continue;
+            EXPECT_TRUE(inside(shown)) << "item " << item->ItemIndex() << " shows at " << shown.x << "," << shown.y << " "
+                                       << shown.width << "x" << shown.height;
+            for (const rt::UIRect& a : arrows) {
+                const rt::UIRect o = shown.Intersect(a);
+                EXPECT_FALSE(o.width > kSlack && o.height > kSlack) << "item " << item->ItemIndex() << " under an arrow";
+            }
+            whole += shown.width >= icon.width - kSlack ? 1 : 0;
+        }
+        EXPECT_GE(whole, 2) << "the middle row's icons, uncut";
+        ASSERT_TRUE(Press(menu->nextButton.get()));
+        world.Step(60);
+    }
 }
 
 TEST_F(NigiriScene, PouredDecorationsLandOnThePieceAndGoOntoThePlate) {
