@@ -100,12 +100,13 @@ public:
 
     void ResetMaxSushiHeight() { _maxSushiHeight = -1; }
 
-    // The tallest of the objects' boxes, each grown from the world origin around its drawn
+    // The tallest of the objects' boxes, each grown from the kitchen's floor around its drawn
     // meshes; measured once a visit (a cache above 0 is returned as it is).
     float GetMaxSushiHeight(const std::vector<rt::GameObject*>& sushiObjects) {
         if (_maxSushiHeight > 0) return _maxSushiHeight;
+        const float floorY = KitchenHeight::FloorOf(_turntable.get());
         for (rt::GameObject* go : sushiObjects) {
-            float h = KitchenHeight::HeightFromOrigin(go);
+            float h = KitchenHeight::HeightAbove(go, floorY);
             if (h > _maxSushiHeight) _maxSushiHeight = h;
         }
         return _maxSushiHeight;

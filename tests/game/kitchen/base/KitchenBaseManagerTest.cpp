@@ -107,7 +107,7 @@ TEST(KitchenBaseManager, AttachesARestingPieceWhereItLiesKeepingItsWorldPose) {
     }
 }
 
-TEST(KitchenBaseManager, MeasuresTheHeightOnceAVisitFromWorldZero) {
+TEST(KitchenBaseManager, MeasuresTheHeightOnceAVisitFromWorldZeroWithoutAKitchen) {
     rt::testing::World world;
     std::vector<std::unique_ptr<rt::Mesh>> meshes;
     auto* m = NigiriManager::Instance();
@@ -131,6 +131,40 @@ TEST(KitchenBaseManager, MeasuresTheHeightOnceAVisitFromWorldZero) {
     child->transform()->SetParent(sushi->transform());
     child->SetActive(false);
     EXPECT_FLOAT_EQ(m->GetMaxSushiHeight({sushi, tall}), 3) << "switched-off renderers and objects do not count";
+}
+
+// The kitchens stand at different places in the world (the nigiri and gunkan ones high up):
+// the same plate measures the same in each, from the kitchen's floor.
+TEST(KitchenBaseManager, MeasuresTheHeightFromTheKitchensFloorWhereverTheKitchenStands) {
+    struct Case {
+        const char* name;
+        rt::Vec3 kitchenAt;
+        float sushiHeight;  // rice and toppings, standing on the floor
+        float expected;
+    };
+    const Case cases[] = {
+        {"a kitchen at the origin", {0, 0, 0}, 0.6f, 0.6f},
+        {"the same plate 100 up", {0, 100, 0}, 0.6f, 0.6f},
+        {"the same plate 200 across", {200, 0, 0}, 0.6f, 0.6f},
+        {"a tall stack 100 up", {0, 100, 0}, 7.5f, 7.5f},
+        {"a kitchen below the origin", {0, -40, 5}, 0.6f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt::testing::World world;
+        std::vector<std::unique_ptr<rt::Mesh>> meshes;
+        auto* m = NigiriManager::Instance();
+        rt::Transform* kitchen = At("Kitchen", c.kitchenAt);
+        rt::Transform* table = At("Turntable", c.kitchenAt + rt::Vec3{0, -0.05f, 0});
+        table->SetParent(kitchen);
+        rt::GameObject* sushi = Box(meshes, {1, c.sushiHeight, 1}, 0);
+        sushi->transform()->SetParent(table, false);
+        sushi->transform()->set_localPosition({0.2f, 0.05f + c.sushiHeight / 2, 0});
+        m->SetTurntable(table);
+        m->ResetMaxSushiHeight();
+        EXPECT_NEAR(m->GetMaxSushiHeight({sushi}), c.expected, 1e-4f);
+        m->SetTurntable(nullptr);
+    }
 }
 
 TEST(KitchenBaseManager, CountsToppingsAndPlatesSeeTheLiveCounter) {

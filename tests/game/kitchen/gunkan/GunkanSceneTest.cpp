@@ -225,6 +225,7 @@ TEST_F(GunkanScene, EachKindOfToppingPoursSettlesInTheCupAndIsCountedOnThePlate)
     for (size_t i = 0; i < std::size(cases); ++i)
         EXPECT_GE(info->netaAndCount.CountOf(static_cast<int>(cases[i].type)), counted[i]) << static_cast<int>(cases[i].type);
     EXPECT_GT(info->sushiHeight, 0);
+    EXPECT_LT(info->sushiHeight, 6) << "a cup of toppings is no tall stack: not surprising for its height";
     world.Step();
     EXPECT_TRUE(plate->GetComponentsInChildren<GunkanNeta>(true).empty()) << "the markers counted and gone";
     EXPECT_TRUE(plate->GetComponentsInChildren<BaseImmobilizer>(true).empty()) << "nothing left to settle on the plate";

@@ -234,6 +234,7 @@ TEST_F(NigiriScene, TheShippedKitchenGoesFromTheCaughtFishToThePlate) {
     EXPECT_EQ(info->kitchenType, AppConst::KitchenType::Nigiri);
     EXPECT_EQ(info->netaAndCount.CountOf(static_cast<int>(SushiConfig::NigiriNetaType::Salmon)), 1);
     EXPECT_GT(info->sushiHeight, 0);
+    EXPECT_LT(info->sushiHeight, 6) << "one slice on rice is no tall stack: not surprising for its height";
     world.Step();
     EXPECT_TRUE(plate->GetComponentsInChildren<SoftbodySleeper>(true).empty()) << "every slice settled";
     EXPECT_TRUE(plate->GetComponentsInChildren<rt::SoftBody>(true).empty()) << "into a static mesh";
