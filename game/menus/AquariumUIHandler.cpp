@@ -1,5 +1,8 @@
 #include "game/menus/AquariumUIHandler.h"
 
+#include "game/menus/AquariumCatchView.h"
+#include "game/menus/AquariumTapRipple.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,6 +163,10 @@ AquariumFish* AquariumUIHandler::FishAt(rt::Vec2 screenPoint) const {
 }
 
 void AquariumUIHandler::TryCatch(rt::Vec2 screenPoint) {
+    // Every tap answers, whether it catches or not.
+    if (auto* ripple = GetComponent<AquariumTapRipple>())
+        if (const rt::Camera* camera = aquariumCamera.get(); camera && camera->isActiveAndEnabled() && !_isFishSelected)
+            ripple->ShowAt(*camera, screenPoint, kCatchRayLength, _layerMaskMain);
     if (AquariumFish* fish = FishAt(screenPoint)) SelectFish(*fish);
 }
 
@@ -197,6 +204,7 @@ void AquariumUIHandler::SelectFish(AquariumFish& fish) {
     _isFishSelected = true;
     StopOperationGuideCoroutineInternal(OperationGuideType::AquariumSwipe);
     fish.OnCaught();
+    if (auto* view = aquariumCamera ? aquariumCamera->GetComponent<AquariumCatchView>() : nullptr) view->Follow(fish.transform());
     NigiriManager::Instance()->SelectedNetaType = fish.netaType;
     rt::Log::Debug("{0}: caught {1}", "AquariumUIHandler", static_cast<int>(fish.netaType));
     StartRoutine(GoToKitchenAfterDelay());
@@ -241,7 +249,10 @@ void AquariumUIHandler::OnCurrentSceneChanged(const SceneStateLogic::OnCurrentSc
         SetCanvasShown(false);
         if (auto* bgm = bgmAudioSource.get()) FadeoutBGM(bgm);
     } else if (p.NewCurrentScene == ST::NigiriAquariumScene && p.OldScene == ST::NigiriKitchenScene) {
-        if (auto* camera = aquariumCamera.get()) camera->set_enabled(true);
+        if (auto* camera = aquariumCamera.get()) {
+            camera->set_enabled(true);
+            if (auto* view = camera->GetComponent<AquariumCatchView>()) view->ResetView();
+        }
         SetCanvasShown(true);
         if (auto* bgm = bgmAudioSource.get()) bgm->Play();
         _isFishSelected = false;

@@ -34,10 +34,10 @@ bool Usable(const rt::Ref<rt::RenderTexture>& t) { return t.get() && t->IsCreate
 DynamicCanvas::~DynamicCanvas() = default;
 
 void DynamicCanvas::Start() {
-    _renderer = GetComponent<rt::Renderer>();
+    rt::Renderer* renderer = CurrentRenderer();
     PaintResources::Instance()->LoadPaintMaterials();
-    if (_renderer) {
-        const std::vector<rt::Material*> materials = _renderer->materials();
+    if (renderer) {
+        const std::vector<rt::Material*> materials = renderer->materials();
         if (materials.size() != paintSet.size())
             rt::Log::Error("DynamicCanvas on {}: {} materials but {} paint sets; every material slot needs one",
                            gameObject()->name(), materials.size(), paintSet.size());
@@ -67,7 +67,7 @@ void DynamicCanvas::Start() {
     }
     _started = true;
     if (resetTexureOnInvisible) {
-        if (!_renderer || !_renderer->isVisible()) return;
+        if (!renderer || !renderer->isVisible()) return;
         if (!IsPaintableDistance()) {
             SetPendingOfPaintableByDistace(true);
             return;
@@ -75,6 +75,11 @@ void DynamicCanvas::Start() {
     }
     SetRenderTexture();
     CreatedTextures();
+}
+
+rt::Renderer* DynamicCanvas::CurrentRenderer() {
+    if (!_renderer) _renderer = GetComponent<rt::Renderer>();
+    return _renderer.get();
 }
 
 bool DynamicCanvas::IsPaintableDistance() const {
@@ -94,7 +99,8 @@ void DynamicCanvas::SetPendingOfPaintableByDistace(bool pending) {
 
 rt::Routine DynamicCanvas::UpdatePending() {
     for (;;) {
-        const bool visible = _renderer && _renderer->isVisible();
+        rt::Renderer* renderer = CurrentRenderer();
+        const bool visible = renderer && renderer->isVisible();
         if (!visible) break;
         if (IsPaintableDistance()) {
             _isPendingOfPaintableByDistace = false;
@@ -349,7 +355,13 @@ const MeshOperator* DynamicCanvas::GetMeshOperator() const {
 const MeshOperator* DynamicCanvas::CurrentMeshOperator() {
     if (_skinned) {
         // A skinned mesh is looked up in the pose it shows now.
-        if (auto* skinned = GetComponent<rt::SkinnedMeshRenderer>()) {
+        auto* skinned = GetComponent<rt::SkinnedMeshRenderer>();
+        auto* filter = GetComponent<rt::MeshFilter>();
+        if (!skinned && filter && filter->sharedMesh()) {
+            // Settled into a still mesh (its last pose): that one from now on.
+            meshOperator = std::make_unique<MeshOperator>(*filter->sharedMesh());
+            _skinned = false;
+        } else if (skinned) {
             auto posed = std::make_unique<rt::Mesh>();
             if (skinned->BakeMesh(*posed)) {
                 auto op = std::make_unique<MeshOperator>(*posed);

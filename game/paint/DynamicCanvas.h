@@ -103,7 +103,10 @@ private:
     const MeshOperator* CurrentMeshOperator();
     rt::Routine UpdatePending();
 
-    rt::Renderer* _renderer = nullptr;
+    // The renderer drawing this object now: a settling soft slice swaps its skinned renderer for
+    // a plain one, so this is looked up again once the first is gone.
+    rt::Renderer* CurrentRenderer();
+    rt::Ref<rt::Renderer> _renderer;
     std::unique_ptr<MeshOperator> meshOperator;
     bool _skinned = false;
     bool _started = false;

@@ -121,6 +121,8 @@ uniform vec4 uLightColor[4];
 uniform float uLightRange[4];
 uniform float uGloss;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uBumpMap;
+uniform int uHasBump;
 uniform int uShadowIndex;     // the light of this draw's set that casts shadows; -1 none
 uniform float uShadowStrength;
 uniform int uShadowSoft;
@@ -142,10 +144,25 @@ float Lit() {
     }
     return mix(1.0, sum, uShadowStrength);
 }
+// The normal map's normal, in a frame made from the screen-space change of position and
+// texture coordinates: no tangents needed in the meshes.
+vec3 Bumped(vec3 n) {
+    vec3 t = texture(uBumpMap, vUV).xyz * 2.0 - 1.0;
+    vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
+    vec2 duv1 = dFdx(vUV), duv2 = dFdy(vUV);
+    vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
+    vec3 T = dp2perp * duv1.x + dp1perp * duv2.x;
+    vec3 B = dp2perp * duv1.y + dp1perp * duv2.y;
+    float m = max(dot(T, T), dot(B, B));
+    if (m <= 1e-20) return n;
+    float s = inversesqrt(m);
+    return normalize(mat3(T * s, B * s, n) * t);
+}
 void main() {
     vec4 base = texture(uMainTex, vUV) * uColor * vColor;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
+    if (uHasBump == 1) n = Bumped(n);
     vec3 v = normalize(uCamPos - vWorld);
     // Sky above, a warm floor bounce below.
     float hemi = n.y * 0.5 + 0.5;
@@ -238,7 +255,7 @@ struct Prog {
     GLint lightCount = -1, lightType = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightRange = -1, gloss = -1;
     GLint screen = -1, alphaTex = -1;
     GLint shadowMap = -1, shadowVP = -1, shadowIndex = -1, shadowStrength = -1, shadowSoft = -1, shadowTexel = -1;
-    GLint shadowOffset = -1;
+    GLint shadowOffset = -1, bumpMap = -1, hasBump = -1;
 };
 
 struct MeshGL {
@@ -383,6 +400,7 @@ struct GLBackend::Impl {
         p.lightCount = u("uLightCount"), p.lightType = u("uLightType"), p.lightPos = u("uLightPos");
         p.lightDir = u("uLightDir"), p.lightColor = u("uLightColor"), p.lightRange = u("uLightRange");
         p.gloss = u("uGloss"), p.screen = u("uScreen"), p.alphaTex = u("uAlphaTex");
+        p.bumpMap = u("uBumpMap"), p.hasBump = u("uHasBump");
         p.shadowMap = u("uShadowMap"), p.shadowVP = u("uShadowVP"), p.shadowIndex = u("uShadowIndex");
         p.shadowStrength = u("uShadowStrength"), p.shadowSoft = u("uShadowSoft"), p.shadowTexel = u("uShadowTexel");
         p.shadowOffset = u("uShadowOffset");
@@ -739,6 +757,7 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
                 gl.Uniform4f(prog.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b, 1);
                 gl.Uniform3fv(prog.camPos, 1, glm::value_ptr(pass.cameraPosition));
                 gl.Uniform1i(prog.shadowMap, 1);
+                gl.Uniform1i(prog.bumpMap, 2);
                 gl.ActiveTexture(GL_TEXTURE1);
                 gl.BindTexture(GL_TEXTURE_2D, shadows ? I.shadowTex : 0);
                 gl.ActiveTexture(GL_TEXTURE0);
@@ -787,6 +806,13 @@ void GLBackend::RenderCamera(const CameraPass& pass) {
         Color c = m.color();
         gl.Uniform4f(prog.color, c.r, c.g, c.b, c.a);
         if (prog.gloss >= 0) gl.Uniform1f(prog.gloss, m.HasProperty("_Glossiness") ? m.GetFloat("_Glossiness") : 0.3f);
+        if (prog.hasBump >= 0) {
+            const Texture* bump = m.GetTexture("_BumpMap");
+            gl.ActiveTexture(GL_TEXTURE2);
+            TexGL* e = bump ? I.Upload(*bump) : nullptr;
+            if (!e) gl.BindTexture(GL_TEXTURE_2D, I.white);
+            gl.Uniform1i(prog.hasBump, e ? 1 : 0);
+        }
         I.BindTexture(m.mainTexture());
         MeshGL* mg = I.MeshFor(*item.mesh);
         if (static_cast<size_t>(item.subMesh) >= mg->ranges.size()) continue;

@@ -1,6 +1,7 @@
 // Material files (".mat"): a shader by name and the values it reads, so content can author
 // materials instead of code making them.
-//   {"shader": "Standard", "color": "#A33B2E", "floats": {"_Glossiness": 0.3}, "mainTexture": "textures/wood.png"}
+//   {"shader": "Standard", "color": "#A33B2E", "floats": {"_Glossiness": 0.3}, "mainTexture": "textures/wood.png",
+//    "textures": {"_BumpMap": "textures/wood_normal.png"}}
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Log.h"
@@ -64,6 +65,15 @@ std::unique_ptr<Object> LoadMaterial(const AssetLoadRequest& r) {
         Texture* t = r.source.Load<Texture>(j["mainTexture"].get<std::string>());
         if (!t) return fail("its texture " + j["mainTexture"].get<std::string>() + " is not there");
         m->set_mainTexture(t);
+    }
+    if (j.contains("textures")) {
+        if (!j["textures"].is_object()) return fail("\"textures\" is an object of content paths");
+        for (const auto& [key, value] : j["textures"].items()) {
+            if (!value.is_string()) return fail("\"textures\"/" + key + " is not a content path");
+            Texture* t = r.source.Load<Texture>(value.get<std::string>());
+            if (!t) return fail("its texture " + value.get<std::string>() + " is not there");
+            m->SetTexture(key, t);
+        }
     }
     return m;
 }

@@ -41,6 +41,13 @@ Material* Renderer::Instance(size_t slot) {
 
 Material* Renderer::material() { return Instance(0); }
 
+void Renderer::HandOverMaterialsTo(Renderer& to) {
+    if (&to == this) return;
+    to.sharedMaterialList = sharedMaterialList;
+    for (auto& own : _instances) to._instances.push_back(std::move(own));
+    _instances.clear();
+}
+
 std::vector<Material*> Renderer::materials() {
     std::vector<Material*> out;
     for (size_t i = 0; i < sharedMaterialList.size(); ++i) out.push_back(Instance(i));

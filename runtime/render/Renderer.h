@@ -36,6 +36,10 @@ public:
     Material* material();
     void set_material(Material* m) { set_sharedMaterial(m); }
     std::vector<Material*> materials();
+    // Gives `to` this renderer's materials, its own copies too: they move instead of going with
+    // this renderer, so whoever holds them (a paint canvas) keeps them when one renderer
+    // replaces another.
+    void HandOverMaterialsTo(Renderer& to);
 
     // World-space box around what is drawn.
     Bounds bounds() const;

@@ -343,6 +343,25 @@ std::optional<MeshData> GenerateMesh(const nlohmann::json& d, std::string* error
     } else {
         r.Fail("shape: unknown shape '" + shape + "'");
     }
+    if (r.ok && d.contains("arch")) {
+        // Bent along x: the ends `arch` lower than the middle, as a slice lies over its rice.
+        if (!d["arch"].is_number() || !std::isfinite(d["arch"].get<float>())) {
+            r.Fail("arch: expected a number");
+        } else {
+            const float drop = d["arch"].get<float>();
+            float reach = 0;
+            for (const auto& p : m.positions) reach = std::max(reach, std::abs(p[0]));
+            if (reach > 0)
+                for (size_t i = 0; i < m.positions.size(); ++i) {
+                    auto& p = m.positions[i];
+                    const float slope = -2.0f * drop * p[0] / (reach * reach);
+                    p[1] -= drop * (p[0] / reach) * (p[0] / reach);
+                    const float c = 1.0f / std::sqrt(1 + slope * slope), sn = slope * c;
+                    auto& n = m.normals[i];
+                    n = {n[0] * c - n[1] * sn, n[0] * sn + n[1] * c, n[2]};
+                }
+        }
+    }
     if (r.ok && d.contains("uvRect")) {
         const auto& a = d["uvRect"];
         bool good = a.is_array() && a.size() == 4;

@@ -15,6 +15,9 @@ namespace bake {
 //    "rects": [{"rect": [0, 0.75, 0.125, 0.125], "color": "#8090A0"},
 //              {"rect": [0, 0, 1, 0.75], "color": "#FF8A5C",
 //               "stripes": {"color": "#FFE0D0", "period": 0.16, "width": 0.04, "slant": 0.5}}]}
+// and "grains" {"color", "rim", "count", "length", "width" (both in u), "seed", "strength"}:
+// small domed ovals over the rest (rice); with "output": "normal" the picture is instead the
+// normal map of those domes.
 constexpr const char* kTextureSuffix = ".texture.json";
 
 // "#RRGGBB" or "#RRGGBBAA" as four bytes; false for anything else.

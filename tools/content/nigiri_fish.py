@@ -71,11 +71,13 @@ UPRIGHT = {"Octopus", "Crab", "Jellyfish", "Scallop", "GiantIsopod", "AncientFis
 # Slice shapes, in kitchen units (the rice is about 0.9 long); their texture coordinates land in
 # the flesh area of the fish's texture.
 FLESH_RECT = [0.03, 0.03, 0.94, 0.66]
+# Long slices rest bent, their ends hanging over the ends of the rice: the soft body keeps that
+# shape, so a slice lands draped instead of lying on the rice like a board.
 SLICES = {
-    "slice": {"shape": "roundedBox", "size": [1.1, 0.1, 0.5], "radius": 0.045, "segments": 3},
-    "slice_eel": {"shape": "roundedBox", "size": [1.2, 0.12, 0.46], "radius": 0.05, "segments": 3},
-    "slice_octopus": {"shape": "roundedBox", "size": [1.0, 0.12, 0.46], "radius": 0.055, "segments": 3},
-    "slice_shrimp": {"shape": "roundedBox", "size": [1.05, 0.1, 0.42], "radius": 0.05, "segments": 3},
+    "slice": {"shape": "roundedBox", "size": [1.1, 0.1, 0.5], "radius": 0.045, "segments": 3, "arch": 0.07},
+    "slice_eel": {"shape": "roundedBox", "size": [1.2, 0.12, 0.46], "radius": 0.05, "segments": 3, "arch": 0.08},
+    "slice_octopus": {"shape": "roundedBox", "size": [1.0, 0.12, 0.46], "radius": 0.055, "segments": 3, "arch": 0.07},
+    "slice_shrimp": {"shape": "roundedBox", "size": [1.05, 0.1, 0.42], "radius": 0.05, "segments": 3, "arch": 0.07},
     "round": {"shape": "cylinder", "radius": 0.28, "height": 0.16, "segments": 24},
 }
 
@@ -230,7 +232,8 @@ def build_fish(template_path):
     for i, c in enumerate(colors):
         rects.append({"rect": [(i % PALETTE_COLUMNS) / PALETTE_COLUMNS, 1 - (i // PALETTE_COLUMNS + 1) / PALETTE_COLUMNS,
                                1 / PALETTE_COLUMNS, 1 / PALETTE_COLUMNS], "color": c})
-    write_line(f"textures/fishtex_{fish}.texture.json", {"size": [64, 64], "fill": base, "rects": rects})
+    # Wide enough for the burner: its dab is sized for a 512 texture and grows as the texture shrinks.
+    write_line(f"textures/fishtex_{fish}.texture.json", {"size": [256, 256], "fill": base, "rects": rects})
     write_line(f"materials/fishmat_{fish}.mat",
                # A little below white: the kitchen is lit by its own light and the counter's.
                {"shader": "Standard", "color": "#DADADA", "floats": {"_Glossiness": 0.35},
@@ -317,6 +320,9 @@ def build_fish(template_path):
                 # fall); without it the particles drop away on their own while the slice waits.
                 {"type": "ParticleAttachment", "fields": {"target": {"object": "", "component": "Transform"},
                                                           "attachmentType": "Static", "radius": 0.2}},
+                # The burner paints here. Paint kept out of sight: the plate goes on to the counter.
+                {"type": "DynamicCanvas", "fields": {"paintSet": [{"useMainPaint": True}],
+                                                     "resetTexureOnInvisible": False}},
                 # Filled by the settling slice's baked mesh; the link then lets later slices rest on it.
                 {"type": "MeshCollider", "enabled": False},
                 {"type": "ParticleColliderLink", "enabled": False},

@@ -1,8 +1,8 @@
 # Writes the nigiri kitchen scene (assets/archives/nigiri_scene/Nigiri.json) with its plate, button
 # and slice-holder animators, listing every fish configuration found under templates/.
 # Run from the repository root: python3 tools/content/nigiri_kitchen_scene.py
-import json, os
-from kitchen_scene_lib import prim, obj, on_layer, rect, button
+import json, math, os
+from kitchen_scene_lib import prim, obj, on_layer, rect, button, png
 # The kitchen lies on its own layer and its light shines on that layer only: the counter's room
 # lights, loaded underneath, stay off the kitchen, and the kitchen's light off the counter.
 KITCHEN_LAYER=10  # "KitchenMain"
@@ -33,18 +33,25 @@ kitchen=[
      {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True}},
      {"type":"AutoRotation","fields":{"accel":30,"dampingRate":1.5,"targetObject":"Kitchen/Turntable","audioSource":"Kitchen/Turntable"}},
      {"type":"ManualRotation","fields":{"autoRotation":"Kitchen/Turntable","targetCamera":"Kitchen/Main Camera"}}],children=[
-   obj("Syari",[0,0.22,0],[prim("RoundedBox",[0.9,0.34,0.5],"#F7F4EC",0.1),box([0.9,0.34,0.5]),{"type":"ParticleColliderLink"}],tag="Syari")]),
+   obj("Syari",[0,0.22,0],[{"type":"MeshFilter","fields":{"sharedMesh":"meshes/nigiri_rice.glb"}},
+       {"type":"MeshRenderer","fields":{"sharedMaterials":["materials/nigiri_rice_mat.mat"]}},box([0.9,0.34,0.5]),{"type":"ParticleColliderLink"}],tag="Syari")]),
  # The burner's flame is made here and keeps this depth: a little above and in front of the rice.
  obj("FlameOrigin",[0,1.2,0.8]),
  obj("DecoObjectRoot"),
  obj("NetaHolder",[1.9,0.2,-0.3],[prim("RoundedBox",[0.9,0.08,0.9],"#2F5FA8",0.5),
      {"type":"Animator","fields":{"controller":"animators/neta_holder.json"}}],children=[obj("NetaLocator",[0,0.35,0])]),
 ]
+# ---- the rice: a rounded block of grains, in its colours and its normal map -----------------------
+def dump0(path,data): json.dump(data,open(A+'/'+path,'w'),indent=1)
+dump0('meshes/nigiri_rice.mesh.json',{"shape":"roundedBox","size":[0.9,0.34,0.5],"radius":0.12,"segments":5})
+RICE_GRAINS={"color":"#FFFEFA","rim":"#E6E2D8","count":2200,"length":0.07,"width":0.04,"seed":7}
+dump0('textures/nigiri_rice_grains.texture.json',{"size":[256,256],"fill":"#ECE8DE","grains":RICE_GRAINS})
+dump0('textures/nigiri_rice_normal.texture.json',{"size":[256,256],"fill":"#8080FF","grains":RICE_GRAINS|{"strength":0.5},"output":"normal"})
+dump0('materials/nigiri_rice_mat.mat',{"shader":"Standard","color":"#FFFFFF","floats":{"_Glossiness":0.05},
+    "mainTexture":"textures/nigiri_rice_grains.png","textures":{"_BumpMap":"textures/nigiri_rice_normal.png"}})
 # ---- the decoration menu: the plain piece and the burner ------------------------------------------
 ICON=104
 def dump(path,data): json.dump(data,open(A+'/'+path,'w'),indent=1)
-dump('textures/deco_icon_none.texture.json',{"size":[32,32],"fill":"#00000000","rects":[{"rect":[0.1,0.1,0.8,0.8],"color":"#F7F4EC"},{"rect":[0.1,0.45,0.8,0.1],"color":"#C9D3DA"}]})
-dump('textures/deco_icon_aburi.texture.json',{"size":[32,32],"fill":"#00000000","rects":[{"rect":[0.4,0.05,0.2,0.45],"color":"#5A5A66"},{"rect":[0.3,0.5,0.4,0.35],"color":"#FF9A2E"},{"rect":[0.4,0.55,0.2,0.2],"color":"#FFE27A"}]})
 # The scorch dab: dark in the middle, fading towards the rim.
 dump('textures/nigiri_scorch.texture.json',{"size":[16,16],"fill":"#00000000","rects":[
  {"rect":[0.15,0.15,0.7,0.7],"color":"#FFFFFF55"},{"rect":[0.25,0.25,0.5,0.5],"color":"#FFFFFFAA"},{"rect":[0.35,0.35,0.3,0.3],"color":"#FFFFFFFF"}]})
@@ -57,8 +64,99 @@ def deco_config(name,deco,model,extra=None):
     f.update(extra or {})
     dump(f'templates/nigiri_deco_config_{name}.json',{"name":f"NigiriDecoConfig_{name}","components":[{"type":"NigiriDecoConfig","fields":f}]})
     return {"asset":f"templates/nigiri_deco_config_{name}","component":"NigiriDecoConfig"}
+# ---- what pours from the nozzle under the finger: spring onion, onion, mayonnaise -------------------
+# A piece that falls off the kitchen (100 up) is what falls below it.
+FALL={"fallOutPositionYThreshold":97,"distanceThreshold":130}
+def hexrgb(h): return tuple(int(h[i:i+2],16) for i in (1,3,5))
+def pour_icon(name,draw):
+    # A round plate with the topping drawn on it.
+    S=96
+    def pixel(x,y):
+        r=math.hypot(x-S/2+0.5,y-S/2+0.5)
+        if r>S/2-1: return (0,0,0,0)
+        if r>S/2-6: return (250,246,236,255)
+        c=draw(x-S/2+0.5,y-S/2+0.5)
+        return c+(255,) if c else (214,226,232,255)
+    png(f'{A}/textures/deco_icon_{name}.png',S,S,pixel)
+def ring_icon(color):
+    col=hexrgb(color)
+    def draw(x,y):
+        for cx,cy in ((-16,10),(12,14),(-4,-14),(18,-10),(-22,-12)):
+            if 6<math.hypot(x-cx,y-cy)<11: return col
+        return None
+    return draw
+def sliver_icon(a,b):
+    def draw(x,y):
+        for k,(cx,cy) in enumerate(((-14,8),(10,14),(0,-12),(16,-8))):
+            d=math.hypot(x-cx,(y-cy)*2.2)
+            if 10<d<15: return hexrgb(a if k%2 else b)
+        return None
+    return draw
+def zigzag_icon(x,y):
+    wave=10*math.sin(x/6.0)
+    return hexrgb('#FFF1B8') if abs(y-wave)<5 and abs(x)<30 else None
+def piece_mat(name,color,gloss):
+    dump(f'materials/{name}.mat',{"shader":"Standard","color":color,"floats":{"_Glossiness":gloss}})
+def rigid_piece(name,neta,mesh,color,gloss,collider):
+    # Names differ by kind: an archive looks its assets up by name without extension.
+    dump(f'meshes/decomesh_{name}.mesh.json',mesh)
+    piece_mat(f'decomat_{name}',color,gloss)
+    dump(f'templates/deco_{name}.json',obj(f'Deco_{neta}',tag="Neta",layer=KITCHEN_LAYER,comps=[
+        {"type":"MeshFilter","fields":{"sharedMesh":f"meshes/decomesh_{name}.glb"}},
+        {"type":"MeshRenderer","fields":{"sharedMaterials":[f"materials/decomat_{name}.mat"]}},
+        {"type":"Rigidbody","fields":{"mass":0.02,"angularDrag":0.8,"drag":0.3}},collider,{"type":"ParticleColliderLink"},
+        {"type":"GunkanRigidbodyImmobilizer","fields":{"ProbabilityOfImmobilizedOnParticleCollision":0}|FALL},
+        {"type":"GunkanNeta","fields":{"netaType":neta}}]))
+    return {"asset":f"templates/deco_{name}"}
+def nozzle_config(name,neta,fields):
+    f={"itemType":neta,"seAudioClip":"clips/se_pour.wav"}|fields
+    dump(f'templates/nigiri_nozzle_{name}.json',{"name":f"NigiriNozzle_{neta}","components":[{"type":"GunkanNozzleConfig","fields":f}]})
+    return {"asset":f"templates/nigiri_nozzle_{name}","component":"GunkanNozzleConfig"}
+negi=nozzle_config("negi","Negi",{"gunkanNetaModelType":"RigidbodyType","maxInstances":120,"spawnInterval":0.08,"netaPrefabs":[
+    rigid_piece("negi","Negi",{"shape":"torus","majorRadius":0.028,"minorRadius":0.01,"segments":12,"sides":6},"#5FAE34",0.4,
+                {"type":"SphereCollider","fields":{"radius":0.034}}),
+    rigid_piece("negi_pale","Negi",{"shape":"torus","majorRadius":0.026,"minorRadius":0.009,"segments":12,"sides":6},"#B9DC7A",0.4,
+                {"type":"SphereCollider","fields":{"radius":0.032}})]})
+onion=nozzle_config("onion","Onion",{"gunkanNetaModelType":"RigidbodyType","maxInstances":60,"spawnInterval":0.12,"netaPrefabs":[
+    rigid_piece("onion","Onion",{"shape":"roundedBox","size":[0.11,0.012,0.026],"radius":0.005,"segments":1},"#F4F0F6",0.6,
+                {"type":"BoxCollider","fields":{"size":[0.11,0.015,0.026]}}),
+    rigid_piece("onion_red","Onion",{"shape":"roundedBox","size":[0.1,0.012,0.024],"radius":0.005,"segments":1},"#D9B7E0",0.6,
+                {"type":"BoxCollider","fields":{"size":[0.1,0.015,0.024]}})]})
+# Mayonnaise comes out as a stream of drops that stop where they land.
+mayo_piece=rigid_piece("mayo","Mayonnaise",{"shape":"compound","parts":[{"shape":"sphere","radius":0.022,"segments":10,"rings":6,"scale":[1,0.6,1]}]},"#FFF1B8",0.8,
+                       {"type":"SphereCollider","fields":{"radius":0.02}})
+dump('templates/deco_mayo_emitter.json',obj("Emitter_Mayonnaise",rot=[90,0,0],layer=KITCHEN_LAYER,comps=[
+    {"type":"ParticleSystem","fields":{
+        "main":{"duration":1,"loop":True,"playOnAwake":False,"startLifetime":{"constant":3},
+                "startSpeed":{"mode":"TwoConstants","constantMin":0.3,"constantMax":0.5},"startSize":{"constant":1},
+                "gravityModifier":1,"simulationSpace":"World","maxParticles":300},
+        "emission":{"enabled":False,"rateOverTime":30},
+        "shape":{"shape":"Cone","angle":3,"radius":0.01},
+        "collision":{"enabled":True,"type":"World","bounce":0.0,"dampen":1.0,"radiusScale":0.5}}},
+    {"type":"ParticleSystemRenderer","fields":{"renderMode":"Mesh","mesh":"meshes/decomesh_mayo.glb","sharedMaterials":["materials/decomat_mayo.mat"]}}]))
+mayo=nozzle_config("mayo","Mayonnaise",{"gunkanNetaModelType":"ParticleType","maxInstances":300,"spawnInterval":0.033,
+    "netaPrefabs":[mayo_piece],"netaParticle":{"asset":"templates/deco_mayo_emitter"},"seAudioClip":"clips/se_pour_loop.wav"})
+# The plain piece: an empty plate; the burner: its nozzle and flame.
+pour_icon("none",lambda x,y: None)
+def burner_icon(x,y):
+    if abs(x)<6 and -34<y<-4: return hexrgb('#5A5A66')
+    d=math.hypot(x/12.0,(y-14)/20.0)
+    if d<0.55: return hexrgb('#FFE27A')
+    if d<1: return hexrgb('#FF9A2E')
+    return None
+pour_icon("aburi",burner_icon)
+pour_icon("negi",ring_icon("#5FAE34"))
+pour_icon("onion",sliver_icon("#F4F0F6","#C9A0D4"))
+pour_icon("mayo",zigzag_icon)
+# The gunkan kitchen's pouring sounds.
+dump('clips/se_pour.sound.json',{"wave":"triangle","volume":0.25,"notes":[[660,0.05,520],[880,0.04]]})
+dump('clips/se_pour_loop.sound.json',{"wave":"noise","volume":0.08,"notes":[[400,0.6]]})
+def deco_icon(name): return f"textures/deco_icon_{name}.png"
 deco_configs=[deco_config("none","None","None"),
-              deco_config("aburi","Aburi","BurnerModel",{"decoPrefab":{"asset":"templates/nigiri_flame"}})]
+              deco_config("aburi","Aburi","BurnerModel",{"decoPrefab":{"asset":"templates/nigiri_flame"}}),
+              deco_config("negi","Negi","GunkanNetaModel",{"gunkanNozzleConfig":negi}),
+              deco_config("onion","Onion","GunkanNetaModel",{"gunkanNozzleConfig":onion}),
+              deco_config("mayo","Mayonnaise","GunkanNetaModel",{"gunkanNozzleConfig":mayo})]
 dump('animators/nigiri_radio.json',{"parameters":[{"name":"Selected","type":"bool","default":False}],
  "layers":[{"default":"Normal","states":[{"name":"Normal","length":0.15,"loop":True},{"name":"Selected","length":0.15,"loop":True}],
  "transitions":[{"from":"Normal","to":"Selected","conditions":[{"parameter":"Selected","mode":"if"}]},
@@ -88,7 +186,7 @@ decorator=obj("NigiriDecorator",comps=[
  {"type":"AudioSource","fields":{"playOnAwake":False,"loop":True,"clip":"clips/se_burner.wav"}},
  {"type":"NigiriDecoBrush","fields":{"targetCamera":"Kitchen/Main Camera","brushParent":{"object":"Kitchen/FlameOrigin","component":"Transform"},
    "directionTarget":{"object":"Kitchen/Turntable/Syari","component":"Transform"},"emissionSE":"NigiriDecorator"}},
- {"type":"NigiriPainter","fields":{"brush":{"brushTexture":"textures/nigiri_scorch.png","brushScale":0.06,"brushColor":"#3A1E0E"},
+ {"type":"NigiriPainter","fields":{"brush":{"brushTexture":"textures/nigiri_scorch.png","brushScale":0.13,"brushColor":"#2E1608"},
    "isRandomizingRotation":True,"targetCamera":"Kitchen/Main Camera","paintSE":"NigiriDecorator/SearSE"}},
  {"type":"NigiriDecorator","fields":{"decoConfigs":deco_configs,"decoTableViewAppearanceController":"Canvas/DecoMenu",
    "doneButtonAppearanceController":"Canvas/DoneButton","netaLocatorAnimator":"Kitchen/NetaHolder",

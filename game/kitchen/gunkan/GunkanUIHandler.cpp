@@ -8,6 +8,7 @@
 #include "game/flow/StateManager.h"
 #include "game/flow/TransitionParam.h"
 #include "game/kitchen/base/ExcludeCombinedToMesh.h"
+#include "game/kitchen/base/PouredPieces.h"
 #include "game/kitchen/gunkan/GunkanManager.h"
 #include "game/kitchen/gunkan/GunkanNeta.h"
 #include "game/kitchen/gunkan/GunkanNetaTableViewController.h"
@@ -156,20 +157,7 @@ void GunkanUIHandler::FinishGunkan() {
         GunkanUIHandler* h = self.get();
         if (!h) return;
         if (GunkanNozzleControllerBase* nozzles = h->nozzleController.get()) nozzles->set_enabled(false);
-        if (rt::Transform* root = h->netaObjectRoot.get()) {
-            // Every body first, then the moves: attaching one must not hide another from the walk.
-            std::vector<rt::Ref<rt::GameObject>> pieces;
-            for (rt::Rigidbody* body : root->GetComponentsInChildren<rt::Rigidbody>(true)) pieces.emplace_back(body->gameObject());
-            for (const auto& ref : pieces) {
-                rt::GameObject* piece = ref.get();
-                if (!piece) continue;
-                manager->AddNetaOnSyari(piece->transform());
-                // Attached before it settled: its rest check would move it again from the plate.
-                if (h->syari && piece->transform()->IsChildOf(h->syari.get()))
-                    for (BaseImmobilizer* immobilizer : piece->GetComponentsInChildren<BaseImmobilizer>(true))
-                        rt::Destroy(immobilizer);
-            }
-        }
+        AttachPouredPieces(*manager, h->netaObjectRoot.get(), h->syari.get());
         // A soft piece on the rice that has not settled keeps the shape it has now.
         if (rt::Transform* rice = h->syari.get())
             for (SoftbodyImmobilizer* soft : rice->GetComponentsInChildren<SoftbodyImmobilizer>(true))

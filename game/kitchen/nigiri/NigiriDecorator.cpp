@@ -52,6 +52,11 @@ const NigiriDecoConfig* NigiriDecorator::GetNigiriDecoConfig(NigiriDecoType type
 
 void NigiriDecorator::RefreshSelectedDecoType() { OnSelectedNigiriDecoChanged(NigiriManager::Instance()->SelectedDecoType()); }
 
+void NigiriDecorator::StopDecorating() {
+    OnSelectedNigiriDecoChanged(NigiriDecoType::None);
+    set_enabled(false);
+}
+
 void NigiriDecorator::OnSelectedNigiriDecoChanged(NigiriDecoType type) {
     NigiriNozzleController* nozzles = _nigiriNozzleController.get();
     NigiriDecoBrush* brush = _nigiriDecoBrush.get();

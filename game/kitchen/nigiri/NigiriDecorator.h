@@ -47,6 +47,8 @@ public:
     const NigiriDecoConfig* GetNigiriDecoConfig(NigiriDecoType type) const;
     // Applies the decoration the menu holds now (the kitchen calls it when stacking starts).
     void RefreshSelectedDecoType();
+    // Every tool off and no more menu changes (the piece is finished).
+    void StopDecorating();
 
     NigiriNozzleController* NozzleController() const { return _nigiriNozzleController.get(); }
     NigiriDecoBrush* DecoBrush() const { return _nigiriDecoBrush.get(); }

@@ -7,7 +7,9 @@
 #include "game/flow/SceneStateLogicBase.h"
 #include "game/flow/StateManager.h"
 #include "game/flow/TransitionParam.h"
+#include "game/kitchen/base/PouredPieces.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
+#include "game/kitchen/gunkan/GunkanNeta.h"
 #include "game/kitchen/nigiri/CuttableReplacer.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
 #include "game/kitchen/nigiri/NigiriNeta.h"
@@ -367,10 +369,15 @@ void NigiriUIHandler::FinishNigiri() {
     order.netaEnums = {&rt::EnumTraits<NetaType>::Info()};
     order.platePrefab = platePrefab.get();
     rt::Ref<NigiriUIHandler> self(this);
-    order.prepare = [self] {
+    order.prepare = [self, manager] {
         NigiriUIHandler* h = self.get();
         if (!h) return;
         rt::Transform* rice = h->syari.get();
+        // What the decorations poured goes onto the plate with the piece it lies on.
+        if (auto* decorator = h->nigiriDecorator ? h->nigiriDecorator->GetComponent<NigiriDecorator>() : nullptr) {
+            decorator->StopDecorating();
+            AttachPouredPieces(*manager, decorator->decoObjectRoot.get(), rice);
+        }
         if (rice) {
             // Settled first: a slice still landing would fall through the rice once its links go.
             for (SoftbodySleeper* sleeper : rice->GetComponentsInChildren<SoftbodySleeper>(true)) sleeper->Sleep();
@@ -389,6 +396,7 @@ void NigiriUIHandler::FinishNigiri() {
     order.removeKitchenComponents = [](rt::GameObject* plate) {
         for (SoftbodySleeper* sleeper : plate->GetComponentsInChildren<SoftbodySleeper>(true)) sleeper->Sleep();
         for (NigiriNeta* neta : plate->GetComponentsInChildren<NigiriNeta>(true)) rt::Destroy(neta);
+        for (GunkanNeta* poured : plate->GetComponentsInChildren<GunkanNeta>(true)) rt::Destroy(poured);
     };
     FinishSushi(*manager, order);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/app/AutoplayTarget.h"
+#include "game/data/SushiConfig.h"
 #include "game/kitchen/base/KitchenBaseUIHandler.h"
 #include "game/kitchen/base/OperationGuide.h"
 #include "game/kitchen/physics/AutoRotation.h"
@@ -121,10 +122,14 @@ private:
     // What the headless player has done here so far.
     int _autoplaySwipes = 0;
     int _autoplayDrags = 0;
-    // Whether this visit's piece gets seared (decided once the first slice lands) and whether it was.
-    enum class AutoplaySear { Undecided, Skip, Planned, Done };
-    AutoplaySear _autoplaySear = AutoplaySear::Undecided;
-    std::optional<Tap> NextAutoplaySearTap();
+    // Whether this visit's piece gets a decoration (decided once the first slice lands), which
+    // one, and whether it got it.
+    enum class AutoplayDeco { Undecided, Skip, Planned, Done };
+    AutoplayDeco _autoplayDeco = AutoplayDeco::Undecided;
+    SushiConfig::NigiriDecoType _autoplayDecoType = SushiConfig::NigiriDecoType::None;
+    int _autoplayMenuArrowTaps = 0;
+    int _autoplayMenuWaits = 0;
+    std::optional<Tap> NextAutoplayDecoTap();
 };
 
 }  // namespace sushi

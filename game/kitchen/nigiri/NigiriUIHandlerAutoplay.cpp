@@ -42,6 +42,12 @@ constexpr int kDragFrames = 30;
 constexpr int kDragRestFrames = 4;
 // Long enough for a few marks at the burner's paint interval.
 constexpr int kSearFrames = 100;
+// One slow pass along the piece pours a line of the topping over it.
+constexpr int kPourFrames = 90;
+// Rows of the decoration menu looked through before the player gives up on the one in mind.
+constexpr int kMaxMenuArrowTaps = 4;
+// Asks spent waiting for the menu to come back before the player gives up decorating.
+constexpr int kMaxMenuWaits = 10;
 
 }  // namespace
 
@@ -100,7 +106,7 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
             const bool enough = landed >= kAutoplaySlices ||
                                 (landed > 0 && (noMore || _autoplayDrags >= kAutoplaySlices + kSpareDrags));
             if (landed > 0)
-                if (auto sear = NextAutoplaySearTap()) return sear;
+                if (auto deco = NextAutoplayDecoTap()) return deco;
             if (enough) {
                 if (auto p = PressablePoint(doneButton.get())) return At(*p, "done button");
                 return Wait();
@@ -128,38 +134,82 @@ std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayTap(const Contex
     return Wait();
 }
 
-// Sometimes the player chooses the burner in the decoration menu and holds the flame over the
-// piece for a while.
-std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplaySearTap() {
-    if (_autoplaySear == AutoplaySear::Undecided)
-        _autoplaySear = rt::Random::Range(0, 2) == 0 ? AutoplaySear::Planned : AutoplaySear::Skip;
-    if (_autoplaySear != AutoplaySear::Planned) return std::nullopt;
+// Sometimes the player picks a decoration in the menu: the burner, held over the piece for a
+// while, or a pouring one, drawn once along the piece.
+std::optional<AutoplayTarget::Tap> NigiriUIHandler::NextAutoplayDecoTap() {
+    using DecoType = SushiConfig::NigiriDecoType;
+    if (_autoplayDeco == AutoplayDeco::Done || _autoplayDeco == AutoplayDeco::Skip) return std::nullopt;
     rt::GameObject* selector = decoSelector.get();
     auto* menu = selector ? selector->GetComponentInChildren<NigiriDecoTableViewController>() : nullptr;
     auto* decorator = nigiriDecorator ? nigiriDecorator->GetComponent<NigiriDecorator>() : nullptr;
-    const NigiriDecoBrush* burner = decorator ? decorator->DecoBrush() : nullptr;
-    if (!menu || !burner || !burner->brushParent) {
-        _autoplaySear = AutoplaySear::Skip;
+    if (!menu || !decorator) {
+        _autoplayDeco = AutoplayDeco::Skip;
         return std::nullopt;
     }
-    if (NigiriManager::Instance()->SelectedDecoType() != SushiConfig::NigiriDecoType::Aburi) {
+    if (_autoplayDeco == AutoplayDeco::Undecided) {
+        std::vector<DecoType> offered;
+        for (const auto& ref : menu->Configs())
+            if (const NigiriDecoConfig* c = ref.get(); c && c->decoType != DecoType::None) offered.push_back(c->decoType);
+        // Half the pieces stay plain; the others get one of what the menu offers.
+        const bool decorate = !offered.empty() && rt::Random::Stream("autoplay").Range(0, 2) == 1;
+        if (!decorate) {
+            _autoplayDeco = AutoplayDeco::Skip;
+            return std::nullopt;
+        }
+        const int pick = rt::Random::Stream("autoplay").Range(0, static_cast<int>(offered.size()));
+        _autoplayDecoType = offered[static_cast<size_t>(pick)];
+        _autoplayDeco = AutoplayDeco::Planned;
+    }
+    if (NigiriManager::Instance()->SelectedDecoType() != _autoplayDecoType) {
         int index = -1;
         for (size_t i = 0; i < menu->Configs().size(); ++i)
-            if (const NigiriDecoConfig* c = menu->Configs()[i].get(); c && c->decoType == SushiConfig::NigiriDecoType::Aburi)
+            if (const NigiriDecoConfig* c = menu->Configs()[i].get(); c && c->decoType == _autoplayDecoType)
                 index = static_cast<int>(i);
         for (RadioCellItem* item : selector->GetComponentsInChildren<RadioCellItem>())
             if (item->ItemIndex() == index)
-                if (auto p = PressablePoint(item->GetComponent<rt::Button>())) return At(*p, "burner");
-        _autoplaySear = AutoplaySear::Skip;  // not on this menu
+                if (auto p = PressablePoint(item->GetComponent<rt::Button>())) return At(*p, "decoration menu");
+        // Not on screen: the menu's arrow brings the next row; the whole menu may still be on its
+        // way back after the last touch.
+        if (auto* next = menu->nextButton.get(); next && _autoplayMenuArrowTaps < kMaxMenuArrowTaps)
+            if (auto p = PressablePoint(next)) {
+                ++_autoplayMenuArrowTaps;
+                return At(*p, "decoration menu arrow");
+            }
+        if (++_autoplayMenuWaits <= kMaxMenuWaits) return Wait();
+        _autoplayDeco = AutoplayDeco::Skip;
         return std::nullopt;
     }
-    // The flame keeps the depth of its origin; held where that origin shows, it points down at the piece.
-    rt::Camera* camera = burner->targetCamera ? burner->targetCamera.get() : rt::Camera::main();
-    if (!camera) return std::nullopt;
-    const rt::Vec3 at = camera->WorldToScreenPoint(burner->brushParent->position());
-    if (at.z <= 0) return std::nullopt;
-    _autoplaySear = AutoplaySear::Done;
-    return Stroke({at.x, at.y}, {at.x, at.y}, kSearFrames, 0, "flame");
+    const NigiriDecoConfig* config = decorator->GetNigiriDecoConfig(_autoplayDecoType);
+    if (config && config->modelType == NigiriDecoConfig::NigiriDecoModelType::BurnerModel) {
+        // The flame keeps the depth of its origin; held where that origin shows, it points down at the piece.
+        const NigiriDecoBrush* burner = decorator->DecoBrush();
+        if (!burner || !burner->brushParent) {
+            _autoplayDeco = AutoplayDeco::Skip;
+            return std::nullopt;
+        }
+        rt::Camera* camera = burner->targetCamera ? burner->targetCamera.get() : rt::Camera::main();
+        if (!camera) return std::nullopt;
+        const rt::Vec3 at = camera->WorldToScreenPoint(burner->brushParent->position());
+        if (at.z <= 0) return std::nullopt;
+        _autoplayDeco = AutoplayDeco::Done;
+        return Stroke({at.x, at.y}, {at.x, at.y}, kSearFrames, 0, "flame");
+    }
+    // A pour: along the top of the piece, end to end.
+    rt::Transform* rice = syari.get();
+    rt::Camera* camera = decorator->targetCamera ? decorator->targetCamera.get() : rt::Camera::main();
+    if (!rice || !camera) {
+        _autoplayDeco = AutoplayDeco::Skip;
+        return std::nullopt;
+    }
+    rt::Bounds piece(rice->position(), {0, 0, 0});
+    if (const auto* r = rice->GetComponent<rt::Renderer>()) piece = r->bounds();
+    for (const rt::Renderer* r : rice->GetComponentsInChildren<rt::Renderer>()) piece.Encapsulate(r->bounds());
+    const rt::Vec3 top = piece.center + rt::Vec3(0, piece.extents.y, 0);
+    const rt::Vec3 along(piece.extents.x * 0.7f, 0, 0);
+    const rt::Vec3 from = camera->WorldToScreenPoint(top - along), to = camera->WorldToScreenPoint(top + along);
+    if (from.z <= 0 || to.z <= 0) return std::nullopt;
+    _autoplayDeco = AutoplayDeco::Done;
+    return Stroke({from.x, from.y}, {to.x, to.y}, kPourFrames, 0, "pour");
 }
 
 }  // namespace sushi

@@ -191,13 +191,16 @@ void SoftbodySleeper::SleepInternal() {
     rt::SkinnedMeshRenderer* skinned = _skinnedMeshRenderer.get();
     rt::Mesh* shape = _bakeCount > 0 ? _bakedMesh.get() : nullptr;
     if (!shape && skinned) shape = skinned->sharedMesh();
-    std::vector<rt::Material*> materials = skinned ? skinned->sharedMaterials() : std::vector<rt::Material*>{};
-    if (skinned) rt::Destroy(skinned);
     rt::GameObject* holder = body->gameObject();
     auto* filter = holder->GetComponent<rt::MeshFilter>();
     if (!filter) filter = holder->AddComponent<rt::MeshFilter>();
     filter->set_sharedMesh(shape);
-    holder->AddComponent<rt::MeshRenderer>()->set_sharedMaterials(materials);
+    auto* still = holder->AddComponent<rt::MeshRenderer>();
+    // The skinned renderer's own material copies (a paint canvas makes them) would die with it.
+    if (skinned) {
+        skinned->HandOverMaterialsTo(*still);
+        rt::Destroy(skinned);
+    }
 
     body->SetMass(std::numeric_limits<float>::max());
     body->RemoveFromSolver();

@@ -108,12 +108,12 @@ void PrintTo(const SeededRound& r, std::ostream* os) { *os << "seed " << r.seed;
 const SeededRound kSeededRounds[] = {
     {7,
      "Round summary: customers served 6; first looks: Nothing 4, Surprised 2; reactions: "
-     "Awesome 3, Yummy 1, Hot 1, Blackout 1, Syncope 1; coins earned 190 (balance 190); plates: stand-in 6",
-     "Yummy Awesome Awesome Blackout Syncope Hot Awesome"},
+     "Awesome 4, Yummy 2; coins earned 203 (balance 203); plates: stand-in 6",
+     "Awesome Awesome Yummy Awesome Awesome Yummy"},
     {11,
      "Round summary: customers served 6; first looks: Nothing 4, Smelly 1, Surprised 1; reactions: "
-     "Awesome 2, Yummy 2, Hot 1, Blackout 1, Syncope 1; coins earned 108 (balance 108); plates: stand-in 6",
-     "Awesome Awesome Yummy Hot Blackout Syncope Yummy"},
+     "Awesome 4, Yummy 1, Hot 1; coins earned 118 (balance 118); plates: stand-in 6",
+     "Awesome Awesome Yummy Hot Awesome Awesome"},
     {19,
      "Round summary: customers served 6; first looks: Nothing 3, Surprised 2, StrongSmelly 1; reactions: "
      "Awesome 4, Blackout 1, Syncope 2, BlackoutByHot 1; coins earned 148 (balance 148); plates: stand-in 6",

@@ -4,7 +4,9 @@
 #include <set>
 
 #include "game/kitchen/nigiri/NigiriManager.h"
+#include "game/menus/AquariumCatchView.h"
 #include "game/menus/AquariumFishModel.h"
+#include "game/menus/AquariumTapRipple.h"
 #include "runtime/render/MeshRenderer.h"
 #include "runtime/core/Layers.h"
 #include "runtime/input/Input.h"
@@ -161,6 +163,52 @@ TEST(AquariumScene, ATappedFishIsCaughtAndTheNigiriKitchenGetsItsTopping) {
     ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
     w.Tap(*point);
     EXPECT_TRUE(handler->IsFishSelected());
+}
+
+// Every tap answers: a ring spreads where it lands, on a fish or in open water, and fades. A
+// catch turns the camera up after the leaping fish; back from the kitchen it looks ahead again.
+TEST(AquariumScene, EveryTapRipplesAndTheCameraWatchesTheCatchLeap) {
+    AquariumWorld w;
+    ASSERT_TRUE(w.OpenAquarium());
+    auto* handler = AquariumWorld::Handler();
+    auto* ripples = handler->GetComponent<AquariumTapRipple>();
+    auto* view = handler->aquariumCamera->GetComponent<AquariumCatchView>();
+    ASSERT_NE(ripples, nullptr);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(w.world.RunUntil([&] { return handler->CurrentState() == AquariumUIHandler::State::Steady; }, 300));
+    rt::Transform* camera = handler->aquariumCamera->transform();
+    const rt::Quat ahead = camera->rotation();
+
+    // Open water: low in a corner, away from the fish and the back button.
+    const rt::Vec2 miss{handler->aquariumCamera->pixelWidth() - 8.0f, 8.0f};
+    ASSERT_FALSE(FishTypeAt(*handler, miss).has_value());
+    w.Tap(miss);
+    EXPECT_FALSE(handler->IsFishSelected());
+    ASSERT_EQ(ripples->ActiveCount(), 1) << "a miss shows too";
+    rt::Transform* ring = ripples->transform()->GetChild(ripples->transform()->childCount() - 1);
+    const float small = ring->localScale().x;
+    w.world.Step(15);
+    EXPECT_GT(ring->localScale().x, small) << "it spreads";
+    w.world.Step(40);
+    EXPECT_EQ(ripples->ActiveCount(), 0) << "and is gone";
+
+    std::optional<rt::Vec2> point;
+    for (int attempt = 0; attempt < 10 && !handler->IsFishSelected(); ++attempt) {
+        ASSERT_TRUE(w.world.RunUntil([&] { return (point = handler->CatchableFishPoint()).has_value(); }, 300));
+        w.Tap(*point);
+    }
+    ASSERT_TRUE(handler->IsFishSelected());
+    EXPECT_GE(ripples->ActiveCount(), 1) << "a catch shows where it was tapped";
+    EXPECT_TRUE(view->IsFollowing());
+    w.world.Step(20);
+    EXPECT_GT((camera->rotation() * rt::Vec3(0, 0, 1)).y, 0.3f) << "looking up after the leaping fish";
+
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriKitchenScene; }, 300));
+    w.flow.Request(API::GoBackToPrevScene);
+    ASSERT_TRUE(w.world.RunUntil([] { return StateManager::Instance()->GetCurrentScene() == ST::NigiriAquariumScene; }, 300));
+    w.world.Step(2);
+    EXPECT_FALSE(view->IsFollowing());
+    EXPECT_NEAR(glm::dot(camera->rotation(), ahead), 1, 1e-4f) << "straight ahead again";
 }
 
 TEST(AquariumScene, TheHeadlessPlayerCatchesTheOrderedFishWhenItIsInSight) {

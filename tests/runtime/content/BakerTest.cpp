@@ -237,6 +237,79 @@ TEST(Baker, CompoundMeshesAndPaletteTexturesComeOutAsDescribed) {
     EXPECT_EQ(texture.GetPixel(4, 1), (rt::Color{0, 0, 1, 1})) << "the next stripe, a period on";
 }
 
+// Rice: grains scattered over a fill, their domes as a normal map (flat between grains), and a
+// slice bent so its ends hang lower than its middle.
+TEST(Baker, GrainsTheirNormalMapAndBentShapesComeOutAsDescribed) {
+    rt::testing::World world;
+    const fs::path src = world.dataDir() / "src", out = world.dataDir() / "out";
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "index.json", R"({"archives": [{"name": "a"}]})"));
+    const std::string grains = R"("grains": {"color": "#FFFFFF", "rim": "#808080", "count": 6, "length": 0.3, "width": 0.15, "seed": 3})";
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "a" / "textures" / "rice.texture.json",
+                                    R"({"size": [32, 32], "fill": "#000000", )" + grains + "}"));
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "a" / "textures" / "rice_n.texture.json",
+                                    R"({"size": [32, 32], "fill": "#000000", "output": "normal", )" + grains + "}"));
+    ASSERT_TRUE(rt::WriteFileAtomic(src / "archives" / "a" / "meshes" / "slice.mesh.json",
+                                    R"({"shape": "roundedBox", "size": [2, 0.2, 1], "radius": 0.05, "segments": 4, "arch": 0.3})"));
+    ASSERT_EQ(RunBake(src, out), 0);
+    auto a = rt::Archive::OpenFile(out / kPlatform / "a");
+    ASSERT_TRUE(a);
+    auto load = [&](const char* path, rt::Texture2D& t) {
+        auto png = a->Read(path);
+        return png && rt::ImageConversion::LoadImage(t, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(png->data()), png->size()));
+    };
+    rt::Texture2D color, normal;
+    ASSERT_TRUE(load("textures/rice.png", color));
+    ASSERT_TRUE(load("textures/rice_n.png", normal));
+    int grain = 0, flat = 0, tilted = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const rt::Color c = color.GetPixel(x, y);
+            if (c.r > 0.4f) ++grain;  // between the rim's grey and white
+            const rt::Color n = normal.GetPixel(x, y);
+            EXPECT_GT(n.b, 0.5f) << "every normal faces out of the surface";
+            const bool level = std::abs(n.r - 0.5f) < 0.01f && std::abs(n.g - 0.5f) < 0.01f;
+            (c.r > 0.4f || !level ? tilted : flat) += 1;
+            bool grainNear = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) grainNear = grainNear || color.GetPixel((x + dx + 32) % 32, (y + dy + 32) % 32).r > 0.1f;
+            if (!grainNear) {
+                EXPECT_TRUE(level) << "flat where no grain is near (" << x << ", " << y << ")";
+            }
+        }
+    EXPECT_GT(grain, 20) << "grains drawn";
+    EXPECT_LT(grain, 32 * 32) << "and the fill between them";
+    EXPECT_GT(flat, 0);
+    EXPECT_GT(tilted, 0);
+
+    auto glb = a->Read("meshes/slice.glb");
+    ASSERT_TRUE(glb);
+    tinygltf::TinyGLTF loader;
+    tinygltf::Model model;
+    std::string err, warn;
+    ASSERT_TRUE(loader.LoadBinaryFromMemory(&model, &err, &warn, reinterpret_cast<const unsigned char*>(glb->data()),
+                                            static_cast<unsigned>(glb->size())));
+    const auto& prim = model.meshes.at(0).primitives.at(0);
+    auto floats = [&](const char* attr) {
+        const auto& acc = model.accessors.at(static_cast<size_t>(prim.attributes.at(attr)));
+        const auto& view = model.bufferViews.at(static_cast<size_t>(acc.bufferView));
+        const auto* f = reinterpret_cast<const float*>(model.buffers[0].data.data() + view.byteOffset);
+        return std::vector<float>(f, f + acc.count * 3);
+    };
+    const auto pos = floats("POSITION"), nrm = floats("NORMAL");
+    float middleTop = -1e9f, endTop = -1e9f;
+    for (size_t i = 0; i < pos.size(); i += 3) {
+        if (std::abs(pos[i]) < 1e-4f) middleTop = std::max(middleTop, pos[i + 1]);
+        if (pos[i] > 0.999f) endTop = std::max(endTop, pos[i + 1]);
+        // On the top, towards the +x end, the surface turns to face that end.
+        if (pos[i] > 0.5f && nrm[i + 1] > 0.5f) {
+            EXPECT_GT(nrm[i], 0.05f);
+        }
+        EXPECT_NEAR(nrm[i] * nrm[i] + nrm[i + 1] * nrm[i + 1] + nrm[i + 2] * nrm[i + 2], 1, 1e-3f);
+    }
+    EXPECT_NEAR(middleTop, 0.1f, 1e-4f);
+    EXPECT_LT(endTop, middleTop - 0.25f) << "the ends hang by about the arch";
+}
+
 TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
     rt::testing::World world;
     struct Case {
@@ -260,6 +333,9 @@ TEST(Baker, RefusesBadSourcesWithoutWritingAnything) {
         {"bad uvRect", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "uvRect": [0, 0, 1]})"},
         {"texture too large", "archives/a/textures/x.texture.json", R"({"size": [5000, 4]})"},
         {"texture colour", "archives/a/textures/x.texture.json", R"({"fill": "red"})"},
+        {"arch that is no number", "archives/a/meshes/x.mesh.json", R"({"shape": "box", "arch": "up"})"},
+        {"grains without a count", "archives/a/textures/x.texture.json",
+         R"({"grains": {"color": "#FFFFFF", "length": 0.1, "width": 0.1}})"},
         {"stripes without a period", "archives/a/textures/x.texture.json",
          R"({"rects": [{"rect": [0, 0, 1, 1], "color": "#FFFFFF", "stripes": {"color": "#000000", "width": 0.1}}]})"},
     };

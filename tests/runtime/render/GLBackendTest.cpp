@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Transform.h"
 #include "runtime/render/Camera.h"
@@ -78,6 +80,49 @@ TEST(GLBackend, RendersACameraIntoATextureAndReadsItBack) {
     auto screen = rs.ReadScreen();
     ASSERT_EQ(screen.size(), 64u * 64u);
     EXPECT_EQ(screen[0], (Color32{0, 0, 255, 255}));
+}
+
+// A normal map turns a lit surface's shading texel by texel: a flat one changes nothing, one
+// tilted away from the light darkens it, with no tangents in the mesh.
+TEST(GLBackend, ANormalMapShadesALitSurface) {
+    testing::World world;
+    if (!rendertest::UseOffscreenGL(32, 32)) GTEST_SKIP() << "no OpenGL context on this machine";
+    auto& rs = RenderSystem::Get();
+    rs.ambientLight = Color::Black();
+    auto quad = Primitives::Box({1, 1, 1});
+    Material lit("Standard");
+    lit.SetFloat("_Glossiness", 0);
+    auto* box = GameObject::Create("Box");
+    box->transform()->set_position({0, 0, 3});
+    box->AddComponent<MeshFilter>()->set_sharedMesh(quad.get());
+    box->AddComponent<MeshRenderer>()->set_sharedMaterial(&lit);
+    auto* sun = GameObject::Create("Sun");
+    sun->transform()->set_forward(glm::normalize(Vec3(0, 0, 1)));  // straight onto the near face
+    sun->AddComponent<Light>();
+    RenderTexture target(32, 32);
+    auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->targetTexture = &target;
+    auto shade = [&](const Texture2D* bump) {
+        lit.SetTexture("_BumpMap", const_cast<Texture2D*>(bump));
+        cam->Render();
+        return static_cast<int>(target.Texel(16, 16).r);
+    };
+    auto map = [](Color c) {
+        auto t = std::make_unique<Texture2D>(2, 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 2; ++x) t->SetPixel(x, y, c);
+        t->Apply();
+        return t;
+    };
+    world.Step();
+    const int plain = shade(nullptr);
+    auto flat = map({0.5f, 0.5f, 1, 1});
+    auto tilted = map({0.95f, 0.5f, 0.7f, 1});  // leaning well over along the surface's u
+    EXPECT_GT(plain, 200);
+    EXPECT_NEAR(shade(flat.get()), plain, 3) << "a flat map is the surface's own normal";
+    EXPECT_LT(shade(tilted.get()), plain - 40) << "a tilted normal turns away from the light";
+    lit.SetTexture("_BumpMap", nullptr);
 }
 
 TEST(GLBackend, BlendsTransparentDrawsFarToNearUnlessTheSortingOrderSays) {

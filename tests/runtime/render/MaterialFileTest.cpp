@@ -28,7 +28,9 @@ TEST(MaterialFile, ReadsShaderColourAndFloats) {
 
 TEST(MaterialFile, RefusesWhatIsNotAMaterial) {
     const char* bad[] = {"[1, 2]", "not json", R"({"color": "#12345"})", R"({"color": "#GG0000"})",
-                         R"({"floats": {"_Glossiness": "shiny"}})", R"({"mainTexture": "textures/none.png"})"};
+                         R"({"floats": {"_Glossiness": "shiny"}})", R"({"mainTexture": "textures/none.png"})",
+                         R"({"textures": ["textures/n.png"]})", R"({"textures": {"_BumpMap": 3}})",
+                         R"({"textures": {"_BumpMap": "textures/none.png"}})"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         testing::World world;

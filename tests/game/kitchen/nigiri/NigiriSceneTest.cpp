@@ -8,13 +8,23 @@
 #include <utility>
 
 #include "game/flow/StateManager.h"
+#include "app/Autoplay.h"
 #include "game/kitchen/nigiri/NigiriManager.h"
+#include "runtime/core/Random.h"
 #include "game/kitchen/nigiri/NigiriNetaConfig.h"
 #include "game/data/SushiContainer.h"
 #include "game/data/SushiPlateInfo.h"
 #include "game/kitchen/cutting/CutNetaOperation.h"
 #include "game/kitchen/nigiri/NigiriUIHandler.h"
 #include "game/kitchen/nigiri/NigiriNeta.h"
+#include "game/kitchen/nigiri/NigiriDecoTableViewController.h"
+#include "game/kitchen/nigiri/NigiriDecorator.h"
+#include "game/kitchen/gunkan/GunkanNeta.h"
+#include "game/paint/DynamicCanvas.h"
+#include "game/ui/AutoplayButtons.h"
+#include "game/ui/tableview/RadioCellItem.h"
+#include "runtime/render/Material.h"
+#include "runtime/ui/Button.h"
 #include "game/kitchen/physics/SoftbodySleeper.h"
 #include "runtime/particles/SoftBody.h"
 #include "runtime/input/Input.h"
@@ -60,9 +70,57 @@ protected:
         return nullptr;
     }
 
+    // A finger tap on a button where it shows.
+    bool Press(const rt::Button* button) {
+        const std::optional<rt::Vec2> at = PressablePoint(button);
+        if (!at) return false;
+        Stroke(*at, *at, 0, 2);
+        return true;
+    }
+    // Taps the decoration menu's icon for `type`, paging with its arrow as a player would.
+    bool ChooseDecoration(SushiConfig::NigiriDecoType type) {
+        auto menus = rt::Object::FindAllOfType<NigiriDecoTableViewController>();
+        if (menus.empty()) return false;
+        NigiriDecoTableViewController* menu = menus.front();
+        int index = -1;
+        for (size_t i = 0; i < menu->Configs().size(); ++i)
+            if (menu->Configs()[i] && menu->Configs()[i]->decoType == type) index = static_cast<int>(i);
+        for (int page = 0; page < 4 && NigiriManager::Instance()->SelectedDecoType() != type; ++page) {
+            bool pressed = false;
+            for (RadioCellItem* item : rt::Object::FindAllOfType<RadioCellItem>())
+                if (!pressed && item->ItemIndex() == index) pressed = Press(item->GetComponent<rt::Button>());
+            if (!pressed) Press(menu->nextButton.get());
+            world.Step(60);  // the row slides and the menu comes back after its delay
+        }
+        return NigiriManager::Instance()->SelectedDecoType() == type;
+    }
+    rt::Vec2 OnMainCamera(rt::Vec3 w) const {
+        const rt::Vec3 s = Named("Main Camera")->GetComponent<rt::Camera>()->WorldToScreenPoint(w);
+        return {s.x, s.y};
+    }
+    // One slice from the holder onto the rice, settled there.
+    rt::Transform* LandASlice() {
+        rt::Transform* locator = Named("NetaLocator")->transform();
+        rt::Transform* rice = Named("Syari")->transform();
+        if (!world.RunUntil([&] { return locator->childCount() == 1; }, 120)) return nullptr;
+        rt::Transform* slice = locator->GetChild(0);
+        rt::Ref<SoftbodySleeper> sleeper(slice->GetComponent<SoftbodySleeper>());
+        Stroke(OnMainCamera(slice->position()), OnMainCamera(rice->position() + rt::Vec3(0, 0.4f, 0)), 30, 20);
+        if (!world.RunUntil([&] { return !sleeper; }, 60 * 6)) return nullptr;
+        return slice->parent() == rice ? slice : nullptr;
+    }
+    void TearDown() override { NigiriManager::Instance()->SetSelectedDecoType(SushiConfig::NigiriDecoType::None); }
+
     rt::testing::World world;
     NigiriUIHandler* handler = nullptr;
 };
+
+// Texels clearly darker (red channel) in `now` than in `before`.
+int DarkerTexels(const std::vector<rt::Color32>& before, const std::vector<rt::Color32>& now) {
+    int n = 0;
+    for (size_t i = 0; i < before.size() && i < now.size(); ++i) n += now[i].r + 40 < before[i].r ? 1 : 0;
+    return n;
+}
 
 void NigiriScene::OpenKitchen() {
     StateManager::Instance();
@@ -225,6 +283,128 @@ TEST_F(NigiriScene, SlicesLetGoFromAPlayersHeightsOrStillMovingLandOnTheRice) {
         EXPECT_LT(drawn.center.y, rice->position().y + 0.2f + 0.1f * landed) << "lying on the pile, not floating over it";
     }
 }
+
+TEST_F(NigiriScene, TheBurnerSearsTheLandedSliceAndThePlateShowsTheSear) {
+    CutAndGoToStacking();
+    rt::Transform* slice = LandASlice();
+    ASSERT_NE(slice, nullptr) << "a slice settled on the rice";
+    auto* canvas = slice->GetComponentInChildren<DynamicCanvas>();
+    ASSERT_NE(canvas, nullptr) << "the shipped slice is paintable";
+    ASSERT_FALSE(canvas->paintSet.empty());
+    rt::Ref<rt::RenderTexture> paint(canvas->paintSet[0].paintMainTexture.get());
+    ASSERT_TRUE(paint);
+    const std::vector<rt::Color32> raw = paint->pixels();
+
+    ASSERT_TRUE(ChooseDecoration(SushiConfig::NigiriDecoType::Aburi)) << "the burner from the menu";
+    auto* decorator = rt::Object::FindAllOfType<NigiriDecorator>().front();
+    EXPECT_TRUE(decorator->DecoBrush()->enabled());
+    // Held where the flame's origin shows for two seconds: a few marks at its interval.
+    const rt::Vec2 at = OnMainCamera(Named("FlameOrigin")->transform()->position());
+    rt::Input::FeedPointerDown(0, at);
+    world.Step(120);
+    EXPECT_TRUE(decorator->DecoBrush()->IsEmitting());
+    rt::Input::FeedPointerUp(0, at);
+    world.Step(2);
+    ASSERT_TRUE(paint);
+    const int seared = DarkerTexels(raw, paint->pixels());
+    EXPECT_GT(seared, 50) << "scorch marks in the slice's own texture";
+    EXPECT_LT(seared, static_cast<int>(raw.size()) / 2) << "marks, not a burnt slice";
+
+    world.Step(60);
+    handler->OnCompletionButtonClicked();
+    ASSERT_TRUE(handler->IsCompleted());
+    world.Step(2);
+    rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+    ASSERT_NE(plate, nullptr);
+    ASSERT_TRUE(paint) << "the sear goes with the plate";
+    bool shown = false;
+    for (rt::Renderer* r : plate->GetComponentsInChildren<rt::Renderer>(true))
+        for (rt::Material* m : r->sharedMaterials()) shown = shown || (m && m->GetTexture("_MainTex") == paint.get());
+    EXPECT_TRUE(shown) << "the plate's slice draws with the seared texture";
+    EXPECT_EQ(DarkerTexels(raw, paint->pixels()), seared);
+}
+
+TEST_F(NigiriScene, PouredDecorationsLandOnThePieceAndGoOntoThePlate) {
+    using Deco = SushiConfig::NigiriDecoType;
+    using Neta = SushiConfig::GunkanNetaType;
+    CutAndGoToStacking();
+    ASSERT_NE(LandASlice(), nullptr);
+    rt::Transform* rice = Named("Syari")->transform();
+    const rt::Vec3 top = rice->position() + rt::Vec3(0, 0.35f, 0);
+    auto poured = [&](Neta type) {
+        int n = 0;
+        for (auto* piece : rt::Object::FindAllOfType<GunkanNeta>()) n += piece->netaType == type ? 1 : 0;
+        return n;
+    };
+    const struct {
+        Deco deco;
+        Neta neta;
+    } pours[] = {{Deco::Negi, Neta::Negi}, {Deco::Onion, Neta::Onion}, {Deco::Mayonnaise, Neta::Mayonnaise}};
+    for (const auto& p : pours) {
+        SCOPED_TRACE(static_cast<int>(p.deco));
+        ASSERT_TRUE(ChooseDecoration(p.deco));
+        // One slow pass along the piece, then a moment to fall.
+        Stroke(OnMainCamera(top - rt::Vec3(0.3f, 0, 0)), OnMainCamera(top + rt::Vec3(0.3f, 0, 0)), 60);
+        world.Step(150);
+        EXPECT_GT(poured(p.neta), 2) << "pieces came out of the nozzle";
+    }
+    handler->OnCompletionButtonClicked();
+    ASSERT_TRUE(handler->IsCompleted());
+    world.Step(2);
+    rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+    ASSERT_NE(plate, nullptr);
+    for (const char* name : {"Deco_Negi", "Deco_Onion", "Deco_Mayonnaise"}) {
+        int onPlate = 0;
+        for (rt::Transform* t : plate->GetComponentsInChildren<rt::Transform>(true))
+            onPlate += t->gameObject()->name().rfind(name, 0) == 0 ? 1 : 0;
+        EXPECT_GT(onPlate, 0) << name << " on the plate";
+    }
+    EXPECT_TRUE(plate->GetComponentsInChildren<GunkanNeta>(true).empty()) << "the kitchen's markers are gone";
+}
+
+// The headless player decorates some pieces through the menu, as a person would: what it chose
+// shows on the piece (seared texels, poured pieces), and it still finishes. The bot's seed
+// decides: these give the burner, spring onion and onion.
+struct BotSeed {
+    uint64_t seed;
+    SushiConfig::NigiriDecoType deco;
+};
+class NigiriSceneBot : public NigiriScene, public ::testing::WithParamInterface<BotSeed> {};
+
+TEST_P(NigiriSceneBot, DecoratesThePieceWithWhatItChose) {
+    rt::Random::InitState(GetParam().seed);
+    CutAndGoToStacking();
+    auto& bot = world.engine().Service<Autoplay>();
+    bot.set_secondsBetweenTaps(0.3);
+    world.engine().AddHook(rt::Phase::EndOfFrame, [&] { bot.Step(); });
+    rt::Transform* rice = Named("Syari")->transform();
+    std::vector<rt::Color32> raw;
+    ASSERT_TRUE(world.RunUntil([&] {
+        auto* canvas = rice->GetComponentInChildren<DynamicCanvas>();
+        if (canvas && raw.empty() && !canvas->paintSet.empty() && canvas->paintSet[0].paintMainTexture)
+            raw = canvas->paintSet[0].paintMainTexture->pixels();
+        return handler->IsCompleted();
+    }, 60 * 40)) << "the bot finishes the piece";
+    const auto deco = NigiriManager::Instance()->SelectedDecoType();
+    EXPECT_EQ(deco, GetParam().deco);
+    rt::GameObject* plate = SushiContainer::Instance()->GetLatestSushi();
+    ASSERT_NE(plate, nullptr);
+    int poured = 0;
+    for (rt::Transform* t : plate->GetComponentsInChildren<rt::Transform>(true))
+        poured += t->gameObject()->name().rfind("Deco_", 0) == 0 ? 1 : 0;
+    auto* canvas = plate->GetComponentInChildren<DynamicCanvas>();
+    const int seared = canvas && !raw.empty() ? DarkerTexels(raw, canvas->paintSet[0].paintMainTexture->pixels()) : 0;
+    switch (deco) {
+        case SushiConfig::NigiriDecoType::None: EXPECT_EQ(poured + seared, 0); break;
+        case SushiConfig::NigiriDecoType::Aburi: EXPECT_GT(seared, 20); break;
+        default: EXPECT_GT(poured, 2); break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NigiriScene, NigiriSceneBot,
+                         ::testing::Values(BotSeed{9, SushiConfig::NigiriDecoType::Aburi}, BotSeed{17, SushiConfig::NigiriDecoType::Negi},
+                                           BotSeed{14, SushiConfig::NigiriDecoType::Onion}, BotSeed{1, SushiConfig::NigiriDecoType::None}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
 }  // namespace
 }  // namespace sushi

@@ -25,8 +25,10 @@
 #include "runtime/physics/MeshCollider.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/MeshFilter.h"
+#include "runtime/render/MeshRenderer.h"
 #include "runtime/render/Primitives.h"
 #include "runtime/render/RuntimeMeshes.h"
+#include "tests/game/paint/PaintFixture.h"
 #include "tests/support/World.h"
 
 namespace sushi {
@@ -226,6 +228,47 @@ TEST(SoftbodySleeper, ALandedSliceSettlesIntoAStaticMeshOnTheRice) {
     EXPECT_EQ(s.link->sourceCollider(), s.source) << "the solver still sees it";
     EXPECT_GT(s.source->sharedMesh()->triangleCount(), 0);
     EXPECT_EQ(s.root->transform()->parent(), k.rice->transform());
+}
+
+// A paintable slice draws with its renderer's own copy of the material; settling swaps the
+// skinned renderer for a still one, and that copy (with the paint in it) must come along.
+TEST(SoftbodySleeper, APaintableSliceKeepsItsMaterialAndPaintWhenItSettles) {
+    rt::testing::World world;
+    Kitchen k;
+    paint_test::InstallPaintMaterials();
+    std::unique_ptr<rt::Texture2D> flesh = paint_test::Solid(32, {1, 0.55f, 0.35f, 1});
+    std::unique_ptr<rt::Texture2D> dab = paint_test::Solid(8, {1, 1, 1, 1});
+    rt::Material salmon{"Standard"};
+    salmon.set_name("Salmon");
+    salmon.SetTexture("_MainTex", flesh.get());
+    Slice s(k.solver, k.camera, {0, 0.4f, 0});
+    s.mesh->set_uv2(s.mesh->uv());
+    rt::GameObject* soft = s.body->gameObject();
+    soft->GetComponent<rt::SkinnedMeshRenderer>()->set_sharedMaterial(&salmon);
+    auto* canvas = soft->AddComponent<DynamicCanvas>();
+    canvas->resetTexureOnInvisible = false;
+    canvas->paintSet.emplace_back();
+    rt::Ref<SoftbodySleeper> sleeper(s.sleeper);
+    world.Step(1);
+    rt::Ref<rt::RenderTexture> paint(canvas->GetPaintMainTexture("Salmon"));
+    ASSERT_TRUE(paint) << "paintable while it falls";
+    PaintBrush brush(dab.get(), 0.3f, {0.2f, 0.1f, 0.05f, 1});
+    ASSERT_TRUE(canvas->PaintUVDirect(&brush, {0.5f, 0.5f}));
+    const rt::Color32 seared = paint_test::PixelAt(*paint, 0.5f, 0.5f);
+    EXPECT_LT(seared.r, 120) << "the dab darkened the flesh";
+
+    ASSERT_TRUE(world.RunUntil([&] { return !sleeper; }, 60 * 8)) << "settled";
+    world.Step(2);
+    ASSERT_EQ(soft->GetComponent<rt::SkinnedMeshRenderer>(), nullptr);
+    auto* still = soft->GetComponent<rt::MeshRenderer>();
+    ASSERT_NE(still, nullptr);
+    rt::Material* drawn = still->sharedMaterial();
+    ASSERT_NE(drawn, nullptr) << "a settled slice that draws without a material is gone from the plate";
+    ASSERT_TRUE(paint) << "the paint outlives the renderer swap";
+    EXPECT_EQ(drawn->GetTexture("_MainTex"), paint.get());
+    EXPECT_EQ(paint_test::PixelAt(*paint, 0.5f, 0.5f).r, seared.r);
+    EXPECT_TRUE(canvas->PaintNearestTriangleSurface(&brush, soft->transform()->position() + rt::Vec3(0, 0.3f, 0), k.camera))
+        << "still paintable on its settled shape";
 }
 
 TEST(SoftbodySleeper, ALandingOnAToppingAwayFromTheRiceLeavesTheSliceWithoutAParent) {
