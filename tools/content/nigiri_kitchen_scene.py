@@ -179,7 +179,8 @@ deco_menu=obj("DecoMenu",comps=[rect([0.5,0],[0,92],[1280,150]),{"type":"Image",
     {"type":"AudioSource","fields":{"playOnAwake":False,"clip":"clips/se_button.wav"}},
     {"type":"NigiriDecoTableViewController","fields":{"cellPrefab":{"asset":"templates/nigiri_deco_cell"},"tableView":"Canvas/DecoMenu/Table",
       "nextButton":"Canvas/DecoMenu/Next","prevButton":"Canvas/DecoMenu/Prev","uiButtonSE":"Canvas/DecoMenu","decorator":"NigiriDecorator"}}],children=[
-  obj("Table",comps=[rect([0.5,0.5],[0,0],[600,130]),{"type":"Image","fields":{"color":"#FFFFFF55"}},
+  # The looping row lays cells past the table's ends: they are cut there, clear of the arrows.
+  obj("Table",comps=[rect([0.5,0.5],[0,0],[600,130]),{"type":"Image","fields":{"color":"#FFFFFF55"}},{"type":"RectMask2D"},
       {"type":"LoopTableView","fields":{"cellWidth":3*ICON+60,"contentHolder":{"object":"Canvas/DecoMenu/Table/Content","component":"RectTransform"}}}],children=[
     obj("Content",comps=[rect([0.5,0.5],[0,0],[0,130])])]),
   arrow("Next",340,">"),arrow("Prev",-340,"<")])
