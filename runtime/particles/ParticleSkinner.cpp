@@ -31,6 +31,7 @@ bool ParticleSkinner::Bind() {
     skinnedRenderer = r;
     softBody = body;
     _source = src;
+    _boundAtScale = std::max(body->followedScale(), 1e-6f);
 
     const auto& clusters = body->clusters();
     const Mat4 rendererToWorld = r->transform()->localToWorldMatrix();
@@ -84,7 +85,11 @@ void ParticleSkinner::UpdateBones() {
     if (!body || !body->solver()) return;
     const auto& clusters = body->clusters();
     for (size_t c = 0; c < clusters.size() && c < _boneObjects.size(); ++c)
-        if (GameObject* b = _boneObjects[c].get()) b->transform()->SetPositionAndRotation(clusters[c].center, clusters[c].rotation);
+        if (GameObject* b = _boneObjects[c].get()) {
+            b->transform()->SetPositionAndRotation(clusters[c].center, clusters[c].rotation);
+            // The mesh was bound at the body's first size; it grows with the rest shapes.
+            b->transform()->set_localScale(Vec3(body->followedScale() / _boundAtScale));
+        }
 }
 
 bool ParticleSkinner::BakeMesh(Mesh& out) const {

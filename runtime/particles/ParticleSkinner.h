@@ -51,6 +51,7 @@ private:
     bool Bind();
 
     bool _bound = false;
+    float _boundAtScale = 1.0f;
     Ref<Mesh> _source;
     std::unique_ptr<Mesh> _skinned;
     std::vector<Ref<GameObject>> _boneObjects;

@@ -155,8 +155,16 @@ void SoftBody::BuildClusters() {
     }
 }
 
+// Uniform: a grow-in scales all axes alike, and rest shapes are kept in world units.
+float SoftBody::ObjectScale() const {
+    const Vec3 s = transform()->lossyScale();
+    return std::max(std::max(std::abs(s.x), std::abs(s.y)), std::abs(s.z));
+}
+
 bool SoftBody::CreateParticles(ParticleSolver& solver) {
     _restFrame = transform()->localToWorldMatrix();
+    _madeAtScale = ObjectScale();
+    _followedScale = 1.0f;
     SampleParticles();
     if (_rest.empty()) return false;
     _indices.clear();
@@ -209,6 +217,17 @@ void SoftBody::SolveConstraints(ParticleSolver& solver, float h) {
     const float k = 1.0f - std::pow(1.0f - std::clamp(_resistance, 0.0f, 0.999f), 1.0f / static_cast<float>(iters));
     const float share = _clusters.size() > 1 ? std::min(1.0f, k * 1.5f) : k;
     for (Cluster& c : _clusters) MatchCluster(solver, c, share);
+}
+
+void SoftBody::BeginSubstep(ParticleSolver& solver, float h) {
+    (void)solver, (void)h;
+    if (_madeAtScale < 1e-6f) return;
+    const float now = ObjectScale() / _madeAtScale;
+    if (!std::isfinite(now) || now < 1e-6f || std::abs(now - _followedScale) <= 1e-6f * _followedScale) return;
+    const float ratio = now / _followedScale;
+    for (Cluster& c : _clusters)
+        for (Vec3& r : c.rest) r *= ratio;
+    _followedScale = now;
 }
 
 void SoftBody::AfterStep(ParticleSolver& solver, float dt) {

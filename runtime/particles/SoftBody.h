@@ -50,21 +50,28 @@ public:
     const std::vector<Vec3>& restPositions() const { return _rest; }
     // The frame the body was made in (world), so rest shapes can be placed.
     const Mat4& restFrame() const { return _restFrame; }
+    // How much larger the object is now than when the body was made: the rest shapes follow its
+    // scale (a piece that grows in keeps its full size once grown).
+    float followedScale() const { return _followedScale; }
 
 protected:
     bool CreateParticles(ParticleSolver& solver) override;
     void SolveConstraints(ParticleSolver& solver, float h) override;
+    void BeginSubstep(ParticleSolver& solver, float h) override;
     void AfterStep(ParticleSolver& solver, float dt) override;
 
 private:
     void SampleParticles();
     void BuildClusters();
     void MatchCluster(ParticleSolver& solver, Cluster& c, float stiffness);
+    float ObjectScale() const;
 
     float _resistance = 0.5f;
     std::vector<Vec3> _rest;
     std::vector<Cluster> _clusters;
     Mat4 _restFrame{1.0f};
+    float _madeAtScale = 1.0f;
+    float _followedScale = 1.0f;
 };
 
 }  // namespace rt

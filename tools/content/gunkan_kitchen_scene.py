@@ -389,7 +389,8 @@ scene = {"name": "Gunkan", "children": [
    obj("NetaMenu", comps=[rect([0.5, 0], [0, MENU_Y], [1280, 150]), {"type": "Image", "fields": {"color": "#00000000"}},
        {"type": "Animator", "fields": {"controller": "animators/gunkan_button.json"}}, {"type": "UIAppearanceController", "fields": {"delayToShow": 0.6}},
        {"type": "StatePoses", "fields": {"poses": [{"state": "Hiding", "to": [0, -260]}, {"state": "Hidden", "from": [0, -260], "to": [0, -260]}, {"state": "Showing", "from": [0, -260]}]}}], children=[
-     obj("Table", comps=[rect([0.5, 0.5], [0, 0], [800, 130]), {"type": "Image", "fields": {"color": "#FFFFFF55"}},
+     # The looping row lays cells past the table's ends: they are cut there, clear of the arrows.
+     obj("Table", comps=[rect([0.5, 0.5], [0, 0], [800, 130]), {"type": "Image", "fields": {"color": "#FFFFFF55"}}, {"type": "RectMask2D"},
          {"type": "LoopTableView", "fields": {"cellWidth": 3 * ICON + 60, "contentHolder": {"object": "Canvas/NetaMenu/Table/Content", "component": "RectTransform"}}}], children=[
        obj("Content", comps=[rect([0.5, 0.5], [0, 0], [0, 130])])]),
      obj("Next", comps=[rect([0.5, 0.5], [440, 0], [70, 90]), {"type": "Image", "fields": {"color": "#3C7FB8DD"}}, {"type": "Button"}, button_style("Arrow")],

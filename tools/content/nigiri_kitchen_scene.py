@@ -134,7 +134,8 @@ dump('templates/deco_mayo_emitter.json',obj("Emitter_Mayonnaise",rot=[90,0,0],la
         "emission":{"enabled":False,"rateOverTime":30},
         "shape":{"shape":"Cone","angle":3,"radius":0.01},
         "collision":{"enabled":True,"type":"World","bounce":0.0,"dampen":1.0,"radiusScale":0.5}}},
-    {"type":"ParticleSystemRenderer","fields":{"renderMode":"Mesh","mesh":"meshes/decomesh_mayo.glb","sharedMaterials":["materials/decomat_mayo.mat"]}}]))
+    # Drawn as one surface, so the stream reads as a sauce and not as beads; a drop is 0.022 in radius.
+    {"type":"ParticleSurfaceRenderer","fields":{"radiusScale":0.044,"sharedMaterials":["materials/decomat_mayo.mat"]}}]))
 mayo=nozzle_config("mayo","Mayonnaise",{"gunkanNetaModelType":"ParticleType","maxInstances":300,"spawnInterval":0.033,
     "netaPrefabs":[mayo_piece],"netaParticle":{"asset":"templates/deco_mayo_emitter"},"seAudioClip":"clips/se_pour_loop.wav"})
 # The plain piece: an empty plate; the burner: its nozzle and flame.

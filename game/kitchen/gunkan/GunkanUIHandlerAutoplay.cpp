@@ -1,5 +1,6 @@
 // The headless player's part of the gunkan kitchen: what a person's finger would do next.
 #include <algorithm>
+#include <initializer_list>
 
 #include "game/ui/AutoplayButtons.h"
 #include "game/kitchen/gunkan/GunkanManager.h"
@@ -11,6 +12,7 @@
 #include "runtime/core/Random.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/EventSystem.h"
 #include "runtime/ui/RectTransform.h"
@@ -51,12 +53,18 @@ GunkanNozzleInstantiator* ActiveCarousel() {
     return nullptr;
 }
 
-// A tank's place on screen, when it is well inside it.
-std::optional<rt::Vec2> TankPoint(const rt::Camera& camera, const rt::GameObject& tank) {
+// A tank's place on screen, when it is well inside it and no button would take the tap (at 4:3
+// the row passes under Back).
+std::optional<rt::Vec2> TankPoint(const rt::Camera& camera, const rt::GameObject& tank,
+                                  std::initializer_list<const rt::Button*> buttons) {
     const rt::Vec3 s = camera.WorldToScreenPoint(tank.transform()->position());
     const rt::Vec2 screen = rt::Canvas::screenSize();
     if (s.z <= 0 || s.x < screen.x * 0.1f || s.x > screen.x * 0.9f || s.y < 0 || s.y > screen.y) return std::nullopt;
-    return rt::Vec2(s.x, s.y);
+    const rt::Vec2 p(s.x, s.y);
+    for (const rt::Button* b : buttons)
+        if (b && b->isActiveAndEnabled() && rt::EventSystem::current().IsPointerOverObject(p, b->gameObject(), true))
+            return std::nullopt;
+    return p;
 }
 
 }  // namespace
@@ -112,12 +120,13 @@ std::optional<AutoplayTarget::Tap> GunkanUIHandler::NextCarouselTap(GunkanNozzle
     if (wanted < 0 || !tanks[static_cast<size_t>(wanted)]) return Wait();
     if (carousel.SelectedNetaTankIndex() == wanted) return AutoplayPour(camera, kCarouselPourHeight);
 
-    if (auto p = TankPoint(*camera, *tanks[static_cast<size_t>(wanted)])) return At(*p, "tank");
+    const std::initializer_list<const rt::Button*> buttons = {backButton.get(), doneButton.get(), photoNetaButton.get()};
+    if (auto p = TankPoint(*camera, *tanks[static_cast<size_t>(wanted)], buttons)) return At(*p, "tank");
     // The tank in view nearest the middle carries the row along under the finger.
     const float middle = rt::Canvas::screenSize().x * 0.5f;
     std::optional<rt::Vec2> grip;
     for (const auto& tank : tanks)
-        if (auto p = tank ? TankPoint(*camera, *tank) : std::nullopt; p && (!grip || std::fabs(p->x - middle) < std::fabs(grip->x - middle)))
+        if (auto p = tank ? TankPoint(*camera, *tank, buttons) : std::nullopt; p && (!grip || std::fabs(p->x - middle) < std::fabs(grip->x - middle)))
             grip = p;
     if (!grip) return Wait();
     const float target = camera->WorldToScreenPoint(tanks[static_cast<size_t>(wanted)]->transform()->position()).x;

@@ -79,6 +79,41 @@ TEST(ParticleSkinner, SkinsTheMeshToTheParticlesAndBakesIntoOneReusedMesh) {
     EXPECT_EQ(s.source->vertices(), sourceVertices);
 }
 
+// A piece grows in from a third of its size: its body and drawn mesh end at the full size.
+TEST(ParticleSkinner, ABodyMadeSmallGrowsWithItsObjectsScale) {
+    rt::testing::World world;
+    auto* solver = MakeSolver();
+    MakeFloor();
+    Slice s = MakeSlice(solver, {0, 0.3f, 0});
+    s.body->transform()->set_localScale(Vec3(0.3f));
+    world.Step(3);
+    ASSERT_TRUE(s.skinner->isBound());
+    // Baked in the object's space: in the world, through its scale.
+    auto width = [&](const Mesh& m) {
+        float lo = 1e9f, hi = -1e9f;
+        for (auto& v : m.vertices()) lo = std::min(lo, v.x), hi = std::max(hi, v.x);
+        return (hi - lo) * s.body->transform()->lossyScale().x;
+    };
+    auto particleWidth = [&] {
+        float lo = 1e9f, hi = -1e9f;
+        for (int i : s.body->solverIndices()) lo = std::min(lo, solver->position(i).x), hi = std::max(hi, solver->position(i).x);
+        return hi - lo;
+    };
+    Mesh baked;
+    ASSERT_TRUE(s.skinner->BakeMesh(baked));
+    EXPECT_NEAR(width(baked), 0.8f * 0.3f, 0.05f);
+    const float smallParticles = particleWidth();
+    for (int f = 1; f <= 10; ++f) {
+        s.body->transform()->set_localScale(Vec3(0.3f + 0.07f * static_cast<float>(f)));
+        world.Step(1);
+    }
+    world.Step(120);
+    ASSERT_TRUE(s.skinner->BakeMesh(baked));
+    EXPECT_NEAR(width(baked), 0.8f, 0.08f) << "the drawn slice is full size";
+    EXPECT_NEAR(particleWidth(), smallParticles / 0.3f, 0.08f) << "so are its particles";
+    EXPECT_FLOAT_EQ(s.body->followedScale(), 1.0f / 0.3f);
+}
+
 TEST(ParticleSkinner, ComponentsGoOneByOneAndTheLastPoseStays) {
     rt::testing::World world;
     auto* solver = MakeSolver();
