@@ -107,7 +107,7 @@ std::optional<AutoplayTarget::Tap> MakiUIHandler::NextAutoplayTap(const Context&
     if (!IsOwnSceneCurrent()) return std::nullopt;
     switch (_currentState) {
         case State::NetaSelecting: {
-            if (_autoplayNetaTarget == 0) _autoplayNetaTarget = kNetaTargets[rt::Random::Range(0, 3)];
+            if (_autoplayNetaTarget == 0) _autoplayNetaTarget = kNetaTargets[rt::Random::Stream("autoplay").Range(0, 3)];
             MakiNetaSpawner* spawner = makiNetaSpawner.get();
             if (!spawner) return Wait();
             const bool enough = spawner->OnSyariNetaCount() >= _autoplayNetaTarget ||

@@ -31,6 +31,7 @@
 #include "runtime/content/ContentPaths.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/core/Random.h"
 #include "runtime/geometry/MeshSplitter.h"
 #include "runtime/input/Input.h"
 #include "runtime/render/Camera.h"
@@ -461,6 +462,26 @@ TEST_F(MakiScene, BackLeavesWhileRollingOnceAndIsIgnoredAfterFinishing) {
     EXPECT_EQ(handler->CurrentState(), State::Closing);
     handler->OnCompletionButtonClicked();
     EXPECT_EQ(handler->CurrentState(), State::Closing) << "done does nothing while leaving";
+}
+
+// The bot draws from its own stream, so its choices never shift what the game draws next.
+TEST_F(MakiScene, TheBotsChoicesNeverDrawFromTheGamesStream) {
+    auto& game = rt::Random::Stream("game");
+    auto& bot = rt::Random::Stream("autoplay");
+    auto ask = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const auto gameBefore = game.draws();
+        const auto botBefore = bot.draws();
+        for (int i = 0; i < 3; ++i) (void)handler->NextAutoplayTap({});
+        EXPECT_EQ(game.draws(), gameBefore);
+        EXPECT_GT(bot.draws(), botBefore) << "the bot decided something";
+    };
+    ask("how many fillings");
+    EXPECT_GT(handler->AutoplayNetaTarget(), 0);
+    DropFillings(2, {NetaType::Salmon});
+    RollAndCut({0.0f});
+    world.Step(60);  // the decoration menu has come in
+    ask("which decorations");
 }
 
 }  // namespace
