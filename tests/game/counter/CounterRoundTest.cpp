@@ -148,18 +148,14 @@ struct SeededRound {
 void PrintTo(const SeededRound& r, std::ostream* os) { *os << "seed " << r.seed; }
 
 const SeededRound kSeededRounds[] = {
-    {7,
-     "Round summary: customers served 6; first looks: Nothing 5, Surprised 1; reactions: "
-     "Awesome 5, Blackout 1, Syncope 1; coins earned 171 (balance 171); plates: stand-in 6",
-     "Awesome Awesome Awesome Blackout Syncope Awesome Awesome"},
-    {11,
-     "Round summary: customers served 6; first looks: Nothing 4, Smelly 1, Surprised 1; reactions: "
-     "Awesome 4, Yummy 1, Hot 1; coins earned 130 (balance 130); plates: stand-in 6",
-     "Awesome Awesome Yummy Hot Awesome Awesome"},
-    {19,
+    {9,
      "Round summary: customers served 6; first looks: Nothing 3, Surprised 2, StrongSmelly 1; reactions: "
-     "Awesome 4, Blackout 1, Syncope 2, BlackoutByHot 1; coins earned 148 (balance 148); plates: stand-in 6",
-     "Awesome Awesome Awesome Awesome Blackout Syncope BlackoutByHot Syncope"},
+     "Awesome 2, Yummy 2, Hot 1, Blackout 1, Syncope 1; coins earned 145 (balance 145); plates: stand-in 6",
+     "Awesome Yummy Awesome Hot Yummy Blackout Syncope"},
+    {40,
+     "Round summary: customers served 6; first looks: Nothing 4, Smelly 2; reactions: "
+     "Awesome 5, Syncope 1, BlackoutByHot 1; coins earned 181 (balance 181); plates: stand-in 6",
+     "Awesome Awesome Awesome Awesome Awesome BlackoutByHot Syncope"},
 };
 
 class SeededRoundTest : public ::testing::TestWithParam<SeededRound> {};

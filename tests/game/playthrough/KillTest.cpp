@@ -30,8 +30,11 @@ int Between(uint64_t& state, int lo, int hi) { return lo + static_cast<int>(Next
 
 struct Launch {
     uint64_t seed;
-    std::string killAt;  // "frame:N" / "write:K"
+    std::string killAt;    // "frame:N" / "write:K"
+    std::string fallback;  // "frame:N", for a launch that never reaches its write
 };
+// Frame kills fall before this; a launch armed at a write it never reaches stops here.
+constexpr int kLaunchFrames = 9000;
 
 // The shard's launches: the first is the first launch (its kill mostly in the download).
 std::vector<Launch> LaunchesOf(uint64_t shard) {
@@ -49,7 +52,7 @@ std::vector<Launch> LaunchesOf(uint64_t shard) {
             at = "frame:" + std::to_string(Between(s, 2500, 7000));
         else
             at = "write:" + std::to_string(Between(s, 1, 45));
-        out.push_back({seed, at});
+        out.push_back({seed, at, "frame:" + std::to_string(Between(s, 100, 2500))});
     }
     return out;
 }
@@ -78,12 +81,10 @@ TEST_P(KillShard, AKilledPlayThroughLosesNothingGainsNothingFreeAndReachesTheCou
     };
 
     Storage before = ReadStorage(data);
-    for (const Launch& l : LaunchesOf(static_cast<uint64_t>(shard) + SoakRound() * kShards)) {
-        SCOPED_TRACE("--seed " + std::to_string(l.seed) + " --kill-at " + l.killAt + " from " + before.progress.Line());
-        const GameRun run = launch(l.seed, {"--kill-at", l.killAt});
-        ASSERT_TRUE(run.killed) << "the kill point was never reached: " << run.output.substr(run.output.size() > 3000 ? run.output.size() - 3000 : 0);
+    // What a launch left on disk, against what the one before it left.
+    auto check = [&](const GameRun& run) {
         const Storage after = ReadStorage(data);
-        ASSERT_TRUE(after.readable);
+        EXPECT_TRUE(after.readable);
         const Progress& b = before.progress;
         const Progress& a = after.progress;
         SCOPED_TRACE(run.killLine + "\n  on disk: " + a.Line());
@@ -106,11 +107,26 @@ TEST_P(KillShard, AKilledPlayThroughLosesNothingGainsNothingFreeAndReachesTheCou
             EXPECT_EQ(a.Line(), held.Line());
         }
         before = after;
+    };
+    const auto tail = [](const std::string& out) { return out.substr(out.size() > 3000 ? out.size() - 3000 : 0); };
+    for (const Launch& l : LaunchesOf(static_cast<uint64_t>(shard) + SoakRound() * kShards)) {
+        SCOPED_TRACE("--seed " + std::to_string(l.seed) + " --kill-at " + l.killAt + " from " + before.progress.Line());
+        // A launch that writes less than its kill point assumed ends there cleanly (and is checked
+        // as such); the same seed is then killed at a frame, so every shard makes its kills.
+        GameRun run = launch(l.seed, {"--kill-at", l.killAt, "--frames", std::to_string(kLaunchFrames)});
+        if (!run.killed && l.killAt.rfind("write:", 0) == 0) {
+            ASSERT_EQ(run.code, 0) << tail(run.output);
+            check(run);
+            run = launch(l.seed, {"--kill-at", l.fallback});
+        }
+        ASSERT_TRUE(run.killed) << "the kill point was never reached: " << tail(run.output);
+        check(run);
+        if (HasFatalFailure()) return;
     }
 
     // The launch after the last kill is not killed: it reaches the counter and a customer orders.
     const GameRun last = launch(1, {"--frames", "1500"});
-    ASSERT_EQ(last.code, 0) << last.output.substr(last.output.size() > 3000 ? last.output.size() - 3000 : 0);
+    ASSERT_EQ(last.code, 0) << tail(last.output);
     EXPECT_NE(last.output.find("tapped ChatBalloon"), std::string::npos) << "the counter was not reached again";
     const Storage end = ReadStorage(data);
     EXPECT_GE(end.progress.Worth(), before.progress.Worth());

@@ -22,13 +22,13 @@ struct PlayThroughCase {
 // Chosen again whenever the rounds change: run the failing test and paste the rows it prints
 // (the command is in the play-through notes).
 const PlayThroughCase kCases[] = {
-    {"Seed7", 7, 0, 24900,
-     "customers served 6; first looks: Nothing 3, Surprised 3; reactions: Awesome 4, Yummy 2; coins earned 148 (balance 148); plates: Nigiri 2, Gunkan 1, Maki 3",
-     "coins 148; themes Default; current Default; collected 6,10,42",
+    {"Seed7", 7, 0, 24902,
+     "customers served 6; first looks: Nothing 5, Surprised 1; reactions: Awesome 6; coins earned 175 (balance 175); plates: Nigiri 2, Gunkan 2, Maki 2",
+     "coins 175; themes Default; current Default; collected 5,6,38,43",
      "SplashScene,StartScene,CounterScene,MakiKitchenScene,CompleteScene,NigiriAquariumScene,NigiriKitchenScene,NigiriKappaCutScene,CollectionsScene,GunkanKitchenScene"},
-    {"Seed7Saved490", 7, 490, 25200,
-     "customers served 6; first looks: Nothing 3, Surprised 3; reactions: Awesome 4, Yummy 2; coins earned -352 (balance 138); plates: Nigiri 2, Gunkan 1, Maki 3",
-     "coins 138; themes Default,Sushi; current Sushi; collected 6,10,42",
+    {"Seed7Saved490", 7, 490, 25265,
+     "customers served 6; first looks: Nothing 5, Surprised 1; reactions: Awesome 6; coins earned 175 (balance 165); plates: Nigiri 2, Gunkan 2, Maki 2",
+     "coins 165; themes Default,Sushi; current Sushi; collected 5,6,38,43",
      "SplashScene,StartScene,CounterScene,MakiKitchenScene,CompleteScene,ThemeShopScene,ConfirmDialog,NigiriAquariumScene,NigiriKitchenScene,NigiriKappaCutScene,CollectionsScene,GunkanKitchenScene"},
 };
 
