@@ -13,7 +13,13 @@ namespace {
 // a seeded list (a frame's end, or either side of a durable write: a prefs commit, a photo, an
 // archive), during the first download, a kitchen, a coin shower, a purchase or a photo save.
 // Shards keep each test short; scripts/kill-soak runs many more points.
+// Under the sanitizers a launch costs five times as much: a few shards keep the restarts under
+// them, and the optimised pass makes the 200 kills.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kShards = 5;
+#else
 constexpr int kShards = 50;
+#endif
 constexpr int kKillsPerShard = 4;
 // No launch of a few thousand frames earns anything near a theme's price: a rise in worth this
 // large would be a theme given away.
