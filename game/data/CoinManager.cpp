@@ -25,7 +25,6 @@ bool CoinManager::Save(int coin) {
     int after = sum > INT_MAX ? INT_MAX : static_cast<int>(sum);
     rt::Log::Debug("Save Coin Before : {}", before);
     rt::PlayerPrefs::SetInt(AppConst::PREFS_KEY_COIN, after);
-    _spent += coin;
     bool saved = rt::PlayerPrefs::Save();
     rt::Log::Debug("Save Coin After : {} (+{})", after, coin);
     EventManager::Instance()->TriggerEvent(AppConst::EVENT_COIN_CHANGED);
