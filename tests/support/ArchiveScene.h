@@ -9,6 +9,7 @@
 #include "runtime/scene/SceneManager.h"
 #include "runtime/scenefile/ArchiveScenes.h"
 #include "runtime/scenefile/SceneFile.h"
+#include "tests/support/World.h"
 
 namespace rt::testing {
 
@@ -34,6 +35,25 @@ inline bool UseArchiveScene(Engine& engine, std::initializer_list<std::pair<cons
         return FromSceneFile(std::move(*bytes), last + "/" + *entry, *source);
     });
     return true;
+}
+
+// Loads `sceneName` (as the first scene) and runs frames, at most `maxFrames`, until an object of
+// type T is alive: that object, or nullptr.
+template <typename T>
+T* LoadSceneUntilAlive(World& world, const std::string& sceneName, int maxFrames = 30) {
+    SceneManager::LoadSceneAsync(sceneName, LoadSceneMode::Initial);
+    T* found = nullptr;
+    world.RunUntil([&] {
+        auto all = Object::FindAllOfType<T>();
+        found = all.empty() ? nullptr : all.front();
+        return found != nullptr;
+    }, maxFrames);
+    return found;
+}
+
+// The world's last log line, to say why a scene did not come up.
+inline std::string LastLogLine(World& world) {
+    return world.log().Lines().empty() ? "" : world.log().Lines().back().text;
 }
 
 }  // namespace rt::testing

@@ -26,10 +26,10 @@ PLATE = re.compile(r"^autoplay: plate (Nigiri|Gunkan|Maki|StandIn) order (\d+) p
 FIELDS = ["seed", "round", "order", "kitchen", "pieces", "height", "first_look", "reaction", "coins"]
 
 
-def seeds(spec):
+def seeds(ranges):
     out = []
-    for part in spec.split(","):
-        a, _, b = part.partition("-")
+    for piece in ranges.split(","):
+        a, _, b = piece.partition("-")
         out += list(range(int(a), int(b or a) + 1))
     return out
 

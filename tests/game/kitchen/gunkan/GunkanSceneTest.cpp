@@ -125,12 +125,8 @@ protected:
 void GunkanScene::OpenKitchen() {
     StateManager::Instance();
     ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"gunkan_scene", "gunkan_scene"}}, "Gunkan"));
-    rt::SceneManager::LoadSceneAsync("Gunkan", rt::LoadSceneMode::Initial);
-    ASSERT_TRUE(world.RunUntil([&] {
-        auto all = rt::Object::FindAllOfType<GunkanUIHandler>();
-        handler = all.empty() ? nullptr : all.front();
-        return handler != nullptr;
-    }, 30)) << (world.log().Lines().empty() ? "" : world.log().Lines().back().text);
+    handler = rt::testing::LoadSceneUntilAlive<GunkanUIHandler>(world, "Gunkan");
+    ASSERT_NE(handler, nullptr) << rt::testing::LastLogLine(world);
     world.Step(3);
     menu = handler->netaTableViewController.get();
     nozzles = dynamic_cast<GunkanNozzleController*>(handler->nozzleController.get());

@@ -99,12 +99,8 @@ protected:
 void MakiScene::OpenKitchen() {
     StateManager::Instance();
     ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"maki_scene.sd", "maki_scene"}}, "Maki"));
-    rt::SceneManager::LoadSceneAsync("Maki", rt::LoadSceneMode::Initial);
-    ASSERT_TRUE(world.RunUntil([&] {
-        auto all = rt::Object::FindAllOfType<MakiUIHandler>();
-        handler = all.empty() ? nullptr : all.front();
-        return handler != nullptr;
-    }, 30)) << (world.log().Lines().empty() ? "" : world.log().Lines().back().text);
+    handler = rt::testing::LoadSceneUntilAlive<MakiUIHandler>(world, "Maki");
+    ASSERT_NE(handler, nullptr) << rt::testing::LastLogLine(world);
     ASSERT_TRUE(world.RunUntil([&] { return handler->CurrentState() == State::NetaSelecting; }, 120));
 }
 

@@ -129,12 +129,8 @@ void NigiriScene::OpenKitchen() {
     // The nigiri archive comes in screen variants; the middle one will do.
     ASSERT_TRUE(rt::testing::UseArchiveScene(world.engine(), {{"kitchen_common", "kitchen_common"}, {"nigiri_scene.sd", "nigiri_scene"}}, "Nigiri"));
     NigiriManager::Instance()->SelectedNetaType = SushiConfig::NigiriNetaType::Salmon;
-    rt::SceneManager::LoadSceneAsync("Nigiri", rt::LoadSceneMode::Initial);
-    ASSERT_TRUE(world.RunUntil([&] {
-        auto all = rt::Object::FindAllOfType<NigiriUIHandler>();
-        handler = all.empty() ? nullptr : all.front();
-        return handler != nullptr;
-    }, 30)) << (world.log().Lines().empty() ? "" : world.log().Lines().back().text);
+    handler = rt::testing::LoadSceneUntilAlive<NigiriUIHandler>(world, "Nigiri");
+    ASSERT_NE(handler, nullptr) << rt::testing::LastLogLine(world);
     world.Step(2);
 }
 
