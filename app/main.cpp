@@ -13,6 +13,7 @@
 #include "runtime/core/Player.h"
 #include "runtime/platform/DataDirectory.h"
 #include "runtime/render/ScreenCapture.h"
+#include "runtime/core/LeakSuppressions.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/LeakSuppressions.h"
 
 int main(int argc, char** argv) {
     // Tests read the log through captures; the console shows only what went wrong.

@@ -24,6 +24,7 @@
 #include "tools/bake/TextureGenerator.h"
 #include "tools/bake/TitleArt.h"
 #include "tools/bake/ZipWriter.h"
+#include "runtime/core/LeakSuppressions.h"
 
 namespace fs = std::filesystem;
 using Files = std::map<std::string, std::string>;
